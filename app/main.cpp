@@ -1,0 +1,3 @@
+#include "app/VandorClientFrmApp.h"
+
+wxIMPLEMENT_APP(VandorClientFrmApp);

@@ -1,0 +1,15 @@
+# Turns the SVG pictures into one C++ source with a byte array per picture.
+# Invoked as: cmake -DOUT=file.cpp -DIN="a.svg;b.svg" -P embed.cmake
+string(REPLACE "|" ";" IN "${IN}")
+set(code "// Generated from resources/*.svg; do not edit.\n#include <cstddef>\n#include <string_view>\n\n")
+set(table "")
+foreach(f ${IN})
+  get_filename_component(name ${f} NAME_WE)
+  file(READ ${f} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND code "static const unsigned char k${name}[] = {${bytes} 0};\n")
+  string(APPEND table "    {\"${name}\", std::string_view(reinterpret_cast<const char*>(k${name}), sizeof k${name} - 1)},\n")
+endforeach()
+string(APPEND code "\nstruct EmbeddedPicture { const char* name; std::string_view svg; };\n")
+string(APPEND code "extern const EmbeddedPicture kEmbeddedPictures[] = {\n${table}    {nullptr, {}},\n};\n")
+file(WRITE ${OUT} "${code}")

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs every test tier: unit tests, in-process GUI tests under a private
+# Xvfb (a second Xvfb with a notification area for the tray tests), and the
+# end-to-end runs of build/quenlo against servers started on loopback.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/xvfb-lib.sh
+
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+start_xvfb display xvfb_pid; pids+=("$xvfb_pid")
+start_xvfb tray_display tray_xvfb_pid; pids+=("$tray_xvfb_pid")
+DISPLAY=$tray_display trayer --SetDockType true --expand false --widthtype request >/dev/null 2>&1 &
+pids+=("$!")
+
+export QUENLO_TEST_DISPLAY=$display
+export QUENLO_TEST_TRAY_DISPLAY=$tray_display
+export DISPLAY=$display
+# Tests reach their servers by address, never by name.
+export QUENLO_SERVER_HOST=127.0.0.1
+export NO_AT_BRIDGE=1
+export GDK_BACKEND=x11
+
+ctest --preset default -j "$(nproc)" --timeout 600 "$@"
