@@ -2,6 +2,8 @@
 # Runs every test tier: unit tests, in-process GUI tests under a private
 # Xvfb (a second Xvfb with a notification area for the tray tests), and the
 # end-to-end runs of build/quenlo against servers started on loopback.
+# Extra arguments go to ctest (for example -R browser); QUENLO_BUILD_DIR
+# picks another build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/xvfb-lib.sh
@@ -23,4 +25,4 @@ export QUENLO_SERVER_HOST=127.0.0.1
 export NO_AT_BRIDGE=1
 export GDK_BACKEND=x11
 
-ctest --preset default -j "$(nproc)" --timeout 600 "$@"
+ctest --test-dir "${QUENLO_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" --timeout 600 "$@"
