@@ -3,6 +3,8 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "app/VandorClientFrm.h"
+
 bool VandorClientFrmApp::OnInit()
 {
     // One instance per user: the lock is named after the program and the
@@ -13,6 +15,9 @@ bool VandorClientFrmApp::OnInit()
         wxMessageBox("Application is already running.", "Quenlo Server Browser", wxOK);
         return false;
     }
+    auto* frame = new VandorClientFrm();
+    SetTopWindow(frame);
+    frame->ShowAtStartUp();
     return true;
 }
 

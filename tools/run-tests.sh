@@ -14,6 +14,8 @@ trap cleanup EXIT
 
 start_xvfb display xvfb_pid; pids+=("$xvfb_pid")
 start_xvfb tray_display tray_xvfb_pid; pids+=("$tray_xvfb_pid")
+start_wm "$display" wm_pid; pids+=("$wm_pid")
+start_wm "$tray_display" tray_wm_pid; pids+=("$tray_wm_pid")
 DISPLAY=$tray_display trayer --SetDockType true --expand false --widthtype request >/dev/null 2>&1 &
 pids+=("$!")
 

@@ -13,3 +13,11 @@ start_xvfb() {   # usage: start_xvfb VAR_FOR_DISPLAY VAR_FOR_PID
   printf -v "$1" ':%s' "$num"
   printf -v "$2" '%s' "$pid"
 }
+
+# A small window manager, so that windows are maximised, minimised, raised
+# and activated as on a desktop.
+start_wm() {   # usage: start_wm DISPLAY VAR_FOR_PID
+  DISPLAY=$1 openbox --sm-disable >/dev/null 2>&1 &
+  printf -v "$2" '%s' "$!"
+  sleep 0.3
+}

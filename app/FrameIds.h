@@ -1,0 +1,35 @@
+#pragma once
+// Window, menu and tool ids of the main window. Id 1002 is shared by the
+// browser splitter and the chat socket's events; handlers tell them apart
+// by event type.
+enum FrameId {
+    ID_MAIN_FRAME = 1,
+    ID_MAIN_SPLITTER = 1001,
+    ID_BROWSER_SPLITTER = 1002,
+    ID_CHAT_SOCKET = 1002,
+    ID_GLOBAL_SOCKET = 1003,
+    ID_QUERY_SOCKET = 1004,
+    ID_KEEP_CHAT_AT_BOTTOM = 1005,
+    ID_SERVER_LIST = 1011,
+    ID_DETAILS_SPLITTER = 1012,
+    ID_PLAYER_LIST = 1013,
+    ID_INFO_LIST = 1015,
+    ID_TOOLBAR = 1027,
+    ID_TOOL_CHAT = 1031,
+    ID_MENU_CONNECT_CHAT = 1033,
+    ID_MENU_DISCONNECT_CHAT = 1035,
+    ID_CHAT_NOTEBOOK = 1058,
+    ID_TOOL_GLOBAL = 1059,
+    ID_TOOL_JOIN = 1061,
+    ID_TOOL_REFRESH = 1063,
+    ID_MENU_SHOW_STATUS = 1066,
+    ID_MENU_CHANNEL_LIST = 1067,
+    ID_MENU_JOIN_CHANNEL = 1069,
+    ID_MENU_LEAVE_CHANNEL = 1070,
+    ID_MENU_REFRESH = 1071,
+    ID_MENU_CONNECT_GLOBAL = 1076,
+    ID_MENU_DISCONNECT_GLOBAL = 1077,
+    ID_MENU_JOIN_GAME = 1078,
+    ID_MENU_OPTIONS = 1081,
+    ID_MENU_EXIT = 1083,
+};

@@ -1,0 +1,78 @@
+// The main window's side of the two settings files.
+#include <wx/display.h>
+
+#include "app/VandorClientFrm.h"
+
+namespace {
+
+// Reads or writes the eleven column widths, in the order of the layout file.
+template <class Fn>
+void ForEachColumn(VandorClientFrm& frame, WindowLayout& layout, Fn fn)
+{
+    for (int i = 0; i < 5; ++i)
+        fn(frame.ServerList(), i, layout.serverColumns[i]);
+    for (int i = 0; i < 4; ++i)
+        fn(frame.PlayerList(), i, layout.playerColumns[i]);
+    for (int i = 0; i < 2; ++i)
+        fn(frame.InfoList(), i, layout.infoColumns[i]);
+}
+
+// A window whose title bar lies on no screen of the current display (a
+// monitor was unplugged, the resolution changed) could not be reached.
+bool TitleBarOnSomeScreen(const wxRect& window)
+{
+    wxRect titleBar(window.x, window.y, std::max(window.width, 1), 30);
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        wxRect visible = wxDisplay(i).GetGeometry().Intersect(titleBar);
+        if (visible.width >= 40 && visible.height >= 10)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool VandorClientFrm::LoadUserSettings()
+{
+    auto settings = ReadUserSettingsFile(kUserDataFileName);
+    if (!settings)
+        return false;
+    userSettings_ = *settings;
+    return true;
+}
+
+void VandorClientFrm::SaveUserSettings()
+{
+    WriteUserSettingsFile(kUserDataFileName, userSettings_);
+}
+
+bool VandorClientFrm::LoadWindowLayout()
+{
+    auto layout = ReadWindowLayoutFile(kLayoutFileName);
+    if (!layout)
+        return false;
+    windowLayout_ = *layout;
+    wxRect saved(windowLayout_.x, windowLayout_.y, windowLayout_.width, windowLayout_.height);
+    SetSize(saved.GetSize());
+    if (TitleBarOnSomeScreen(saved))
+        Move(saved.GetPosition());
+    else
+        Centre(wxBOTH);
+    ForEachColumn(*this, windowLayout_, [](wxListCtrl* list, int col, int32_t& width) {
+        list->SetColumnWidth(col, width);
+    });
+    layoutRead_ = true;
+    return windowLayout_.maximised != 0;
+}
+
+void VandorClientFrm::SaveWindowLayout()
+{
+    windowLayout_.mainSash = mainSplitter_->GetSashPosition();
+    windowLayout_.browserSash = browserSplitter_->GetSashPosition();
+    windowLayout_.detailsSash = detailsSplitter_->GetSashPosition();
+    windowLayout_.maximised = IsMaximized() ? 1 : 0;
+    ForEachColumn(*this, windowLayout_, [](wxListCtrl* list, int col, int32_t& width) {
+        width = list->GetColumnWidth(col);
+    });
+    WriteWindowLayoutFile(kLayoutFileName, windowLayout_);
+}

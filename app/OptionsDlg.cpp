@@ -1,0 +1,286 @@
+#include "OptionsDlg.h"
+
+#include <algorithm>
+
+#include <wx/dcmemory.h>
+#include <wx/dir.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "app/StatusTexts.h"
+#include "app/VandorClientFrm.h"
+#include "chatui/ColorDlg.h"
+
+namespace {
+
+enum {
+    ID_PANEL = 1001,
+    ID_NICKNAME_EDIT = 1002,
+    ID_NICKNAME_STATIC = 1003,
+    ID_SAVE = 1004,
+    ID_CANCEL = 1005,
+    ID_CHAT_GROUP = 1008,
+    ID_GAME_GROUP = 1009,
+    ID_AUTO_SEARCH = 1014,
+    ID_PATH_EDIT = 1016,
+    ID_PATH_STATIC = 1017,
+    ID_BROWSE = 1018,
+    ID_PARAM_EDIT = 1019,
+    ID_PARAM_STATIC = 1020,
+    ID_LOG_CHAT = 1021,
+    ID_LOG_PRIVATE = 1022,
+    ID_COLOR_CHECK = 1023,
+    ID_COLOR_PICKER = 1026,
+    ID_BACKGROUND_CHECK = 1027,
+    ID_BACKGROUND_PICKER = 1028,
+    ID_BOLD = 1029,
+    ID_UNDERLINE = 1031,
+};
+
+// The layout is in fixed pixels, drawn for small dialog fonts; where the
+// desktop's font needs more room, a control grows to show its whole label.
+void FitWidth(wxWindow* w)
+{
+    wxSize best = w->GetBestSize();
+    wxSize now = w->GetSize();
+    if (best.x > now.x)
+        w->SetSize(wxSize(best.x, now.y));
+}
+
+// Keeps a colour button clear of the check box to its left.
+void PlaceRightOf(wxWindow* button, wxWindow* check)
+{
+    int x = std::max(button->GetPosition().x, check->GetRect().GetRight() + 6);
+    button->Move(x, button->GetPosition().y);
+}
+
+// Keeps a text box clear of its label, keeping its right edge where it was.
+void PlaceRightOfLabel(wxWindow* edit, wxWindow* label)
+{
+    wxRect r = edit->GetRect();
+    int left = std::max(r.x, label->GetRect().GetRight() + 4);
+    edit->SetSize(left, r.y, r.GetRight() - left + 1, r.height);
+}
+
+std::string Bytes(const wxString& s)
+{
+    return std::string(s.utf8_str());
+}
+
+wxString Shown(const std::string& bytes)
+{
+    return wxString::FromUTF8(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(OptionsDlg, wxDialog)
+    EVT_BUTTON(ID_SAVE, OptionsDlg::OnSave)
+    EVT_BUTTON(ID_CANCEL, OptionsDlg::OnCancel)
+    EVT_CLOSE(OptionsDlg::OnClose)
+    EVT_BUTTON(ID_BROWSE, OptionsDlg::OnBrowse)
+    EVT_BUTTON(ID_COLOR_PICKER, OptionsDlg::OnPickTextColour)
+    EVT_BUTTON(ID_BACKGROUND_PICKER, OptionsDlg::OnPickBackgroundColour)
+    EVT_CHECKBOX(ID_COLOR_CHECK, OptionsDlg::OnColorCheck)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+OptionsDlg::OptionsDlg(VandorClientFrm* frame)
+    : wxDialog(frame, 1, "Options", wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
+               "dialog"),
+      frame_(frame)
+{
+    auto* panel = new wxPanel(this, ID_PANEL, wxPoint(3, 3), wxSize(356, 335), wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    panel->SetFont(wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    new wxStaticBox(panel, ID_CHAT_GROUP, "Chat", wxPoint(6, 1), wxSize(344, 171), 0, "groupBox");
+    auto* nicknameStatic = new wxStaticText(panel, ID_NICKNAME_STATIC, "Nickname", wxPoint(16, 21), wxDefaultSize, 0, "NicknameStatic");
+    nicknameEdit_ = new wxTextCtrl(panel, ID_NICKNAME_EDIT, "", wxPoint(67, 18), wxSize(185, 20), 0,
+                                   wxDefaultValidator, "NicknameEdit");
+    nicknameEdit_->SetMaxLength(32);
+    logChatCheck_ = new wxCheckBox(panel, ID_LOG_CHAT, "Log Chat", wxPoint(14, 45), wxSize(62, 19), 0,
+                                   wxDefaultValidator, "LogChatCheck");
+    logPrivateChatCheck_ = new wxCheckBox(panel, ID_LOG_PRIVATE, "Log Private Chat", wxPoint(14, 65), wxSize(98, 19),
+                                          0, wxDefaultValidator, "LogPrivateChatCheck");
+    colorCheck_ = new wxCheckBox(panel, ID_COLOR_CHECK, "Set Text Color", wxPoint(14, 85), wxSize(92, 19), 0,
+                                 wxDefaultValidator, "ColorCheck");
+    colorPicker_ = new wxButton(panel, ID_COLOR_PICKER, "", wxPoint(140, 87), wxSize(42, 17), 0, wxDefaultValidator,
+                                "ColorPicker");
+    backgroundColorCheck_ = new wxCheckBox(panel, ID_BACKGROUND_CHECK, "Set Background Color", wxPoint(14, 105),
+                                           wxSize(122, 19), 0, wxDefaultValidator, "BackgroundColorCheck");
+    backgroundColorPicker_ = new wxButton(panel, ID_BACKGROUND_PICKER, "", wxPoint(140, 107), wxSize(42, 17), 0,
+                                          wxDefaultValidator, "BackgroundColorPicker");
+    boldCheck_ = new wxCheckBox(panel, ID_BOLD, "Bold Text", wxPoint(14, 125), wxSize(67, 19), 0, wxDefaultValidator,
+                                "BoldCheck");
+    underlineCheck_ = new wxCheckBox(panel, ID_UNDERLINE, "Underline Text", wxPoint(15, 145), wxSize(93, 19), 0,
+                                     wxDefaultValidator, "UnderlineCheck");
+    new wxStaticBox(panel, ID_GAME_GROUP, "Game", wxPoint(6, 177), wxSize(344, 111), 0, "groupBox");
+    autoSearchCheck_ = new wxCheckBox(panel, ID_AUTO_SEARCH, "Find path automatically", wxPoint(15, 197),
+                                      wxSize(132, 23), 0, wxDefaultValidator, "AutoSearchCheck");
+    autoSearchCheck_->SetValue(true);
+    auto* pathStatic = new wxStaticText(panel, ID_PATH_STATIC, "Path", wxPoint(16, 232), wxDefaultSize, 0, "WxStaticText1");
+    pathEdit_ = new wxTextCtrl(panel, ID_PATH_EDIT, "", wxPoint(44, 229), wxSize(228, 20), 0, wxDefaultValidator,
+                               "PathEdit");
+    new wxButton(panel, ID_BROWSE, "Browse...", wxPoint(279, 229), wxSize(61, 20), 0, wxDefaultValidator,
+                 "ButtonBrowse");
+    auto* paramStatic = new wxStaticText(panel, ID_PARAM_STATIC, "Optional Parameters", wxPoint(16, 258), wxDefaultSize, 0,
+                     "WxStaticText2");
+    paramEdit_ = new wxTextCtrl(panel, ID_PARAM_EDIT, "", wxPoint(122, 256), wxSize(218, 20), 0, wxDefaultValidator,
+                                "ParamEdit");
+    new wxButton(panel, ID_SAVE, "Save", wxPoint(169, 301), wxSize(87, 24), 0, wxDefaultValidator, "SaveButton");
+    new wxButton(panel, ID_CANCEL, "Cancel", wxPoint(264, 301), wxSize(80, 24), 0, wxDefaultValidator,
+                 "CancelButton");
+
+    for (wxWindow* w : panel->GetChildren()) {
+        if (dynamic_cast<wxCheckBox*>(w) || dynamic_cast<wxStaticText*>(w))
+            FitWidth(w);
+    }
+    PlaceRightOfLabel(nicknameEdit_, nicknameStatic);
+    PlaceRightOfLabel(pathEdit_, pathStatic);
+    PlaceRightOfLabel(paramEdit_, paramStatic);
+    PlaceRightOf(colorPicker_, colorCheck_);
+    PlaceRightOf(backgroundColorPicker_, backgroundColorCheck_);
+    colorPicker_->Move(std::max(colorPicker_->GetPosition().x, backgroundColorPicker_->GetPosition().x),
+                       colorPicker_->GetPosition().y);
+
+    SetTitle("Options");
+    SetIcon(wxNullIcon);
+    SetSize(8, 8, 368, 362);
+    CentreOnParent();
+    SetEscapeId(ID_CANCEL);
+}
+
+OptionsDlg::~OptionsDlg()
+{
+    frame_->OptionsDialogClosed(this);
+}
+
+void OptionsDlg::Load()
+{
+    working_ = frame_->Settings();
+    nicknameEdit_->ChangeValue(Shown(working_.Nickname));
+    pathEdit_->ChangeValue(Shown(working_.GamePath));
+    paramEdit_->ChangeValue(Shown(working_.GameParameters));
+    autoSearchCheck_->SetValue(working_.FindPathAutomatically);
+    logChatCheck_->SetValue(working_.LogChat);
+    logPrivateChatCheck_->SetValue(working_.LogPrivateChat);
+    colorCheck_->SetValue(working_.UseTextColour);
+    ShowPickerColour(colorPicker_, working_.TextColourIndex);
+    backgroundColorCheck_->SetValue(working_.UseBackgroundColour);
+    ShowPickerColour(backgroundColorPicker_, working_.BackgroundColourIndex);
+    boldCheck_->SetValue(working_.BoldText);
+    underlineCheck_->SetValue(working_.UnderlineText);
+    backgroundColorCheck_->Enable(working_.UseTextColour);
+}
+
+void OptionsDlg::ShowPickerColour(wxButton* button, int index)
+{
+    // An index outside the palette shows no colour; the stored value stays.
+    if (index < 0 || index >= 16) {
+        button->SetBackgroundColour(wxNullColour);
+        button->SetBitmap(wxNullBitmap);
+        return;
+    }
+    const wxColour& colour = frame_->Palette()[static_cast<size_t>(index)];
+    button->SetBackgroundColour(colour);
+    // Many GTK themes paint buttons over their background, so the colour is
+    // also shown as a swatch.
+    wxBitmap swatch(30, 9);
+    {
+        wxMemoryDC dc(swatch);
+        dc.SetBackground(wxBrush(colour));
+        dc.Clear();
+    }
+    button->SetBitmap(swatch);
+    button->Refresh();
+}
+
+void OptionsDlg::ColourPicked(bool background, int index)
+{
+    if (background) {
+        working_.BackgroundColourIndex = index;
+        ShowPickerColour(backgroundColorPicker_, index);
+    } else {
+        working_.TextColourIndex = index;
+        ShowPickerColour(colorPicker_, index);
+    }
+}
+
+void OptionsDlg::Save()
+{
+    if (nicknameEdit_->GetValue().empty()) {
+        wxMessageBox(StatusTexts::NicknameMustNotBeEmpty, "Error", wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
+    const bool previousWasEmpty = working_.Nickname.empty();
+    working_.Nickname = Bytes(nicknameEdit_->GetValue());
+    working_.GamePath = Bytes(pathEdit_->GetValue());
+    working_.GameParameters = Bytes(paramEdit_->GetValue());
+    working_.FindPathAutomatically = autoSearchCheck_->GetValue();
+    working_.LogChat = logChatCheck_->GetValue();
+    working_.LogPrivateChat = logPrivateChatCheck_->GetValue();
+    working_.UseTextColour = colorCheck_->GetValue();
+    working_.UseBackgroundColour = backgroundColorCheck_->GetValue();
+    working_.BoldText = boldCheck_->GetValue();
+    working_.UnderlineText = underlineCheck_->GetValue();
+
+    if (working_.Nickname != frame_->CurrentNick())
+        frame_->WriteChat("NICK " + working_.Nickname + "\r\n");
+    frame_->Settings() = working_;
+    frame_->SaveUserSettings();
+    frame_->Enable(true);
+    if (previousWasEmpty && !frame_->ChatConnected())
+        frame_->ConnectChat();
+    Destroy();
+}
+
+void OptionsDlg::Cancel()
+{
+    frame_->Enable(true);
+    Destroy();
+}
+
+wxString OptionsDlg::BrowseStartFolder()
+{
+    const wxString windowsFolder = "C:\\Program Files\\Vandor";
+    if (wxDir::Exists(windowsFolder))
+        return windowsFolder;
+    return wxGetHomeDir();
+}
+
+void OptionsDlg::OnBrowse(wxCommandEvent&)
+{
+    wxFileDialog dlg(this, "Browse", BrowseStartFolder(), "Vandor.exe", "Vandor Executable|Vandor.exe",
+                     wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    pathEdit_->SetValue(wxFileName(dlg.GetPath()).GetPath(wxPATH_GET_SEPARATOR));
+}
+
+void OptionsDlg::OnPickTextColour(wxCommandEvent&)
+{
+    auto* picker = new ColorDlg(this, frame_->Palette(), false, [this](int i) { ColourPicked(false, i); });
+    picker->Move(wxGetMousePosition());
+    picker->Show();
+}
+
+void OptionsDlg::OnPickBackgroundColour(wxCommandEvent&)
+{
+    auto* picker = new ColorDlg(this, frame_->Palette(), true, [this](int i) { ColourPicked(true, i); });
+    picker->Move(wxGetMousePosition());
+    picker->Show();
+}
+
+void OptionsDlg::OnColorCheck(wxCommandEvent&)
+{
+    if (colorCheck_->GetValue()) {
+        backgroundColorCheck_->Enable(true);
+    } else {
+        backgroundColorCheck_->SetValue(false);
+        backgroundColorCheck_->Enable(false);
+    }
+}

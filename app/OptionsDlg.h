@@ -1,0 +1,60 @@
+#pragma once
+// The one place where the user edits the settings. It works on a copy;
+// only Save stores it, tells the chat server about a new nickname and
+// starts the chat link when the nickname was empty before.
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+
+#include "app/UserSettings.h"
+
+class VandorClientFrm;
+
+class OptionsDlg : public wxDialog {
+public:
+    explicit OptionsDlg(VandorClientFrm* frame);
+    ~OptionsDlg() override;
+
+    // Copies the main window's settings into the working copy and the controls.
+    void Load();
+
+    const UserSettings& WorkingCopy() const { return working_; }
+
+    // Called by the colour picker with the chosen palette index.
+    void ColourPicked(bool background, int index);
+
+    // The folder that Browse starts in.
+    static wxString BrowseStartFolder();
+
+private:
+    void Save();
+    void Cancel();
+    void ShowPickerColour(wxButton* button, int index);
+
+    void OnSave(wxCommandEvent&) { Save(); }
+    void OnCancel(wxCommandEvent&) { Cancel(); }
+    void OnClose(wxCloseEvent&) { Cancel(); }
+    void OnBrowse(wxCommandEvent& event);
+    void OnPickTextColour(wxCommandEvent& event);
+    void OnPickBackgroundColour(wxCommandEvent& event);
+    void OnColorCheck(wxCommandEvent& event);
+
+    VandorClientFrm* frame_;
+    UserSettings working_;
+
+    wxTextCtrl* nicknameEdit_;
+    wxCheckBox* logChatCheck_;
+    wxCheckBox* logPrivateChatCheck_;
+    wxCheckBox* colorCheck_;
+    wxButton* colorPicker_;
+    wxCheckBox* backgroundColorCheck_;
+    wxButton* backgroundColorPicker_;
+    wxCheckBox* boldCheck_;
+    wxCheckBox* underlineCheck_;
+    wxCheckBox* autoSearchCheck_;
+    wxTextCtrl* pathEdit_;
+    wxTextCtrl* paramEdit_;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,374 @@
+#include "VandorClientFrm.h"
+
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include "app/FrameIds.h"
+#include "app/OptionsDlg.h"
+#include "app/Pictures.h"
+#include "app/TaskbarIcon.h"
+
+namespace {
+
+constexpr long kFrameStyle = wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN;
+
+wxFont ListFont()
+{
+    return wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+}
+
+// Columns are inserted at position 0, so they appear in reverse order.
+void InsertColumnsReversed(wxListCtrl* list, std::initializer_list<std::pair<const char*, int>> cols)
+{
+    for (const auto& [label, width] : cols)
+        list->InsertColumn(0, label, wxLIST_FORMAT_LEFT, width);
+}
+
+wxTextAttr ColourStyle(unsigned char r, unsigned char g, unsigned char b)
+{
+    return wxTextAttr(wxColour(r, g, b));
+}
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(VandorClientFrm, wxFrame)
+    EVT_CLOSE(VandorClientFrm::OnClose)
+    EVT_SIZE(VandorClientFrm::OnSize)
+    EVT_SPLITTER_SASH_POS_CHANGING(ID_MAIN_SPLITTER, VandorClientFrm::OnMainSashChanging)
+    EVT_BUTTON(ID_KEEP_CHAT_AT_BOTTOM, VandorClientFrm::OnKeepChatAtBottom)
+    EVT_MENU(ID_MENU_EXIT, VandorClientFrm::OnMenuExit)
+    EVT_MENU(ID_MENU_OPTIONS, VandorClientFrm::OnMenuOptions)
+    EVT_MENU(ID_MENU_SHOW_STATUS, VandorClientFrm::OnMenuShowStatus)
+    EVT_MENU(ID_MENU_CONNECT_CHAT, VandorClientFrm::OnConnectChat)
+    EVT_MENU(ID_MENU_DISCONNECT_CHAT, VandorClientFrm::OnDisconnectChat)
+    EVT_TOOL(ID_TOOL_CHAT, VandorClientFrm::OnChatTool)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
+    : wxFrame(nullptr, ID_MAIN_FRAME, "VandorClient", wxDefaultPosition, wxDefaultSize, kFrameStyle),
+      endpoints_(endpoints)
+{
+    clientIcon_ = Pictures::Icon(Pictures::ClientIcon, wxSize(32, 32));
+    CreateControls();
+    Initialise();
+
+    if (LoadUserSettings()) {
+        if (!userSettings_.Nickname.empty() && !ChatConnected())
+            ConnectChat();
+    } else {
+        ShowOptionsDialog(true);
+    }
+}
+
+void VandorClientFrm::CreateControls()
+{
+    mainSplitter_ = new wxSplitterWindow(this, ID_MAIN_SPLITTER, wxPoint(0, 20), wxSize(1015, 700),
+                                         wxSP_LIVE_UPDATE, "splitter");
+    browserSplitter_ = new wxSplitterWindow(mainSplitter_, ID_BROWSER_SPLITTER, wxPoint(5, 5),
+                                            wxSize(540, 190), wxSP_LIVE_UPDATE, "splitter");
+
+    serverList_ = new wxListCtrl(browserSplitter_, ID_SERVER_LIST, wxPoint(5, 62), wxSize(300, 65),
+                                 wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "ServerList");
+    InsertColumnsReversed(serverList_, {{"Ping", 38}, {"Players", 56}, {"World", 197}, {"Mode", 219}, {"Server", 177}});
+    serverList_->SetFont(ListFont());
+
+    detailsSplitter_ = new wxSplitterWindow(browserSplitter_, ID_DETAILS_SPLITTER, wxPoint(315, 5),
+                                            wxSize(210, 180), wxSP_LIVE_UPDATE, "splitter");
+    playerList_ = new wxListCtrl(detailsSplitter_, ID_PLAYER_LIST, wxPoint(44, 5), wxSize(121, 80),
+                                 wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "PlayerList");
+    InsertColumnsReversed(playerList_, {{"Ping", 50}, {"Team", 59}, {"Score", 51}, {"Player Name", 133}});
+    playerList_->SetFont(ListFont());
+    infoList_ = new wxListCtrl(detailsSplitter_, ID_INFO_LIST, wxPoint(5, 95), wxSize(200, 80),
+                               wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "InfoList");
+    InsertColumnsReversed(infoList_, {{"Value", 170}, {"Key", 122}});
+    infoList_->SetFont(ListFont());
+
+    chatNotebook_ = new wxAuiNotebook(mainSplitter_, ID_CHAT_NOTEBOOK, wxPoint(75, 205), wxSize(1000, 500),
+                                      wxAUI_NB_BOTTOM | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB |
+                                          wxNO_BORDER);
+
+    toolBar_ = new wxToolBar(this, ID_TOOLBAR, wxPoint(0, 0), wxSize(1015, 20), wxTB_FLAT, "toolbar");
+    toolBar_->SetToolBitmapSize(wxSize(20, 20));
+    toolBar_->AddTool(ID_TOOL_CHAT, "", Pictures::Bundle(Pictures::ChatTool, wxSize(20, 20)), wxNullBitmap,
+                      wxITEM_CHECK, "Connect to chat server", "");
+    toolBar_->AddTool(ID_TOOL_GLOBAL, "", Pictures::Bundle(Pictures::GlobeTool, wxSize(20, 20)), wxNullBitmap,
+                      wxITEM_CHECK, "Connect to global server", "");
+    toolBar_->AddSeparator();
+    toolBar_->AddTool(ID_TOOL_JOIN, "", Pictures::Bundle(Pictures::JoinTool, wxSize(18, 20)), wxNullBitmap,
+                      wxITEM_NORMAL, "Join game", "");
+    toolBar_->AddTool(ID_TOOL_REFRESH, "", Pictures::Bundle(Pictures::RefreshTool, wxSize(20, 20)), wxNullBitmap,
+                      wxITEM_NORMAL, "Refresh list", "");
+
+    menuBar_ = new wxMenuBar;
+    auto* file = new wxMenu;
+    file->Append(ID_MENU_CONNECT_CHAT, "Connect Chat");
+    file->Append(ID_MENU_DISCONNECT_CHAT, "Disconnect Chat")->Enable(false);
+    file->AppendSeparator();
+    file->Append(ID_MENU_CONNECT_GLOBAL, "Connect Global Server");
+    file->Append(ID_MENU_DISCONNECT_GLOBAL, "Disconnect Global Server")->Enable(false);
+    file->AppendSeparator();
+    file->Append(ID_MENU_OPTIONS, "&Options");
+    file->AppendSeparator();
+    file->Append(ID_MENU_EXIT, "Exit");
+    menuBar_->Append(file, "&File");
+    auto* chat = new wxMenu;
+    chat->Append(ID_MENU_SHOW_STATUS, "Show &Status Window");
+    chat->Append(ID_MENU_CHANNEL_LIST, "Channel &List");
+    chat->AppendSeparator();
+    chat->Append(ID_MENU_JOIN_CHANNEL, "&Join Channel");
+    chat->Append(ID_MENU_LEAVE_CHANNEL, "L&eave Channel");
+    menuBar_->Append(chat, "&Chat");
+    auto* game = new wxMenu;
+    game->Append(ID_MENU_REFRESH, "&Refresh Server List\tF5");
+    game->AppendSeparator();
+    game->Append(ID_MENU_JOIN_GAME, "&Join Game\tF6");
+    menuBar_->Append(game, "&Game");
+    SetMenuBar(menuBar_);
+
+    detailsSplitter_->SplitHorizontally(playerList_, infoList_, 121);
+    browserSplitter_->SplitVertically(serverList_, detailsSplitter_, 600);
+    mainSplitter_->SplitHorizontally(browserSplitter_, chatNotebook_, 180);
+
+    toolBar_->Realize();
+    SetToolBar(toolBar_);
+
+    SetTitle("Quenlo Server Browser");
+    SetName("Quenlo Server Browser");
+    SetSize(54, -6, 1023, 747);
+    Centre(wxBOTH);
+    SetIcon(clientIcon_);
+    SetMinSize(wxSize(200, 200));
+
+    // Without a notification area the icon would be invisible and a hidden
+    // window could never be brought back, so the tray icon only exists where
+    // there is a tray to hold it.
+    if (wxTaskBarIcon::IsAvailable()) {
+        trayIcon_ = new TaskbarIcon(this);
+        trayIcon_->SetIcon(clientIcon_, "");
+    }
+}
+
+void VandorClientFrm::Initialise()
+{
+    mainSplitter_->SetMinimumPaneSize(130);
+    mainSplitter_->SetSashGravity(0.35);
+    browserSplitter_->SetMinimumPaneSize(100);
+    browserSplitter_->SetSashGravity(0.85);
+    detailsSplitter_->SetMinimumPaneSize(80);
+    detailsSplitter_->SetSashGravity(0.5);
+
+    SetSize(wxSize(1000, 750));
+    SetMinSize(wxSize(200, 200));
+    chatNotebook_->SetMinSize(wxSize(130, 130));
+
+    mainSplitter_->SetSashPosition(300);
+    browserSplitter_->SetSashPosition(692);
+    detailsSplitter_->SetSashPosition(150);
+
+    chatSocket_ = new wxSocketClient(wxSOCKET_NONE);
+    chatSocket_->SetEventHandler(*this, ID_CHAT_SOCKET);
+    chatSocket_->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG);
+    chatSocket_->Notify(true);
+
+    EventStyle = ColourStyle(0, 0, 174);
+    NoticeStyle = ColourStyle(140, 0, 0);
+    MessageStyle = ColourStyle(0, 0, 0);
+    AlertStyle = ColourStyle(255, 0, 0);
+    ActionStyle = ColourStyle(156, 0, 156);
+    static constexpr unsigned char kPalette[16][3] = {
+        {255, 255, 255}, {0, 0, 0},     {0, 0, 123},   {0, 146, 0},     {255, 0, 0},     {123, 0, 0},
+        {156, 0, 156},   {255, 125, 0}, {255, 255, 0}, {0, 255, 0},     {0, 146, 148},   {0, 255, 255},
+        {0, 0, 255},     {255, 0, 255}, {123, 125, 123}, {214, 211, 214}};
+    for (size_t i = 0; i < 16; ++i)
+        palette_[i] = wxColour(kPalette[i][0], kPalette[i][1], kPalette[i][2]);
+
+    EnableRefresh(false);
+    EnableJoin(false);
+
+    serverImages_ = std::make_unique<wxImageList>(16, 16, true);
+    serverImages_->Add(Pictures::Bitmap(Pictures::OpenIcon, wxSize(16, 16)));
+    serverImages_->Add(Pictures::Bitmap(Pictures::ClosedIcon, wxSize(16, 16)));
+    serverList_->SetImageList(serverImages_.get(), wxIMAGE_LIST_SMALL);
+}
+
+VandorClientFrm::~VandorClientFrm()
+{
+    Hide();
+    SaveWindowLayout();
+    if (optionsDlg_) {
+        optionsDlg_->Destroy();
+        optionsDlg_ = nullptr;
+    }
+    delete trayIcon_;
+    trayIcon_ = nullptr;
+    if (chatSocket_) {
+        chatSocket_->Notify(false);
+        chatSocket_->Destroy();
+        chatSocket_ = nullptr;
+    }
+}
+
+void VandorClientFrm::ShowAtStartUp()
+{
+    bool maximise = LoadWindowLayout();
+    if (maximise)
+        Maximize(true);
+    SendSizeEvent();
+    Show(true);
+    if (layoutRead_) {
+        mainSplitter_->SetSashPosition(windowLayout_.mainSash, true);
+        browserSplitter_->SetSashPosition(windowLayout_.browserSash, true);
+        detailsSplitter_->SetSashPosition(windowLayout_.detailsSash, true);
+    }
+    // The first-run Options dialog was opened before the frame was shown; it
+    // stays in front of the frame it disables.
+    if (optionsDlg_)
+        optionsDlg_->Raise();
+}
+
+void VandorClientFrm::EnableRefresh(bool on)
+{
+    toolBar_->EnableTool(ID_TOOL_REFRESH, on);
+    menuBar_->Enable(ID_MENU_REFRESH, on);
+}
+
+void VandorClientFrm::EnableJoin(bool on)
+{
+    toolBar_->EnableTool(ID_TOOL_JOIN, on);
+    menuBar_->Enable(ID_MENU_JOIN_GAME, on);
+}
+
+void VandorClientFrm::SetChatCommandsConnected(bool connectingOrConnected)
+{
+    menuBar_->Enable(ID_MENU_CONNECT_CHAT, !connectingOrConnected);
+    menuBar_->Enable(ID_MENU_DISCONNECT_CHAT, connectingOrConnected);
+    toolBar_->ToggleTool(ID_TOOL_CHAT, connectingOrConnected);
+}
+
+void VandorClientFrm::ShowOptionsDialog(bool firstRun)
+{
+    if (optionsDlg_) {
+        optionsDlg_->Raise();
+        return;
+    }
+    optionsDlg_ = new OptionsDlg(this);
+    if (firstRun) {
+        userSettings_.TextColourIndex = 1;
+        userSettings_.BackgroundColourIndex = 0;
+        userSettings_.FindPathAutomatically = true;
+    }
+    optionsDlg_->Load();
+    optionsDlg_->Show();
+    Enable(false);
+}
+
+void VandorClientFrm::OptionsDialogClosed(OptionsDlg* dlg)
+{
+    if (dlg == optionsDlg_)
+        optionsDlg_ = nullptr;
+}
+
+void VandorClientFrm::OpenFromTray()
+{
+    Show(true);
+    if (IsIconized())
+        Iconize(false);
+    Raise();
+}
+
+void VandorClientFrm::ExitProgram()
+{
+    Destroy();
+}
+
+// --- events ---
+
+void VandorClientFrm::OnClose(wxCloseEvent&)
+{
+    // Closing only hides: the program lives on in the tray until Exit. With
+    // no tray to come back from, the window is minimised instead.
+    if (trayIcon_)
+        Hide();
+    else
+        Iconize(true);
+}
+
+void VandorClientFrm::OnSize(wxSizeEvent& event)
+{
+    if (!IsMaximized() && !IsIconized()) {
+        wxPoint pos = GetPosition();
+        wxSize size = GetSize();
+        windowLayout_.x = pos.x;
+        windowLayout_.y = pos.y;
+        windowLayout_.width = size.x;
+        windowLayout_.height = size.y;
+    }
+    event.Skip();
+}
+
+void VandorClientFrm::OnMainSashChanging(wxSplitterEvent& event)
+{
+    wxCommandEvent keep(wxEVT_BUTTON, ID_KEEP_CHAT_AT_BOTTOM);
+    AddPendingEvent(keep);
+    event.Skip();
+}
+
+void VandorClientFrm::OnKeepChatAtBottom(wxCommandEvent&)
+{
+}
+
+void VandorClientFrm::OnMenuExit(wxCommandEvent&)
+{
+    ExitProgram();
+}
+
+void VandorClientFrm::OnMenuOptions(wxCommandEvent&)
+{
+    ShowOptionsDialog();
+}
+
+void VandorClientFrm::OnMenuShowStatus(wxCommandEvent&)
+{
+}
+
+void VandorClientFrm::OnConnectChat(wxCommandEvent&)
+{
+    ConnectChat();
+}
+
+void VandorClientFrm::OnDisconnectChat(wxCommandEvent&)
+{
+    DisconnectChat();
+}
+
+void VandorClientFrm::OnChatTool(wxCommandEvent& event)
+{
+    if (event.IsChecked())
+        ConnectChat();
+    else
+        DisconnectChat();
+}
+
+// --- chat link (the protocol lives in the chat session) ---
+
+bool VandorClientFrm::ChatConnected() const
+{
+    return chatSocket_ && chatSocket_->IsConnected();
+}
+
+void VandorClientFrm::WriteChat(const std::string& bytes)
+{
+    if (ChatConnected())
+        chatSocket_->Write(bytes.data(), bytes.size());
+}
+
+void VandorClientFrm::ConnectChat()
+{
+}
+
+void VandorClientFrm::DisconnectChat()
+{
+}

@@ -1,0 +1,81 @@
+#include "ColorDlg.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/dcmemory.h>
+#include <wx/panel.h>
+
+namespace {
+
+// GTK themes draw buttons over their background colour, so each button also
+// carries a bitmap filled with its colour.
+wxBitmap Swatch(const wxColour& colour, int size)
+{
+    wxBitmap bmp(size, size);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(wxBrush(colour));
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(90, 90, 90)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, 0, size, size);
+    dc.SelectObject(wxNullBitmap);
+    return bmp;
+}
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ColorDlg, wxDialog)
+    EVT_CLOSE(ColorDlg::OnClose)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+ColorDlg::ColorDlg(wxWindow* owner, const std::array<wxColour, 16>& palette, bool backgroundMode,
+                   std::function<void(int)> onPick)
+    : wxDialog(owner, 1, "ColorDlg", wxGetMousePosition(), wxDefaultSize, wxDIALOG_NO_PARENT),
+      backgroundMode_(backgroundMode),
+      onPick_(std::move(onPick))
+{
+    auto* panel = new wxPanel(this, 1001, wxPoint(-2, -2), wxSize(100, 98), wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    for (int i = 0; i < 16; ++i) {
+        auto* button = new wxBitmapButton(panel, ButtonId(i), Swatch(palette[i], 17), wxPoint((i % 4) * 25, (i / 4) * 25),
+                                          wxSize(25, 25), wxBU_AUTODRAW, wxDefaultValidator,
+                                          wxString::Format("c%d", i + 1));
+        button->SetBackgroundColour(palette[i]);
+        button->Bind(wxEVT_BUTTON, &ColorDlg::OnColourClicked, this);
+        button->Bind(wxEVT_KILL_FOCUS, &ColorDlg::OnButtonLostFocus, this);
+    }
+    SetTitle("ColorDlg");
+    SetIcon(wxNullIcon);
+    SetSize(8, 8, 112, 123);
+    Centre(wxBOTH);
+    SetClientSize(100, 100);
+}
+
+void ColorDlg::OnColourClicked(wxCommandEvent& event)
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    if (onPick_)
+        onPick_(IndexOfButton(event.GetId()));
+    Destroy();
+}
+
+void ColorDlg::OnButtonLostFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    // Focus moving between our own buttons is not a loss of the picker; only
+    // once the loop has settled do we know whether another window took over.
+    CallAfter([this] {
+        if (!closing_ && !IsActive()) {
+            closing_ = true;
+            Destroy();
+        }
+    });
+}
+
+void ColorDlg::OnClose(wxCloseEvent&)
+{
+    closing_ = true;
+    Destroy();
+}

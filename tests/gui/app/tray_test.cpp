@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "FrameFixture.h"
+
+using namespace guitest;
+
+// These run on a display with a notification area (see tests/CMakeLists.txt).
+class TrayTest : public FrameTest {};
+
+TEST_F(TrayTest, CloseHidesAndOpenBringsTheWindowBack)
+{
+    ASSERT_TRUE(wxTaskBarIcon::IsAvailable()) << "this test needs a display with a notification area";
+    UserSettings s;
+    WriteSettings(s);
+    MakeFrame();
+    ASSERT_TRUE(frame->HasTrayIcon());
+    wxRect before = frame->GetScreenRect();
+    frame->Close();
+    Pump();
+    EXPECT_FALSE(frame->IsShown());
+    frame->OpenFromTray();
+    EXPECT_TRUE(WaitFor([&] { return frame->IsShown(); }));
+    EXPECT_EQ(frame->GetSize(), before.GetSize());
+    frame->Iconize(true);
+    WaitFor([&] { return frame->IsIconized(); }, 2000);
+    frame->OpenFromTray();
+    EXPECT_TRUE(WaitFor([&] { return !frame->IsIconized(); }, 2000));
+}
+
+TEST_F(TrayTest, ExitEndsTheProgramWhileHiddenAndWritesTheLayout)
+{
+    ASSERT_TRUE(wxTaskBarIcon::IsAvailable());
+    UserSettings s;
+    WriteSettings(s);
+    MakeFrame();
+    frame->Close();
+    Pump();
+    ASSERT_FALSE(frame->IsShown());
+    bool gone = false;
+    frame->Bind(wxEVT_DESTROY, [&gone, f = frame](wxWindowDestroyEvent& ev) {
+        gone = gone || ev.GetWindow() == f;
+        ev.Skip();
+    });
+    wxCommandEvent exitCommand(wxEVT_MENU, 1001);
+    frame->TrayIcon()->ProcessEvent(exitCommand);
+    ASSERT_TRUE(WaitFor([&] { return gone; }));
+    frame = nullptr;
+    EXPECT_TRUE(std::filesystem::exists(kLayoutFileName));
+}
