@@ -256,9 +256,15 @@ void OptionsDlg::OnBrowse(wxCommandEvent&)
 {
     wxFileDialog dlg(this, "Browse", BrowseStartFolder(), "Vandor.exe", "Vandor Executable|Vandor.exe",
                      wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
+    dlg.SetName("filedlg");  // not every port keeps the name given above
     if (dlg.ShowModal() != wxID_OK)
         return;
-    pathEdit_->SetValue(wxFileName(dlg.GetPath()).GetPath(wxPATH_GET_SEPARATOR));
+    pathEdit_->SetValue(FolderOfChosenFile(dlg.GetPath()));
+}
+
+wxString OptionsDlg::FolderOfChosenFile(const wxString& file)
+{
+    return wxFileName(file).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
 }
 
 void OptionsDlg::OnPickTextColour(wxCommandEvent&)

@@ -26,6 +26,9 @@ public:
 
     // The folder that Browse starts in.
     static wxString BrowseStartFolder();
+    // What the path box gets for a chosen program file: its folder followed
+    // by the platform's separator.
+    static wxString FolderOfChosenFile(const wxString& file);
 
 private:
     void Save();

@@ -14,6 +14,7 @@ TEST_F(TrayTest, CloseHidesAndOpenBringsTheWindowBack)
     WriteSettings(s);
     MakeFrame();
     ASSERT_TRUE(frame->HasTrayIcon());
+    PumpFor(300);  // let the window manager settle the window first
     wxRect before = frame->GetScreenRect();
     frame->Close();
     Pump();
