@@ -2,6 +2,7 @@
 #include <wx/display.h>
 
 #include "app/VandorClientFrm.h"
+#include "browser/ServerListCtrl.h"
 
 namespace {
 

@@ -4,10 +4,21 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include "app/ChatWindows.h"
 #include "app/FrameIds.h"
 #include "app/OptionsDlg.h"
 #include "app/Pictures.h"
 #include "app/TaskbarIcon.h"
+#include "browser/GameLauncher.h"
+#include "browser/ServerBrowser.h"
+#include "browser/ServerListCtrl.h"
+#include "chat/ChatSession.h"
+#include "chatui/ChannelPage.h"
+#include "chatui/ChatCtrl.h"
+#include "chatui/ChatLog.h"
+#include "chatui/ChatTimestamp.h"
+#include "chatui/PrivmsgDlg.h"
+#include "chatui/ServerDlg.h"
 
 namespace {
 
@@ -44,6 +55,24 @@ wxBEGIN_EVENT_TABLE(VandorClientFrm, wxFrame)
     EVT_MENU(ID_MENU_CONNECT_CHAT, VandorClientFrm::OnConnectChat)
     EVT_MENU(ID_MENU_DISCONNECT_CHAT, VandorClientFrm::OnDisconnectChat)
     EVT_TOOL(ID_TOOL_CHAT, VandorClientFrm::OnChatTool)
+    EVT_SOCKET(ID_CHAT_SOCKET, VandorClientFrm::OnChatSocketEvent)
+    EVT_SOCKET(ID_GLOBAL_SOCKET, VandorClientFrm::OnGlobalSocketEvent)
+    EVT_SOCKET(ID_QUERY_SOCKET, VandorClientFrm::OnQuerySocketEvent)
+    EVT_MENU(ID_MENU_CONNECT_GLOBAL, VandorClientFrm::OnConnectGlobal)
+    EVT_MENU(ID_MENU_DISCONNECT_GLOBAL, VandorClientFrm::OnDisconnectGlobal)
+    EVT_TOOL(ID_TOOL_GLOBAL, VandorClientFrm::OnGlobalTool)
+    EVT_MENU(ID_MENU_REFRESH, VandorClientFrm::OnRefresh)
+    EVT_TOOL(ID_TOOL_REFRESH, VandorClientFrm::OnRefresh)
+    EVT_MENU(ID_MENU_JOIN_GAME, VandorClientFrm::OnJoinGame)
+    EVT_TOOL(ID_TOOL_JOIN, VandorClientFrm::OnJoinGame)
+    EVT_LIST_ITEM_SELECTED(ID_SERVER_LIST, VandorClientFrm::OnServerSelected)
+    EVT_LIST_ITEM_DESELECTED(ID_SERVER_LIST, VandorClientFrm::OnServerDeselected)
+    EVT_LIST_ITEM_ACTIVATED(ID_SERVER_LIST, VandorClientFrm::OnServerActivated)
+    EVT_AUINOTEBOOK_PAGE_CLOSE(ID_CHAT_NOTEBOOK, VandorClientFrm::OnPageClose)
+    EVT_AUINOTEBOOK_PAGE_CHANGED(ID_CHAT_NOTEBOOK, VandorClientFrm::OnPageChanged)
+    EVT_MENU(ID_MENU_CHANNEL_LIST, VandorClientFrm::OnChannelList)
+    EVT_MENU(ID_MENU_JOIN_CHANNEL, VandorClientFrm::OnJoinChannel)
+    EVT_MENU(ID_MENU_LEAVE_CHANNEL, VandorClientFrm::OnLeaveChannel)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -70,10 +99,7 @@ void VandorClientFrm::CreateControls()
     browserSplitter_ = new wxSplitterWindow(mainSplitter_, ID_BROWSER_SPLITTER, wxPoint(5, 5),
                                             wxSize(540, 190), wxSP_LIVE_UPDATE, "splitter");
 
-    serverList_ = new wxListCtrl(browserSplitter_, ID_SERVER_LIST, wxPoint(5, 62), wxSize(300, 65),
-                                 wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "ServerList");
-    InsertColumnsReversed(serverList_, {{"Ping", 38}, {"Players", 56}, {"World", 197}, {"Mode", 219}, {"Server", 177}});
-    serverList_->SetFont(ListFont());
+    serverList_ = new ServerListCtrl(browserSplitter_, ID_SERVER_LIST, wxPoint(5, 62), wxSize(300, 65));
 
     detailsSplitter_ = new wxSplitterWindow(browserSplitter_, ID_DETAILS_SPLITTER, wxPoint(315, 5),
                                             wxSize(210, 180), wxSP_LIVE_UPDATE, "splitter");
@@ -90,7 +116,8 @@ void VandorClientFrm::CreateControls()
                                       wxAUI_NB_BOTTOM | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB |
                                           wxNO_BORDER);
 
-    toolBar_ = new wxToolBar(this, ID_TOOLBAR, wxPoint(0, 0), wxSize(1015, 20), wxTB_FLAT, "toolbar");
+    // GTK needs more height than a Windows tool bar; the frame lays it out anyway.
+    toolBar_ = new wxToolBar(this, ID_TOOLBAR, wxPoint(0, 0), wxSize(1015, -1), wxTB_FLAT, "toolbar");
     toolBar_->SetToolBitmapSize(wxSize(20, 20));
     toolBar_->AddTool(ID_TOOL_CHAT, "", Pictures::Bundle(Pictures::ChatTool, wxSize(20, 20)), wxNullBitmap,
                       wxITEM_CHECK, "Connect to chat server", "");
@@ -168,10 +195,10 @@ void VandorClientFrm::Initialise()
     browserSplitter_->SetSashPosition(692);
     detailsSplitter_->SetSashPosition(150);
 
-    chatSocket_ = new wxSocketClient(wxSOCKET_NONE);
-    chatSocket_->SetEventHandler(*this, ID_CHAT_SOCKET);
-    chatSocket_->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG);
-    chatSocket_->Notify(true);
+    // The global and query sockets belong to the browser, the chat socket
+    // and the status window to the chat windows; all report to this frame.
+    browser_ = std::make_unique<ServerBrowser>(*this, serverList_, playerList_, infoList_, endpoints_);
+    chatWindows_ = std::make_unique<ChatWindows>(*this, endpoints_);
 
     EventStyle = ColourStyle(0, 0, 174);
     NoticeStyle = ColourStyle(140, 0, 0);
@@ -192,6 +219,9 @@ void VandorClientFrm::Initialise()
     serverImages_->Add(Pictures::Bitmap(Pictures::OpenIcon, wxSize(16, 16)));
     serverImages_->Add(Pictures::Bitmap(Pictures::ClosedIcon, wxSize(16, 16)));
     serverList_->SetImageList(serverImages_.get(), wxIMAGE_LIST_SMALL);
+
+    chat_ = std::make_unique<ChatSession>(*chatWindows_);
+    browser_->ConnectGlobalServer();
 }
 
 VandorClientFrm::~VandorClientFrm()
@@ -202,13 +232,14 @@ VandorClientFrm::~VandorClientFrm()
         optionsDlg_->Destroy();
         optionsDlg_ = nullptr;
     }
+    // Private windows, the status window, the channel list window and the
+    // chat socket; nothing is sent to either server.
+    chatWindows_->DestroyWindows();
     delete trayIcon_;
     trayIcon_ = nullptr;
-    if (chatSocket_) {
-        chatSocket_->Notify(false);
-        chatSocket_->Destroy();
-        chatSocket_ = nullptr;
-    }
+    browser_.reset();
+    chat_.reset();
+    chatWindows_.reset();
 }
 
 void VandorClientFrm::ShowAtStartUp()
@@ -306,6 +337,7 @@ void VandorClientFrm::OnSize(wxSizeEvent& event)
         windowLayout_.width = size.x;
         windowLayout_.height = size.y;
     }
+    KeepCurrentPageAtBottom(false);
     event.Skip();
 }
 
@@ -318,6 +350,15 @@ void VandorClientFrm::OnMainSashChanging(wxSplitterEvent& event)
 
 void VandorClientFrm::OnKeepChatAtBottom(wxCommandEvent&)
 {
+    KeepCurrentPageAtBottom(true);
+}
+
+void VandorClientFrm::KeepCurrentPageAtBottom(bool repaintNow)
+{
+    if (!chatNotebook_)
+        return;
+    if (auto* page = dynamic_cast<ChannelPage*>(chatNotebook_->GetCurrentPage()))
+        KeepChatAtBottom(page->ChatBox(), repaintNow);
 }
 
 void VandorClientFrm::OnMenuExit(wxCommandEvent&)
@@ -332,6 +373,10 @@ void VandorClientFrm::OnMenuOptions(wxCommandEvent&)
 
 void VandorClientFrm::OnMenuShowStatus(wxCommandEvent&)
 {
+    ServerDlg* status = chatWindows_->StatusWindow();
+    status->SetIcon(clientIcon_);
+    status->Show();
+    status->Raise();
 }
 
 void VandorClientFrm::OnConnectChat(wxCommandEvent&)
@@ -354,21 +399,219 @@ void VandorClientFrm::OnChatTool(wxCommandEvent& event)
 
 // --- chat link (the protocol lives in the chat session) ---
 
+const std::string& VandorClientFrm::CurrentNick() const
+{
+    return chat_->CurrentNick();
+}
+
 bool VandorClientFrm::ChatConnected() const
 {
-    return chatSocket_ && chatSocket_->IsConnected();
+    return chatWindows_->IsConnected();
 }
 
 void VandorClientFrm::WriteChat(const std::string& bytes)
 {
-    if (ChatConnected())
-        chatSocket_->Write(bytes.data(), bytes.size());
+    chatWindows_->Write(bytes);
 }
 
 void VandorClientFrm::ConnectChat()
 {
+    chat_->ConnectChat();
 }
 
 void VandorClientFrm::DisconnectChat()
 {
+    chat_->DisconnectChat();
+}
+
+void VandorClientFrm::OnChatSocketEvent(wxSocketEvent& event)
+{
+    switch (event.GetSocketEvent()) {
+    case wxSOCKET_INPUT: {
+        // One read per notification: further waiting bytes raise further
+        // notifications, so other events get their turn during a flood.
+        char buffer[16384];
+        wxSocketClient* socket = chatWindows_->Socket();
+        socket->Read(buffer, sizeof buffer);
+        if (socket->LastReadCount() > 0)
+            chat_->ChatInput(std::string_view(buffer, socket->LastReadCount()));
+        break;
+    }
+    case wxSOCKET_CONNECTION:
+        chat_->ChatConnected();
+        break;
+    case wxSOCKET_LOST:
+        chat_->ChatLost();
+        break;
+    default:
+        break;
+    }
+}
+
+void VandorClientFrm::OnChannelList(wxCommandEvent&)
+{
+    chat_->ChannelListCommand();
+}
+
+void VandorClientFrm::OnJoinChannel(wxCommandEvent&)
+{
+    chat_->JoinChannelCommand();
+}
+
+void VandorClientFrm::OnLeaveChannel(wxCommandEvent&)
+{
+    chat_->LeaveChannelCommand();
+}
+
+ChannelPage* VandorClientFrm::CreateNotificationPage()
+{
+    return ChatWindows::PageOf(chatWindows_->CreateNotificationPage());
+}
+
+void VandorClientFrm::OnPageClose(wxAuiNotebookEvent& event)
+{
+    auto* page = dynamic_cast<ChannelPage*>(chatNotebook_->GetPage(static_cast<size_t>(event.GetSelection())));
+    if (page) {
+        chatWindows_->PageClosing(page);
+        chat_->ChannelPageClosed(ChatWindows::HandleOf(page), page->ChannelName(), page->IsNotification());
+    }
+    event.Skip();
+}
+
+void VandorClientFrm::OnPageChanged(wxAuiNotebookEvent& event)
+{
+    if (!ScrollChannelPageToEnd(chatNotebook_->GetCurrentPage()))
+        event.Skip();
+}
+
+// --- chat windows' requests ---
+
+void VandorClientFrm::LogChatText(const std::string& name, const std::string& piece)
+{
+    ::LogChatText(name, piece);
+}
+
+InputLineResult VandorClientFrm::InputLineEntered(ChatWindowKind kind, wxWindow* window, const std::string& target,
+                                                  const std::string& value)
+{
+    InputLineOutcome outcome;
+    switch (kind) {
+    case ChatWindowKind::Status:
+        outcome = chat_->StatusInputEntered(value);
+        break;
+    case ChatWindowKind::Private:
+        outcome = chat_->PrivateInputEntered(ChatWindows::HandleOf(static_cast<PrivmsgDlg*>(window)), target,
+                                             value);
+        break;
+    case ChatWindowKind::Channel: {
+        auto* page = static_cast<ChannelPage*>(window);
+        outcome = chat_->ChannelInputEntered(ChatWindows::HandleOf(page), page->ChannelName(),
+                                             page->IsNotification(), value);
+        break;
+    }
+    }
+    return InputLineResult{outcome.clear, outcome.focus};
+}
+
+void VandorClientFrm::PrivateChatRequested(ChannelPage* page, wxTreeItemId item)
+{
+    chat_->PrivateChatRequested(ChatWindows::HandleOf(page),
+                                static_cast<UserItemHandle>(reinterpret_cast<std::uintptr_t>(item.GetID())));
+}
+
+void VandorClientFrm::PrivateWindowClosing(PrivmsgDlg* window)
+{
+    chat_->PrivateWindowClosed(ChatWindows::HandleOf(window));
+}
+
+void VandorClientFrm::ChannelRowActivated(const std::string& channel)
+{
+    chat_->ChannelRowActivated(channel);
+}
+
+void VandorClientFrm::ChannelListClosing(ChannelListDlg* window)
+{
+    chatWindows_->ChannelListClosing(window);
+}
+
+// --- the server browser ---
+
+void VandorClientFrm::ShowGlobalLinkState(bool connectingOrConnected)
+{
+    menuBar_->Enable(ID_MENU_CONNECT_GLOBAL, !connectingOrConnected);
+    menuBar_->Enable(ID_MENU_DISCONNECT_GLOBAL, connectingOrConnected);
+    toolBar_->ToggleTool(ID_TOOL_GLOBAL, connectingOrConnected);
+}
+
+void VandorClientFrm::ShowAlertLine(const std::string& text, bool createPage)
+{
+    const std::string line = "\r\n" + ChatTimestamp() + text;
+    chatWindows_->AppendToStatus(line, ChatStyle::Alert);
+    if (!chatWindows_->HasCurrentPage()) {
+        if (!createPage)
+            return;
+        CreateNotificationPage();
+    }
+    chatWindows_->AppendToCurrentPage(line, ChatStyle::Alert);
+}
+
+void VandorClientFrm::OnGlobalSocketEvent(wxSocketEvent& event)
+{
+    browser_->OnGlobalSocketEvent(event);
+}
+
+void VandorClientFrm::OnQuerySocketEvent(wxSocketEvent& event)
+{
+    browser_->OnQuerySocketEvent(event);
+}
+
+void VandorClientFrm::OnConnectGlobal(wxCommandEvent&)
+{
+    browser_->ConnectGlobalServer();
+}
+
+void VandorClientFrm::OnDisconnectGlobal(wxCommandEvent&)
+{
+    browser_->DisconnectGlobalServer();
+}
+
+void VandorClientFrm::OnGlobalTool(wxCommandEvent& event)
+{
+    if (event.IsChecked())
+        browser_->ConnectGlobalServer();
+    else
+        browser_->DisconnectGlobalServer();
+}
+
+void VandorClientFrm::OnRefresh(wxCommandEvent&)
+{
+    browser_->RefreshServers();
+}
+
+void VandorClientFrm::OnJoinGame(wxCommandEvent&)
+{
+    JoinGame(browser_->RowToJoin());
+}
+
+void VandorClientFrm::OnServerSelected(wxListEvent& event)
+{
+    browser_->OnServerSelected(event);
+}
+
+void VandorClientFrm::OnServerDeselected(wxListEvent& event)
+{
+    browser_->OnServerDeselected(event);
+}
+
+void VandorClientFrm::OnServerActivated(wxListEvent& event)
+{
+    JoinGame(event.GetIndex());
+}
+
+void VandorClientFrm::JoinGame(long row)
+{
+    if (row < 0)
+        return;
+    if (const ServerRecord* server = browser_->ServerForRow(row))
+        ::JoinGame(server->address, server->port, userSettings_);
 }

@@ -16,11 +16,18 @@
 #include "app/ServerEndpoints.h"
 #include "app/UserSettings.h"
 #include "app/WindowLayout.h"
+#include "browser/BrowserHost.h"
+#include "chatui/ChatWindowHost.h"
 
 class TaskbarIcon;
 class OptionsDlg;
+class ServerBrowser;
+class ServerListCtrl;
+class ChatSession;
+class ChatWindows;
+class ChannelPage;
 
-class VandorClientFrm : public wxFrame {
+class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost {
 public:
     explicit VandorClientFrm(const ServerEndpoints& endpoints = DefaultServerEndpoints());
     ~VandorClientFrm() override;
@@ -31,7 +38,7 @@ public:
 
     // --- settings ---
     UserSettings& Settings() { return userSettings_; }
-    const UserSettings& Settings() const { return userSettings_; }
+    const UserSettings& Settings() const override { return userSettings_; }
     bool LoadUserSettings();
     void SaveUserSettings();
     bool LoadWindowLayout();  // returns the maximised flag to apply
@@ -40,8 +47,15 @@ public:
     bool LayoutWasRead() const { return layoutRead_; }
 
     // --- commands shared by several parts of the program ---
-    void EnableRefresh(bool on);
-    void EnableJoin(bool on);
+    void EnableRefresh(bool on) override;
+    void EnableJoin(bool on) override;
+    void SetChatCommandsConnected(bool connectingOrConnected);
+    // Joins the game server shown in this row of the server list (-1: none).
+    void JoinGame(long row);
+    // The "Notification" page, created as the selected page.
+    ChannelPage* CreateNotificationPage();
+    // The keep-at-end fix-up for the notebook's current page.
+    void KeepCurrentPageAtBottom(bool repaintNow);
     void ShowOptionsDialog(bool firstRun = false);
     void OptionsDialogClosed(OptionsDlg* dlg);
     OptionsDlg* OpenOptionsDialog() const { return optionsDlg_; }
@@ -55,17 +69,35 @@ public:
     TaskbarIcon* TrayIcon() const { return trayIcon_; }
 
     // Chat link hooks used by the Options dialog.
-    const std::string& CurrentNick() const { return currentNick_; }
+    const std::string& CurrentNick() const;
     bool ChatConnected() const;
     void WriteChat(const std::string& bytes);
     void ConnectChat();
     void DisconnectChat();
 
+    ServerBrowser* Browser() const { return browser_.get(); }
+    ChatSession* Chat() const { return chat_.get(); }
+    ChatWindows* ChatWindowsView() const { return chatWindows_.get(); }
+
+    // BrowserHost.
+    void ShowGlobalLinkState(bool connectingOrConnected) override;
+    void ShowAlertLine(const std::string& text, bool createPage) override;
+    wxEvtHandler* SocketEventHandler() override { return this; }
+
+    // ChatWindowHost.
+    void LogChatText(const std::string& name, const std::string& piece) override;
+    InputLineResult InputLineEntered(ChatWindowKind kind, wxWindow* window, const std::string& target,
+                                     const std::string& value) override;
+    void PrivateChatRequested(ChannelPage* page, wxTreeItemId item) override;
+    void PrivateWindowClosing(PrivmsgDlg* window) override;
+    void ChannelRowActivated(const std::string& channel) override;
+    void ChannelListClosing(ChannelListDlg* window) override;
+
     // Controls, for the parts of the program that fill them.
     wxSplitterWindow* MainSplitter() const { return mainSplitter_; }
     wxSplitterWindow* BrowserSplitter() const { return browserSplitter_; }
     wxSplitterWindow* DetailsSplitter() const { return detailsSplitter_; }
-    wxListCtrl* ServerList() const { return serverList_; }
+    ServerListCtrl* ServerList() const { return serverList_; }
     wxListCtrl* PlayerList() const { return playerList_; }
     wxListCtrl* InfoList() const { return infoList_; }
     wxAuiNotebook* ChatNotebook() const { return chatNotebook_; }
@@ -78,7 +110,6 @@ private:
     void CreateControls();
     void Initialise();
     void ApplyLayoutGeometry();
-    void SetChatCommandsConnected(bool connectingOrConnected);
 
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -90,6 +121,22 @@ private:
     void OnConnectChat(wxCommandEvent& event);
     void OnDisconnectChat(wxCommandEvent& event);
     void OnChatTool(wxCommandEvent& event);
+    void OnChatSocketEvent(wxSocketEvent& event);
+    void OnGlobalSocketEvent(wxSocketEvent& event);
+    void OnQuerySocketEvent(wxSocketEvent& event);
+    void OnConnectGlobal(wxCommandEvent& event);
+    void OnDisconnectGlobal(wxCommandEvent& event);
+    void OnGlobalTool(wxCommandEvent& event);
+    void OnRefresh(wxCommandEvent& event);
+    void OnJoinGame(wxCommandEvent& event);
+    void OnServerSelected(wxListEvent& event);
+    void OnServerDeselected(wxListEvent& event);
+    void OnServerActivated(wxListEvent& event);
+    void OnPageClose(wxAuiNotebookEvent& event);
+    void OnPageChanged(wxAuiNotebookEvent& event);
+    void OnChannelList(wxCommandEvent& event);
+    void OnJoinChannel(wxCommandEvent& event);
+    void OnLeaveChannel(wxCommandEvent& event);
 
     ServerEndpoints endpoints_;
 
@@ -99,7 +146,7 @@ private:
     wxListCtrl* infoList_ = nullptr;
     wxListCtrl* playerList_ = nullptr;
     wxSplitterWindow* detailsSplitter_ = nullptr;
-    wxListCtrl* serverList_ = nullptr;
+    ServerListCtrl* serverList_ = nullptr;
     wxSplitterWindow* browserSplitter_ = nullptr;
     wxSplitterWindow* mainSplitter_ = nullptr;
     std::unique_ptr<wxImageList> serverImages_;
@@ -108,13 +155,14 @@ private:
     TaskbarIcon* trayIcon_ = nullptr;
     wxIcon clientIcon_;
 
-    wxSocketClient* chatSocket_ = nullptr;
+    std::unique_ptr<ServerBrowser> browser_;
+    std::unique_ptr<ChatWindows> chatWindows_;
+    std::unique_ptr<ChatSession> chat_;
 
     std::array<wxColour, 16> palette_;
     UserSettings userSettings_;
     WindowLayout windowLayout_;
     bool layoutRead_ = false;
-    std::string currentNick_;
 
     wxDECLARE_EVENT_TABLE();
 };

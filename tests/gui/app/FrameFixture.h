@@ -9,6 +9,7 @@
 #include "GuiTestUtil.h"
 #include "app/OptionsDlg.h"
 #include "app/TaskbarIcon.h"
+#include "browser/ServerListCtrl.h"
 #include "app/UserSettings.h"
 #include "app/VandorClientFrm.h"
 

@@ -1,0 +1,341 @@
+#include "ChatWindows.h"
+
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+#include "app/FrameIds.h"
+#include "app/VandorClientFrm.h"
+#include "chat/ChatSession.h"
+#include "chatui/ChannelListDlg.h"
+#include "chatui/ChannelPage.h"
+#include "chatui/OwnStylePrefix.h"
+#include "chatui/PrivmsgDlg.h"
+#include "chatui/ServerDlg.h"
+
+namespace {
+
+wxString Shown(const std::string& bytes)
+{
+    return wxString::FromUTF8(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+ChatWindows::ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoints)
+    : frame_(frame), endpoints_(endpoints)
+{
+    socket_ = new wxSocketClient(wxSOCKET_NONE);
+    socket_->SetEventHandler(frame, ID_CHAT_SOCKET);
+    socket_->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG);
+    socket_->Notify(true);
+
+    // No parent: the status window is a window of its own; the main window
+    // owns it as an object and destroys it at shut-down.
+    statusWindow_ = new ServerDlg(nullptr, &frame, 1, "Dialog", wxDefaultPosition, wxDefaultSize,
+                                  frame.GetWindowStyleFlag());
+}
+
+ChatWindows::~ChatWindows()
+{
+    DestroyWindows();
+}
+
+void ChatWindows::DestroyWindows()
+{
+    if (ChatSession* chat = frame_.Chat()) {
+        for (const PrivateWindow& w : chat->PrivateWindows())
+            WindowOf(w.window)->Destroy();
+    }
+    if (statusWindow_) {
+        statusWindow_->Destroy();
+        statusWindow_ = nullptr;
+    }
+    if (channelList_) {
+        channelList_->Destroy();
+        channelList_ = nullptr;
+    }
+    if (socket_) {
+        socket_->Notify(false);
+        socket_->Destroy();
+        socket_ = nullptr;
+    }
+}
+
+PageHandle ChatWindows::HandleOf(ChannelPage* page)
+{
+    return static_cast<PageHandle>(reinterpret_cast<std::uintptr_t>(page));
+}
+
+ChannelPage* ChatWindows::PageOf(PageHandle page)
+{
+    return reinterpret_cast<ChannelPage*>(static_cast<std::uintptr_t>(page));
+}
+
+PrivateWindowHandle ChatWindows::HandleOf(PrivmsgDlg* window)
+{
+    return static_cast<PrivateWindowHandle>(reinterpret_cast<std::uintptr_t>(window));
+}
+
+PrivmsgDlg* ChatWindows::WindowOf(PrivateWindowHandle window)
+{
+    return reinterpret_cast<PrivmsgDlg*>(static_cast<std::uintptr_t>(window));
+}
+
+namespace {
+UserItemHandle HandleOfItem(wxTreeItemId item)
+{
+    return static_cast<UserItemHandle>(reinterpret_cast<std::uintptr_t>(item.GetID()));
+}
+wxTreeItemId ItemOf(UserItemHandle item)
+{
+    return wxTreeItemId(reinterpret_cast<void*>(static_cast<std::uintptr_t>(item)));
+}
+}  // namespace
+
+ChannelPage* ChatWindows::CurrentPage() const
+{
+    return dynamic_cast<ChannelPage*>(frame_.ChatNotebook()->GetCurrentPage());
+}
+
+const wxTextAttr& ChatWindows::StyleOf(ChatStyle style) const
+{
+    switch (style) {
+    case ChatStyle::Event:
+        return frame_.EventStyle;
+    case ChatStyle::Notice:
+        return frame_.NoticeStyle;
+    case ChatStyle::Alert:
+        return frame_.AlertStyle;
+    case ChatStyle::Action:
+        return frame_.ActionStyle;
+    case ChatStyle::Message:
+        break;
+    }
+    return frame_.MessageStyle;
+}
+
+void ChatWindows::ChannelListClosing(ChannelListDlg* dlg)
+{
+    if (dlg == channelList_)
+        channelList_ = nullptr;
+}
+
+void ChatWindows::PageClosing(ChannelPage* page)
+{
+    if (page == notificationPage_)
+        notificationPage_ = nullptr;
+}
+
+// --- the chat link ---
+
+bool ChatWindows::IsConnected() const
+{
+    return socket_ && socket_->IsConnected();
+}
+
+void ChatWindows::Write(const std::string& bytes)
+{
+    if (IsConnected())
+        socket_->Write(bytes.data(), static_cast<wxUint32>(bytes.size()));
+}
+
+void ChatWindows::StartConnect()
+{
+    wxIPV4address address;
+    address.Hostname(wxString::FromUTF8(endpoints_.host));
+    address.Service(endpoints_.chatPort);
+    socket_->Connect(address, false);
+}
+
+void ChatWindows::CloseLink()
+{
+    socket_->Close();
+}
+
+void ChatWindows::ShowChatLinkState(bool connectingOrConnected)
+{
+    frame_.SetChatCommandsConnected(connectingOrConnected);
+}
+
+// --- settings ---
+
+std::string ChatWindows::Nickname() const
+{
+    return frame_.Settings().Nickname;
+}
+
+void ChatWindows::SetNickname(const std::string& nickname)
+{
+    frame_.Settings().Nickname = nickname;
+}
+
+void ChatWindows::SaveUserSettings()
+{
+    frame_.SaveUserSettings();
+}
+
+std::string ChatWindows::OwnStylePrefix() const
+{
+    return ::OwnStylePrefix(frame_.Settings());
+}
+
+void ChatWindows::ShowOptionsDialog()
+{
+    frame_.ShowOptionsDialog();
+}
+
+// --- status window and notebook ---
+
+void ChatWindows::AppendToStatus(const std::string& text, ChatStyle style)
+{
+    statusWindow_->AppendChatText(text, StyleOf(style));
+}
+
+bool ChatWindows::HasCurrentPage() const
+{
+    return CurrentPage() != nullptr;
+}
+
+void ChatWindows::AppendToCurrentPage(const std::string& text, ChatStyle style)
+{
+    if (ChannelPage* page = CurrentPage())
+        page->AppendChatText(text, StyleOf(style));
+}
+
+PageHandle ChatWindows::CreateNotificationPage()
+{
+    auto* page = new ChannelPage(frame_.ChatNotebook(), &frame_, "Notification");
+    frame_.ChatNotebook()->AddPage(page, "Notification", true);
+    page->SetNotification(true);
+    notificationPage_ = page;
+    return HandleOf(page);
+}
+
+PageHandle ChatWindows::CreateChannelPage(const std::string& name)
+{
+    auto* page = new ChannelPage(frame_.ChatNotebook(), &frame_, name);
+    frame_.ChatNotebook()->AddPage(page, Shown(name), true);
+    return HandleOf(page);
+}
+
+void ChatWindows::AppendToPage(PageHandle page, const std::string& text, ChatStyle style)
+{
+    PageOf(page)->AppendChatText(text, StyleOf(style));
+}
+
+void ChatWindows::DestroyPage(PageHandle handle)
+{
+    ChannelPage* page = PageOf(handle);
+    PageClosing(page);
+    wxAuiNotebook* book = frame_.ChatNotebook();
+    int index = book->GetPageIndex(page);
+    if (index != wxNOT_FOUND)
+        book->DeletePage(static_cast<size_t>(index));
+}
+
+// --- user lists ---
+
+UserItemHandle ChatWindows::AddUserItem(PageHandle page, const std::string& text)
+{
+    return HandleOfItem(PageOf(page)->AddUserLine(text));
+}
+
+void ChatWindows::SetUserItemText(PageHandle page, UserItemHandle item, const std::string& text)
+{
+    PageOf(page)->SetUserLineText(ItemOf(item), text);
+}
+
+void ChatWindows::DeleteUserItem(PageHandle page, UserItemHandle item)
+{
+    PageOf(page)->DeleteUserLine(ItemOf(item));
+}
+
+void ChatWindows::DeleteAllUserItems(PageHandle page)
+{
+    PageOf(page)->DeleteAllUserLines();
+}
+
+// --- private windows ---
+
+PrivateWindowHandle ChatWindows::CreatePrivateWindow(const std::string& nick, bool minimised)
+{
+    auto* window = new PrivmsgDlg(&frame_);
+    window->SetIcon(frame_.ClientIcon());
+    window->SetNickname(nick);
+    if (minimised)
+        window->Iconize(true);
+    window->Show();
+    return HandleOf(window);
+}
+
+void ChatWindows::RaisePrivateWindow(PrivateWindowHandle window)
+{
+    WindowOf(window)->Raise();
+}
+
+void ChatWindows::ShowPrivateWindow(PrivateWindowHandle handle)
+{
+    PrivmsgDlg* window = WindowOf(handle);
+    if (window->IsIconized())
+        window->Iconize(false);
+    window->Raise();
+}
+
+void ChatWindows::RenamePrivateWindow(PrivateWindowHandle window, const std::string& nick)
+{
+    WindowOf(window)->SetNickname(nick);
+}
+
+void ChatWindows::AppendToPrivate(PrivateWindowHandle window, const std::string& text, ChatStyle style,
+                                  bool attention)
+{
+    WindowOf(window)->AppendChatText(text, StyleOf(style), attention);
+}
+
+// --- the channel list window ---
+
+bool ChatWindows::IsChannelListOpen() const
+{
+    return channelList_ != nullptr;
+}
+
+void ChatWindows::OpenChannelList()
+{
+    if (channelList_)
+        return;
+    channelList_ = new ChannelListDlg(&frame_);
+    channelList_->Show();
+}
+
+void ChatWindows::AddChannelRow(const std::string& channel, const std::string& users, const std::string& topic)
+{
+    if (channelList_)
+        channelList_->AddChannelRow(channel, users, topic);
+}
+
+void ChatWindows::ClearChannelRows()
+{
+    if (channelList_)
+        channelList_->ClearChannelRows();
+}
+
+void ChatWindows::RaiseChannelList()
+{
+    if (channelList_)
+        channelList_->Raise();
+}
+
+// --- modal prompts ---
+
+std::optional<std::string> ChatWindows::AskText(const std::string& caption, const std::string& message)
+{
+    wxTextEntryDialog dlg(&frame_, Shown(message), Shown(caption), "", wxOK | wxCANCEL | wxCENTRE);
+    if (dlg.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return std::string(dlg.GetValue().utf8_str());
+}
+
+void ChatWindows::ShowError(const std::string& text)
+{
+    wxMessageBox(Shown(text), "Error", wxOK | wxICON_EXCLAMATION, &frame_);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The chat protocol's view of the program: the chat socket, the settings and
+// the chat windows (the status window, the notebook's pages, the private
+// windows and the channel list window). It turns the protocol's window-level
+// operations into wx calls, and keeps track of the free-standing windows
+// that the main window owns.
+#include <wx/socket.h>
+
+#include "app/ServerEndpoints.h"
+#include "chat/ChatView.h"
+
+class VandorClientFrm;
+class ServerDlg;
+class ChannelPage;
+class ChannelListDlg;
+class PrivmsgDlg;
+class wxTextAttr;
+
+class ChatWindows : public ChatView {
+public:
+    ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoints);
+    ~ChatWindows() override;
+
+    // Created hidden with the main window; lives as long as it does.
+    ServerDlg* StatusWindow() const { return statusWindow_; }
+    ChannelListDlg* ChannelList() const { return channelList_; }
+    wxSocketClient* Socket() const { return socket_; }
+    ChannelPage* CurrentPage() const;
+    ChannelPage* NotificationPage() const { return notificationPage_; }
+    const wxTextAttr& StyleOf(ChatStyle style) const;
+
+    // Window notifications.
+    void ChannelListClosing(ChannelListDlg* dlg);
+    void PageClosing(ChannelPage* page);
+
+    // Shut-down: private windows in list order, the status window, the
+    // channel list window, then the socket.
+    void DestroyWindows();
+
+    static PageHandle HandleOf(ChannelPage* page);
+    static ChannelPage* PageOf(PageHandle page);
+    static PrivateWindowHandle HandleOf(PrivmsgDlg* window);
+    static PrivmsgDlg* WindowOf(PrivateWindowHandle window);
+
+    // ChatView.
+    bool IsConnected() const override;
+    void Write(const std::string& bytes) override;
+    void StartConnect() override;
+    void CloseLink() override;
+    void ShowChatLinkState(bool connectingOrConnected) override;
+    std::string Nickname() const override;
+    void SetNickname(const std::string& nickname) override;
+    void SaveUserSettings() override;
+    std::string OwnStylePrefix() const override;
+    void ShowOptionsDialog() override;
+    void AppendToStatus(const std::string& text, ChatStyle style) override;
+    bool HasCurrentPage() const override;
+    void AppendToCurrentPage(const std::string& text, ChatStyle style) override;
+    PageHandle CreateNotificationPage() override;
+    PageHandle CreateChannelPage(const std::string& name) override;
+    void AppendToPage(PageHandle page, const std::string& text, ChatStyle style) override;
+    void DestroyPage(PageHandle page) override;
+    UserItemHandle AddUserItem(PageHandle page, const std::string& text) override;
+    void SetUserItemText(PageHandle page, UserItemHandle item, const std::string& text) override;
+    void DeleteUserItem(PageHandle page, UserItemHandle item) override;
+    void DeleteAllUserItems(PageHandle page) override;
+    PrivateWindowHandle CreatePrivateWindow(const std::string& nick, bool minimised) override;
+    void RaisePrivateWindow(PrivateWindowHandle window) override;
+    void ShowPrivateWindow(PrivateWindowHandle window) override;
+    void RenamePrivateWindow(PrivateWindowHandle window, const std::string& nick) override;
+    void AppendToPrivate(PrivateWindowHandle window, const std::string& text, ChatStyle style,
+                         bool attention) override;
+    bool IsChannelListOpen() const override;
+    void OpenChannelList() override;
+    void AddChannelRow(const std::string& channel, const std::string& users, const std::string& topic) override;
+    void ClearChannelRows() override;
+    void RaiseChannelList() override;
+    std::optional<std::string> AskText(const std::string& caption, const std::string& message) override;
+    void ShowError(const std::string& text) override;
+
+private:
+    VandorClientFrm& frame_;
+    ServerEndpoints endpoints_;
+    wxSocketClient* socket_ = nullptr;
+    ServerDlg* statusWindow_ = nullptr;
+    ChannelPage* notificationPage_ = nullptr;
+    ChannelListDlg* channelList_ = nullptr;
+};
