@@ -39,7 +39,7 @@ std::string BuildGameCommandLine(GamePathMode mode, std::string_view address, st
 std::vector<std::string> BuildGameArguments(GamePathMode mode, std::string_view address, std::string_view port,
                                             std::string_view nickname, std::string_view parameters);
 
-// Words separated by runs of spaces and tabs; no other character is special.
+// Words separated by runs of spaces and tabs; every other character is text.
 std::vector<std::string> SplitWords(std::string_view text);
 
 // Words of a Windows command line as its C runtime reads them:

@@ -1,0 +1,674 @@
+// quenlo-devnet: a global server and any number of game servers on the
+// loopback network, for developing and measuring the browser without the
+// real servers. One TCP listener serves the global server's messages; one
+// UDP socket on the wildcard address answers "\status\" for every game
+// server, each at its own 127.x.y.z address (the datagram's destination,
+// read with IP_PKTINFO, tells which server was asked, and the reply leaves
+// from that address). Nothing ever binds to, or answers, anything outside
+// 127.0.0.0/8.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "DevnetWire.h"
+#include "DevnetWorld.h"
+
+using namespace devnet;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr size_t kMaxServers = 1000000;
+constexpr size_t kBatch = 256;                 // datagrams per recvmmsg/sendmmsg
+constexpr size_t kBatchesPerWake = 64;         // then the TCP side gets a turn
+constexpr size_t kMaxPendingReplies = 1000000; // delayed replies waiting at once
+constexpr size_t kMinClientBacklog = 8u << 20; // bytes a slow global client may fall behind
+
+struct Options {
+    WorldOptions world;
+    uint32_t bind = 0x7F000001;
+    uint16_t globalPort = 28900;
+    uint16_t queryPort = 8911;
+    double changeRate = 1.0;
+    size_t maxClients = 16;
+    bool quiet = false;
+    bool seeded = false;
+};
+
+volatile sig_atomic_t g_stop = 0;
+void OnStopSignal(int) { g_stop = 1; }
+
+const char* const kUsage =
+    "usage: quenlo-devnet [options]\n"
+    "  --servers N           game servers (default 100, at most 1000000)\n"
+    "  --bind ADDR           global server address, 127.0.0.0/8 only (default 127.0.0.1)\n"
+    "  --global-port PORT    global server TCP port (default 28900; 0: any free port)\n"
+    "  --query-port PORT     status query UDP port (default 8911; 0: any free port)\n"
+    "  --first-address ADDR  first game server address, 127.0.0.0/8 only (default 127.0.0.2)\n"
+    "  --change-rate R       changes per second (status changes, removals, additions; default 1)\n"
+    "  --static              no changes at all\n"
+    "  --seed S              fixed seed for names, statuses and changes (default: the clock)\n"
+    "  --reply-delay-ms MS   each server answers after its own delay of 0..MS ms (default 0)\n"
+    "  --silent K            K servers are announced but never answer (default 0)\n"
+    "  --max-clients C       global server connections at once (default 16)\n"
+    "  --quiet               no log lines on stderr\n";
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out, T lo, T hi)
+{
+    T v{};
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || v < lo || v > hi)
+        return false;
+    out = v;
+    return true;
+}
+
+bool ParseRate(std::string_view text, double& out)
+{
+    std::string s(text);
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end || errno || !std::isfinite(v) || v < 0 || v > 1e6)
+        return false;
+    out = v;
+    return true;
+}
+
+bool ParseLoopback(std::string_view text, uint32_t& out, const char* what)
+{
+    auto a = ParseAddress(text);
+    if (!a) {
+        std::fprintf(stderr, "quenlo-devnet: %s: not an IPv4 address: %.*s\n", what, int(text.size()), text.data());
+        return false;
+    }
+    if (!IsLoopback(*a)) {
+        std::fprintf(stderr, "quenlo-devnet: %s: refusing %.*s: only 127.0.0.0/8 is allowed\n", what,
+                     int(text.size()), text.data());
+        return false;
+    }
+    out = *a;
+    return true;
+}
+
+// 0: run; 1: help shown; 2: bad command line.
+int ParseOptions(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "quenlo-devnet: %s needs a value\n", argv[i]);
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        auto bad = [&](std::string_view v) {
+            std::fprintf(stderr, "quenlo-devnet: bad value for %.*s: %.*s\n", int(a.size()), a.data(), int(v.size()),
+                         v.data());
+            return 2;
+        };
+        std::string_view v;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 1;
+        } else if (a == "--static") {
+            o.changeRate = 0;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--servers") {
+            if (!value(v) || !ParseNumber<size_t>(v, o.world.servers, 0, kMaxServers))
+                return bad(v);
+        } else if (a == "--bind") {
+            if (!value(v) || !ParseLoopback(v, o.bind, "--bind"))
+                return 2;
+        } else if (a == "--first-address") {
+            if (!value(v) || !ParseLoopback(v, o.world.firstAddress, "--first-address"))
+                return 2;
+            if ((o.world.firstAddress & 0xFF) == 0 || (o.world.firstAddress & 0xFF) == 0xFF)
+                return bad(v);
+        } else if (a == "--global-port") {
+            if (!value(v) || !ParseNumber<uint16_t>(v, o.globalPort, 0, 65535))
+                return bad(v);
+        } else if (a == "--query-port") {
+            if (!value(v) || !ParseNumber<uint16_t>(v, o.queryPort, 0, 65535))
+                return bad(v);
+        } else if (a == "--change-rate") {
+            if (!value(v) || !ParseRate(v, o.changeRate))
+                return bad(v);
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber<uint64_t>(v, o.world.seed, 0, UINT64_MAX))
+                return bad(v);
+            o.seeded = true;
+        } else if (a == "--reply-delay-ms") {
+            if (!value(v) || !ParseNumber<unsigned>(v, o.world.replyDelayMs, 0, 10000))
+                return bad(v);
+        } else if (a == "--silent") {
+            if (!value(v) || !ParseNumber<size_t>(v, o.world.silent, 0, kMaxServers))
+                return bad(v);
+        } else if (a == "--max-clients") {
+            if (!value(v) || !ParseNumber<size_t>(v, o.maxClients, 1, 1000))
+                return bad(v);
+        } else {
+            std::fprintf(stderr, "quenlo-devnet: unknown option %s\n%s", argv[i], kUsage);
+            return 2;
+        }
+    }
+    if (!o.seeded)
+        o.world.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    return 0;
+}
+
+sockaddr_in Endpoint(uint32_t address, uint16_t port)
+{
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(address);
+    sa.sin_port = htons(port);
+    return sa;
+}
+
+uint16_t BoundPort(int fd)
+{
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+    return ntohs(sa.sin_port);
+}
+
+void LargeBuffer(int fd, int option, int forceOption, int bytes)
+{
+    // Root may go past the system's limit; everyone else gets up to it.
+    if (setsockopt(fd, SOL_SOCKET, forceOption, &bytes, sizeof bytes) != 0)
+        setsockopt(fd, SOL_SOCKET, option, &bytes, sizeof bytes);
+}
+
+struct Client {
+    int fd = -1;
+    std::string peer;
+    std::string out;
+    size_t sent = 0;
+    bool watchingOutput = false;
+};
+
+struct PendingReply {
+    Clock::time_point due;
+    uint32_t server;
+    sockaddr_in to;
+    bool operator>(const PendingReply& o) const { return due > o.due; }
+};
+
+class Devnet {
+public:
+    Devnet(const Options& o) : o_(o), world_(o.world) {}
+    int Run();
+
+private:
+    bool Open();
+    void Log(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    void Accept();
+    void Flush(Client& c);
+    void Close(int fd, const char* why);
+    void Watch(Client& c, bool output);
+    void Broadcast(const std::string& bytes);
+    void ReadClient(Client& c);
+    void ServeQueries();
+    void SendDue(Clock::time_point now);
+    void QueueReply(const GameServer& s, const sockaddr_in& to);
+    void FlushReplies();
+    void Drift(Clock::time_point now);
+    size_t Backlog() const;
+
+    Options o_;
+    World world_;
+    int epoll_ = -1, listen_ = -1, udp_ = -1;
+    std::unordered_map<int, Client> clients_;
+    std::priority_queue<PendingReply, std::vector<PendingReply>, std::greater<>> pending_;
+    Clock::time_point nextDrift_;
+    double driftInterval_ = 0;
+
+    // Outgoing replies of one batch.
+    struct SendSlot {
+        std::string data;
+        sockaddr_in to;
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
+        iovec iov;
+    };
+    std::vector<SendSlot> send_ = std::vector<SendSlot>(kBatch);
+    std::vector<mmsghdr> sendHeaders_ = std::vector<mmsghdr>(kBatch);
+    size_t sendCount_ = 0;
+    unsigned long long answered_ = 0, dropped_ = 0;
+};
+
+void Devnet::Log(const char* fmt, ...)
+{
+    if (o_.quiet)
+        return;
+    va_list ap;
+    va_start(ap, fmt);
+    std::fputs("quenlo-devnet: ", stderr);
+    std::vfprintf(stderr, fmt, ap);
+    std::fputc('\n', stderr);
+    va_end(ap);
+}
+
+bool Devnet::Open()
+{
+    epoll_ = epoll_create1(EPOLL_CLOEXEC);
+    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    udp_ = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (epoll_ < 0 || listen_ < 0 || udp_ < 0) {
+        std::perror("quenlo-devnet: socket");
+        return false;
+    }
+    int one = 1;
+    setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in tcp = Endpoint(o_.bind, o_.globalPort);
+    if (bind(listen_, reinterpret_cast<sockaddr*>(&tcp), sizeof tcp) != 0 || listen(listen_, 128) != 0) {
+        std::fprintf(stderr, "quenlo-devnet: cannot listen on %s:%u: %s\n", AddressText(o_.bind).c_str(),
+                     unsigned(o_.globalPort), std::strerror(errno));
+        return false;
+    }
+    // The wildcard address, because one socket serves every game server's
+    // address; replies only ever go to loopback senders.
+    setsockopt(udp_, IPPROTO_IP, IP_PKTINFO, &one, sizeof one);
+    LargeBuffer(udp_, SO_RCVBUF, SO_RCVBUFFORCE, 32 << 20);
+    LargeBuffer(udp_, SO_SNDBUF, SO_SNDBUFFORCE, 32 << 20);
+    sockaddr_in any = Endpoint(INADDR_ANY, o_.queryPort);
+    if (bind(udp_, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
+        std::fprintf(stderr, "quenlo-devnet: cannot bind UDP port %u: %s\n", unsigned(o_.queryPort),
+                     std::strerror(errno));
+        return false;
+    }
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = listen_;
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, listen_, &ev);
+    ev.data.fd = udp_;
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, udp_, &ev);
+    return true;
+}
+
+size_t Devnet::Backlog() const
+{
+    // Room for the whole list twice, so that a client still reading it can
+    // take the changes that arrive meanwhile.
+    return std::max(kMinClientBacklog, world_.Servers().size() * 2 * 48);
+}
+
+void Devnet::Watch(Client& c, bool output)
+{
+    if (c.watchingOutput == output)
+        return;
+    epoll_event ev{};
+    ev.events = uint32_t(EPOLLIN | EPOLLRDHUP) | (output ? uint32_t(EPOLLOUT) : 0u);
+    ev.data.fd = c.fd;
+    epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev);
+    c.watchingOutput = output;
+}
+
+void Devnet::Close(int fd, const char* why)
+{
+    auto it = clients_.find(fd);
+    if (it == clients_.end())
+        return;
+    Log("client %s %s (%zu left)", it->second.peer.c_str(), why, clients_.size() - 1);
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+    close(fd);
+    clients_.erase(it);
+}
+
+void Devnet::Flush(Client& c)
+{
+    while (c.sent < c.out.size()) {
+        ssize_t n = send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            c.sent += size_t(n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        Close(c.fd, "lost");
+        return;
+    }
+    if (c.sent == c.out.size()) {
+        c.out.clear();
+        c.sent = 0;
+        Watch(c, false);
+        return;
+    }
+    if (c.sent > (1u << 20)) {
+        c.out.erase(0, c.sent);
+        c.sent = 0;
+    }
+    Watch(c, true);
+}
+
+void Devnet::Accept()
+{
+    for (;;) {
+        sockaddr_in peer{};
+        socklen_t len = sizeof peer;
+        int fd = accept4(listen_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        std::string name = AddressText(ntohl(peer.sin_addr.s_addr)) + ":" + std::to_string(ntohs(peer.sin_port));
+        if (clients_.size() >= o_.maxClients) {
+            Log("client %s refused: %zu clients already", name.c_str(), clients_.size());
+            close(fd);
+            continue;
+        }
+        Client c;
+        c.fd = fd;
+        c.peer = name;
+        c.out.reserve(world_.Servers().size() * 28);
+        for (const auto& s : world_.Servers())
+            AppendListedMessage(c.out, s.id, s.addressText, s.portText);
+        epoll_event ev{};
+        ev.events = EPOLLIN | EPOLLRDHUP;
+        ev.data.fd = fd;
+        epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
+        auto& stored = clients_[fd] = std::move(c);
+        Log("client %s connected (%zu clients), listing %zu servers", name.c_str(), clients_.size(),
+            world_.Servers().size());
+        Flush(stored);
+    }
+}
+
+void Devnet::ReadClient(Client& c)
+{
+    // The browser never sends anything; whatever comes is read and dropped.
+    char junk[4096];
+    for (;;) {
+        ssize_t n = recv(c.fd, junk, sizeof junk, 0);
+        if (n > 0)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        if (n < 0 && errno == EINTR)
+            continue;
+        Close(c.fd, "disconnected");
+        return;
+    }
+}
+
+void Devnet::Broadcast(const std::string& bytes)
+{
+    if (bytes.empty())
+        return;
+    std::vector<int> fds;
+    for (auto& [fd, c] : clients_)
+        fds.push_back(fd);
+    for (int fd : fds) {
+        auto it = clients_.find(fd);
+        if (it == clients_.end())
+            continue;
+        Client& c = it->second;
+        if (c.out.size() - c.sent + bytes.size() > Backlog()) {
+            Close(fd, "dropped: too far behind");
+            continue;
+        }
+        c.out += bytes;
+        Flush(c);
+    }
+}
+
+void Devnet::FlushReplies()
+{
+    size_t done = 0;
+    int waits = 0;
+    while (done < sendCount_) {
+        int n = sendmmsg(udp_, sendHeaders_.data() + done, unsigned(sendCount_ - done), 0);
+        if (n > 0) {
+            done += size_t(n);
+            answered_ += unsigned(n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == ENOBUFS) && waits < 20) {
+            pollfd p{udp_, POLLOUT, 0};
+            poll(&p, 1, 5);
+            ++waits;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        ++done;  // this one cannot be sent (the sender went away): skip it
+        ++dropped_;
+    }
+    sendCount_ = 0;
+}
+
+void Devnet::QueueReply(const GameServer& s, const sockaddr_in& to)
+{
+    SendSlot& slot = send_[sendCount_];
+    slot.data.clear();
+    world_.AppendReply(slot.data, s);
+    slot.to = to;
+    slot.iov = {slot.data.data(), slot.data.size()};
+    std::memset(slot.control, 0, sizeof slot.control);
+    mmsghdr& h = sendHeaders_[sendCount_];
+    h = {};
+    h.msg_hdr.msg_name = &slot.to;
+    h.msg_hdr.msg_namelen = sizeof slot.to;
+    h.msg_hdr.msg_iov = &slot.iov;
+    h.msg_hdr.msg_iovlen = 1;
+    h.msg_hdr.msg_control = slot.control;
+    h.msg_hdr.msg_controllen = sizeof slot.control;
+    cmsghdr* cm = CMSG_FIRSTHDR(&h.msg_hdr);
+    cm->cmsg_level = IPPROTO_IP;
+    cm->cmsg_type = IP_PKTINFO;
+    cm->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+    // Fields in order: no interface, the local source address (the server's
+    // own, so that the reply leaves from the address that was asked), and
+    // the header destination, which sending ignores.
+    in_pktinfo info{0, {htonl(s.address)}, {0}};
+    std::memcpy(CMSG_DATA(cm), &info, sizeof info);
+    if (++sendCount_ == kBatch)
+        FlushReplies();
+}
+
+void Devnet::ServeQueries()
+{
+    struct RecvSlot {
+        char data[64];
+        sockaddr_in from;
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo)) + 64];
+        iovec iov;
+    };
+    static std::vector<RecvSlot> slots(kBatch);
+    static std::vector<mmsghdr> headers(kBatch);
+    const auto now = Clock::now();
+    for (size_t round = 0; round < kBatchesPerWake; ++round) {
+        for (size_t i = 0; i < kBatch; ++i) {
+            slots[i].iov = {slots[i].data, sizeof slots[i].data};
+            headers[i] = {};
+            headers[i].msg_hdr.msg_name = &slots[i].from;
+            headers[i].msg_hdr.msg_namelen = sizeof slots[i].from;
+            headers[i].msg_hdr.msg_iov = &slots[i].iov;
+            headers[i].msg_hdr.msg_iovlen = 1;
+            headers[i].msg_hdr.msg_control = slots[i].control;
+            headers[i].msg_hdr.msg_controllen = sizeof slots[i].control;
+        }
+        int n = recvmmsg(udp_, headers.data(), kBatch, MSG_DONTWAIT, nullptr);
+        if (n <= 0)
+            break;
+        for (int i = 0; i < n; ++i) {
+            const msghdr& m = headers[i].msg_hdr;
+            const RecvSlot& slot = slots[i];
+            if (headers[i].msg_len != kStatusQuery.size() || (m.msg_flags & MSG_TRUNC) ||
+                std::memcmp(slot.data, kStatusQuery.data(), kStatusQuery.size()) != 0)
+                continue;
+            if (m.msg_namelen < sizeof(sockaddr_in) || !IsLoopback(ntohl(slot.from.sin_addr.s_addr)))
+                continue;
+            uint32_t destination = 0;
+            bool known = false;
+            for (cmsghdr* cm = CMSG_FIRSTHDR(const_cast<msghdr*>(&m)); cm; cm = CMSG_NXTHDR(const_cast<msghdr*>(&m), cm)) {
+                if (cm->cmsg_level == IPPROTO_IP && cm->cmsg_type == IP_PKTINFO) {
+                    in_pktinfo info;
+                    std::memcpy(&info, CMSG_DATA(cm), sizeof info);
+                    destination = ntohl(info.ipi_addr.s_addr);
+                    known = true;
+                }
+            }
+            if (!known)
+                continue;
+            const GameServer* s = world_.FindByAddress(destination);
+            if (!s || s->silent)
+                continue;
+            if (unsigned delay = world_.ReplyDelayMs(*s)) {
+                if (pending_.size() < kMaxPendingReplies)
+                    pending_.push({now + std::chrono::milliseconds(delay), destination, slot.from});
+                else
+                    ++dropped_;
+                continue;
+            }
+            QueueReply(*s, slot.from);
+        }
+        FlushReplies();
+        if (size_t(n) < kBatch)
+            break;
+    }
+}
+
+void Devnet::SendDue(Clock::time_point now)
+{
+    while (!pending_.empty() && pending_.top().due <= now) {
+        PendingReply r = pending_.top();
+        pending_.pop();
+        // A server removed in the meantime no longer answers.
+        if (const GameServer* s = world_.FindByAddress(r.server); s && !s->silent)
+            QueueReply(*s, r.to);
+    }
+    FlushReplies();
+}
+
+void Devnet::Drift(Clock::time_point now)
+{
+    if (driftInterval_ <= 0 || now < nextDrift_)
+        return;
+    std::string messages;
+    size_t steps = 0;
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(driftInterval_));
+    while (nextDrift_ <= now && steps < 100000) {
+        WorldEvent e = world_.Drift();
+        switch (e.kind) {
+        case WorldEvent::Kind::Changed:
+            if (e.id)
+                AppendChangedMessage(messages, e.id);
+            break;
+        case WorldEvent::Kind::Removed:
+            AppendRemovedMessage(messages, e.id);
+            break;
+        case WorldEvent::Kind::Added: {
+            const GameServer& s = world_.Servers().back();
+            AppendListedMessage(messages, s.id, s.addressText, s.portText);
+            break;
+        }
+        }
+        nextDrift_ += step;
+        ++steps;
+    }
+    if (now - nextDrift_ > std::chrono::seconds(1))
+        nextDrift_ = now;  // fell behind: do not make up for it in a burst
+    Broadcast(messages);
+}
+
+int Devnet::Run()
+{
+    if (!Open())
+        return 1;
+    const auto& servers = world_.Servers();
+    std::printf("quenlo-devnet ready: global %s:%u status *:%u servers %zu first %s\n", AddressText(o_.bind).c_str(),
+                unsigned(BoundPort(listen_)), unsigned(BoundPort(udp_)), servers.size(),
+                servers.empty() ? "-" : servers.front().addressText.c_str());
+    std::fflush(stdout);
+    if (o_.changeRate > 0) {
+        driftInterval_ = 1.0 / o_.changeRate;
+        nextDrift_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(driftInterval_));
+    }
+    std::vector<epoll_event> events(64);
+    while (!g_stop) {
+        auto now = Clock::now();
+        int timeout = 1000;
+        auto until = [&](Clock::time_point t) {
+            auto ms = std::chrono::ceil<std::chrono::milliseconds>(t - now).count();
+            timeout = std::min<int>(timeout, int(std::max<long long>(0, ms)));
+        };
+        if (!pending_.empty())
+            until(pending_.top().due);
+        if (driftInterval_ > 0)
+            until(nextDrift_);
+        int n = epoll_wait(epoll_, events.data(), int(events.size()), timeout);
+        if (n < 0 && errno != EINTR) {
+            std::perror("quenlo-devnet: epoll_wait");
+            return 1;
+        }
+        for (int i = 0; i < n; ++i) {
+            int fd = events[i].data.fd;
+            if (fd == listen_) {
+                Accept();
+            } else if (fd == udp_) {
+                ServeQueries();
+            } else {
+                auto it = clients_.find(fd);
+                if (it == clients_.end())
+                    continue;
+                if (events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))
+                    ReadClient(it->second);
+                it = clients_.find(fd);
+                if (it != clients_.end() && (events[i].events & EPOLLOUT))
+                    Flush(it->second);
+            }
+        }
+        now = Clock::now();
+        SendDue(now);
+        Drift(now);
+    }
+    Log("stopping: %llu replies sent, %llu dropped", answered_, dropped_);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    int parsed = ParseOptions(argc, argv, o);
+    if (parsed == 1)
+        return 0;
+    if (parsed != 0)
+        return 2;
+    if (o.world.silent > o.world.servers)
+        o.world.silent = o.world.servers;
+    signal(SIGPIPE, SIG_IGN);
+    struct sigaction sa{};
+    sa.sa_handler = OnStopSignal;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    Devnet net(o);
+    return net.Run();
+}
