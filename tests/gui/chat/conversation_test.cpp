@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "ChatFixture.h"
+
+using namespace guitest;
+
+TEST_P(ChatTest, ConversationInAChannelWithASecondClient)
+{
+    StartRegistered("ann", true);
+    EXPECT_EQ(Chat().CurrentNick(), "ann");
+    EXPECT_NE(ShownText(Status()->ChatBox()).find("Connected to server."), std::string::npos);
+
+    IrcPeer bob;
+    ASSERT_TRUE(bob.Connect(server->Address(), server->Port(), "bob"));
+    bob.Send("JOIN #test");
+    ASSERT_TRUE(bob.WaitForLine("JOIN"));
+
+    // A raw command from the status window's input line.
+    TypeLine(Status()->CommandEdit(), "/JOIN #test");
+    ASSERT_TRUE(WaitFor([&] { return Page("#test") != nullptr; }));
+    ChannelPage* page = Page("#test");
+    EXPECT_TRUE(WaitFor([&] { return PageShows(page, "You are now talking in #test."); }));
+    ASSERT_TRUE(WaitFor([&] { return UserLines(page).size() == 2; })) << UserLines(page).size();
+    // In the order of the server's names reply, never sorted.
+    EXPECT_EQ(UserLines(page), (std::vector<std::string>{"ann", "@bob"}));
+
+    bob.Send("PRIVMSG #test :hello \x02there\x02 \x03" "4red");
+    EXPECT_TRUE(WaitFor([&] { return PageShows(page, "<bob> hello there red"); }));
+    bob.Send("PRIVMSG #test :\x01" "ACTION waves\x01");
+    EXPECT_TRUE(WaitFor([&] { return PageShows(page, "bob waves"); }));
+
+    TypeLine(page->CommandEdit(), "hi bob");
+    EXPECT_TRUE(bob.WaitForLine("PRIVMSG #test :hi bob"));
+    EXPECT_TRUE(PageShows(page, "<ann> hi bob"));
+    EXPECT_TRUE(page->CommandEdit()->GetValue().empty());
+
+    bob.Send("MODE #test +v ann");
+    EXPECT_TRUE(WaitFor([&] { return UserLines(page) == std::vector<std::string>{"+ann", "@bob"}; }));
+    bob.Send("NICK robert");
+    EXPECT_TRUE(WaitFor([&] { return PageShows(page, "bob is now known as robert."); }));
+    EXPECT_EQ(UserLines(page), (std::vector<std::string>{"+ann", "@robert"}));
+
+    // A private message opens a minimised window for the peer.
+    bob.Send("PRIVMSG ann :psst");
+    ASSERT_TRUE(WaitFor([&] { return PrivateWindowOf("robert") != nullptr; }));
+    PrivmsgDlg* priv = PrivateWindowOf("robert");
+    EXPECT_TRUE(WaitFor([&] { return ShownText(priv->ChatBox()).find("<robert> psst") != std::string::npos; }));
+    EXPECT_EQ(priv->GetTitle(), "robert");
+    TypeLine(priv->CommandEdit(), "/me nods");
+    EXPECT_TRUE(bob.WaitForLine("PRIVMSG robert :\x01" "ACTION nods\x01"));
+
+    bob.Send("KICK #test ann :enough");
+    EXPECT_TRUE(WaitFor([&] { return Page("#test") == nullptr; }));
+    EXPECT_TRUE(WaitFor([&] {
+        return ShownText(Status()->ChatBox()).find("You have been kicked from #test by robert (enough).") !=
+               std::string::npos;
+    }));
+
+    // The channel was logged with dated lines, its codes removed.
+    std::ifstream log("chatlogs/#test.txt");
+    std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(logged.find("] <bob> hello there red"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find('\x02'), std::string::npos);
+
+    // Back in the channel, the peer's quit is noted on the page and in the
+    // private window, which stays open.
+    TypeLine(Status()->CommandEdit(), "/JOIN #test");
+    ASSERT_TRUE(WaitFor([&] { return Page("#test") && UserLines(Page("#test")).size() == 2; }));
+    bob.Send("QUIT :bye");
+    // ngIRCd passes the reason as given, InspIRCd puts "Quit: " before it.
+    EXPECT_TRUE(WaitFor([&] { return PageShows(Page("#test"), "robert quit ("); }));
+    EXPECT_TRUE(PageShows(Page("#test"), "bye)."));
+    EXPECT_TRUE(WaitFor([&] { return ShownText(priv->ChatBox()).find("robert quit (") != std::string::npos; }));
+    EXPECT_EQ(UserLines(Page("#test")), (std::vector<std::string>{"ann"}));
+    EXPECT_EQ(PrivateWindowOf("robert"), priv);
+}
+
+TEST_P(ChatTest, NicknameInUseAsksForAnotherBeforeRegistration)
+{
+    IrcPeer holder;
+    ASSERT_TRUE(holder.Connect(server->Address(), server->Port(), "taken"));
+    UserSettings s;
+    s.Nickname = "taken";
+    WriteSettings(s);
+    // The dialog opens from inside the socket handler; it is answered there.
+    wxTEST_DIALOG(
+        {
+            MakeFrame(Endpoints());
+            WaitFor([&] { return frame->Chat()->ChatRegistered(); }, 10000);
+        },
+        AnswerTextEntry("fresh"));
+    EXPECT_TRUE(frame->Chat()->ChatRegistered());
+    EXPECT_EQ(Chat().CurrentNick(), "fresh");
+    EXPECT_EQ(ReadUserSettingsFile(kUserDataFileName)->Nickname, "fresh");
+}
+
+TEST_P(ChatTest, DisconnectKeepsPagesAndEmptiesUserLists)
+{
+    StartRegistered("ann");
+    TypeLine(Status()->CommandEdit(), "/JOIN #keep");
+    ASSERT_TRUE(WaitFor([&] { return Page("#keep") && UserLines(Page("#keep")).size() == 1; }));
+    frame->DisconnectChat();
+    EXPECT_FALSE(frame->ChatConnected());
+    ASSERT_NE(Page("#keep"), nullptr);
+    EXPECT_TRUE(UserLines(Page("#keep")).empty());
+    EXPECT_TRUE(PageShows(Page("#keep"), "Disconnected from server."));
+
+    frame->ConnectChat();
+    ASSERT_TRUE(WaitFor([&] { return Chat().ChatRegistered(); }, 10000));
+    TypeLine(Status()->CommandEdit(), "/JOIN #keep");
+    EXPECT_TRUE(WaitFor([&] { return PageShows(Page("#keep"), "Rejoined channel #keep."); }));
+    EXPECT_EQ(Chat().JoinedChannels().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealServers, ChatTest, ::testing::Values("ngircd", "inspircd"),
+                         [](const auto& info) { return std::string(info.param); });
