@@ -67,9 +67,9 @@ TEST_P(ChatTest, ConversationInAChannelWithASecondClient)
     TypeLine(Status()->CommandEdit(), "/JOIN #test");
     ASSERT_TRUE(WaitFor([&] { return Page("#test") && UserLines(Page("#test")).size() == 2; }));
     bob.Send("QUIT :bye");
-    // ngIRCd passes the reason as given, InspIRCd puts "Quit: " before it.
+    // The servers dress the reason differently ("bye" in quotes, "Quit: bye").
     EXPECT_TRUE(WaitFor([&] { return PageShows(Page("#test"), "robert quit ("); }));
-    EXPECT_TRUE(PageShows(Page("#test"), "bye)."));
+    EXPECT_TRUE(PageShows(Page("#test"), "bye")) << ShownText(Page("#test")->ChatBox());
     EXPECT_TRUE(WaitFor([&] { return ShownText(priv->ChatBox()).find("robert quit (") != std::string::npos; }));
     EXPECT_EQ(UserLines(Page("#test")), (std::vector<std::string>{"ann"}));
     EXPECT_EQ(PrivateWindowOf("robert"), priv);
