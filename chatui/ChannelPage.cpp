@@ -1,0 +1,145 @@
+#include "chatui/ChannelPage.h"
+
+#include <wx/sizer.h>
+
+#include "app/UserSettings.h"
+#include "chatui/ChatCtrl.h"
+#include "chatui/ChatWindowSupport.h"
+
+wxBEGIN_EVENT_TABLE(ChannelPage, wxPanel)
+    EVT_TREE_ITEM_ACTIVATED(ChannelPage::ID_USER_LIST, ChannelPage::OnItemActivated)
+    EVT_TREE_BEGIN_DRAG(ChannelPage::ID_USER_LIST, ChannelPage::OnSelectEventItem)
+    EVT_TREE_BEGIN_RDRAG(ChannelPage::ID_USER_LIST, ChannelPage::OnSelectEventItem)
+    EVT_TREE_ITEM_RIGHT_CLICK(ChannelPage::ID_USER_LIST, ChannelPage::OnSelectEventItem)
+    EVT_TREE_ITEM_MENU(ChannelPage::ID_USER_LIST, ChannelPage::OnItemMenu)
+    EVT_MENU(ChannelPage::ID_PRIVATE_CHAT, ChannelPage::OnPrivateChat)
+    EVT_TEXT_ENTER(ChannelPage::ID_COMMAND_EDIT, ChannelPage::OnEnter)
+    EVT_SPLITTER_SASH_POS_CHANGING(ChannelPage::ID_SPLITTER, ChannelPage::OnSashChanging)
+    EVT_SIZE(ChannelPage::OnSize)
+wxEND_EVENT_TABLE()
+
+ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::string& name,
+                         wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxPanel(notebook, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"), host_(host), name_(name)
+{
+    splitter_ = new wxSplitterWindow(this, ID_SPLITTER, wxDefaultPosition, wxDefaultSize,
+                                     wxSP_3D | wxSP_LIVE_UPDATE, "splitter");
+
+    auto* left = new wxPanel(splitter_, wxID_ANY, wxPoint(5, 7), wxSize(160, 136),
+                             wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    auto* leftSizer = new wxBoxSizer(wxVERTICAL);
+    left->SetSizer(leftSizer);
+    chatBox_ = new ChatCtrl(left, ID_CHAT_BOX, wxPoint(0, 0), wxSize(346, 85), "ChatBox");
+    leftSizer->Add(chatBox_, 1, wxEXPAND, 0);
+    commandEdit_ = new wxTextCtrl(left, ID_COMMAND_EDIT, wxEmptyString, wxPoint(2, 85), wxSize(341, 21),
+                                  wxWANTS_CHARS | wxTE_PROCESS_ENTER, wxDefaultValidator, "CommandEdit");
+    commandEdit_->SetFont(InputLineFont());
+    leftSizer->Add(commandEdit_, 0, wxEXPAND, 0);
+
+    userList_ = new wxTreeCtrl(splitter_, ID_USER_LIST, wxPoint(175, 5), wxSize(145, 140),
+                               wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS, wxDefaultValidator, "UserList");
+    userList_->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(splitter_, 1, wxEXPAND);
+    SetSizer(sizer);
+
+    userMenu_.Append(ID_PRIVATE_CHAT, "Private Chat");
+
+    splitter_->SetMinimumPaneSize(130);
+    splitter_->SplitVertically(left, userList_, -kUserListWidth);
+    // The left pane takes every change of width, the user list keeps its own.
+    splitter_->SetSashGravity(1.0);
+
+    root_ = userList_->AddRoot("Root");
+}
+
+void ChannelPage::AppendChatText(const std::string& text, const wxTextAttr& style)
+{
+    const bool log = host_ && !notification_ && host_->Settings().LogChat;
+    std::function<void(const std::string&)> onPiece;
+    if (log)
+        onPiece = [this](const std::string& piece) { host_->LogChatText(name_, piece); };
+    chatBox_->AppendChatText(text, style, kChannelResetCode, ChatCtrl::FollowFrom::Snapshot, onPiece);
+}
+
+wxTreeItemId ChannelPage::AddUserLine(const std::string& text)
+{
+    return userList_->AppendItem(root_, DisplayText(text));
+}
+
+void ChannelPage::SetUserLineText(wxTreeItemId item, const std::string& text)
+{
+    if (item.IsOk())
+        userList_->SetItemText(item, DisplayText(text));
+}
+
+void ChannelPage::DeleteUserLine(wxTreeItemId item)
+{
+    if (item.IsOk() && item != root_)
+        userList_->Delete(item);
+}
+
+void ChannelPage::DeleteAllUserLines()
+{
+    userList_->DeleteChildren(root_);
+}
+
+void ChannelPage::OnItemActivated(wxTreeEvent&)
+{
+    // Runs after the tree has finished with the double click.
+    QueueEvent(new wxCommandEvent(wxEVT_MENU, ID_PRIVATE_CHAT));
+}
+
+void ChannelPage::OnSelectEventItem(wxTreeEvent& event)
+{
+    if (event.GetItem().IsOk())
+        userList_->SelectItem(event.GetItem());
+}
+
+void ChannelPage::OnItemMenu(wxTreeEvent&)
+{
+    PopupMenu(&userMenu_);
+}
+
+void ChannelPage::OnPrivateChat(wxCommandEvent&)
+{
+    const wxTreeItemId item = userList_->GetSelection();
+    if (host_ && item.IsOk() && item != root_)
+        host_->PrivateChatRequested(this, item);
+}
+
+void ChannelPage::OnEnter(wxCommandEvent&)
+{
+    EnterInputLine(host_, ChatWindowKind::Channel, this, name_, commandEdit_);
+}
+
+void ChannelPage::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    // Pages are built at a placeholder size and sized by the notebook (and
+    // the toolkit) in several steps; until the user moves the sash, it is put
+    // back at client width - 180 once each size has been applied.
+    if (!userMovedSash_)
+        CallAfter([this] {
+            const int width = splitter_->GetClientSize().x;
+            if (!userMovedSash_ && width >= 2 * splitter_->GetMinimumPaneSize() + kUserListWidth)
+                splitter_->SetSashPosition(width - kUserListWidth);
+        });
+}
+
+void ChannelPage::OnSashChanging(wxSplitterEvent& event)
+{
+    userMovedSash_ = true;
+    KeepChatAtBottom(chatBox_);
+    event.Skip();
+}
+
+bool ScrollChannelPageToEnd(wxWindow* page)
+{
+    auto* channelPage = dynamic_cast<ChannelPage*>(page);
+    if (!channelPage)
+        return false;
+    channelPage->ChatBox()->RequestScrollToEnd();
+    return true;
+}

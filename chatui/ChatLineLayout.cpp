@@ -1,0 +1,201 @@
+#include "chatui/ChatLineLayout.h"
+
+#include <algorithm>
+
+#include "app/TextBytes.h"
+#include "chatui/WebAddress.h"
+
+namespace {
+
+// Windows-1252 code points of the bytes 0x80..0x9F (the rest equals Latin-1).
+wchar_t Cp1252Char(unsigned char b)
+{
+    static const std::array<wchar_t, 256> table = [] {
+        std::array<wchar_t, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const char byte = static_cast<char>(i);
+            const std::string utf8 = Cp1252ToUtf8(std::string_view(&byte, 1));
+            t[i] = wxString::FromUTF8(utf8.data(), utf8.size())[0];
+        }
+        return t;
+    }();
+    return table[b];
+}
+
+// Control characters are drawn as their symbols so that they stay visible.
+wchar_t Visible(uint32_t cp)
+{
+    if (cp < 0x20)
+        return static_cast<wchar_t>(0x2400 + cp);
+    if (cp == 0x7F)
+        return L'\x2421';
+    return static_cast<wchar_t>(cp);
+}
+
+}  // namespace
+
+ChatFonts::ChatFonts()
+    : measure_(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext())
+{
+    for (auto& table : latin_)
+        table.fill(-1);
+    for (uint8_t f = 0; f < 8; ++f) {
+        wxFont font = ChatFont();
+        if (f & kRunBold)
+            font.SetWeight(wxFONTWEIGHT_BOLD);
+        if (f & kRunItalic)
+            font.SetStyle(wxFONTSTYLE_ITALIC);
+        if (f & kRunUnderline)
+            font.SetUnderlined(true);
+        fonts_[f] = font;
+    }
+    for (uint8_t f = 0; f < 4; ++f) {
+        wxDouble w = 0, h = 0;
+        measure_->SetFont(fonts_[f], *wxBLACK);
+        measure_->GetTextExtent("Xg|", &w, &h);
+        rowHeight_ = std::max(rowHeight_, static_cast<int>(h + 0.99));
+    }
+}
+
+double ChatFonts::Advance(uint8_t runFlags, wchar_t c)
+{
+    const uint8_t f = runFlags & (kRunBold | kRunItalic);
+    float* slot = nullptr;
+    if (static_cast<uint32_t>(c) < 256) {
+        slot = &latin_[f][c];
+    } else {
+        auto [it, added] = other_.try_emplace((static_cast<uint32_t>(c) << 2) | f, -1.f);
+        slot = &it->second;
+    }
+    if (*slot < 0) {
+        wxDouble w = 0, h = 0;
+        measure_->SetFont(fonts_[f], *wxBLACK);
+        measure_->GetTextExtent(wxString(c), &w, &h);
+        *slot = static_cast<float>(w);
+    }
+    return *slot;
+}
+
+const wxGraphicsFont& ChatFonts::GraphicsFont(uint8_t runFlags, ChatRgb colour)
+{
+    const uint32_t key = (uint32_t{colour.r} << 24) | (uint32_t{colour.g} << 16) | (uint32_t{colour.b} << 8) |
+                         (runFlags & 7);
+    auto it = graphicsFonts_.find(key);
+    if (it == graphicsFonts_.end()) {
+        if (graphicsFonts_.size() > 4096)
+            graphicsFonts_.clear();
+        it = graphicsFonts_
+                 .emplace(key, wxGraphicsRenderer::GetDefaultRenderer()->CreateFont(
+                                   fonts_[runFlags & 7], wxColour(colour.r, colour.g, colour.b)))
+                 .first;
+    }
+    return it->second;
+}
+
+wxFont ChatFonts::ChatFont()
+{
+    return wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+}
+
+void DisplayChars(std::string_view bytes, bool utf8, std::wstring& chars, std::vector<uint32_t>* byteOf,
+                  uint32_t byteBase)
+{
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        uint32_t cp = b;
+        size_t len = 1;
+        if (utf8 && b >= 0x80) {
+            len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+            cp = b & (0x3F >> (len - 1));
+            for (size_t k = 1; k < len && i + k < bytes.size(); ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+        } else if (!utf8) {
+            cp = Cp1252Char(b);
+        }
+        if (byteOf)
+            byteOf->push_back(byteBase + static_cast<uint32_t>(i));
+        chars.push_back(Visible(cp));
+        i += len;
+    }
+}
+
+size_t ChatLineLayout::CharAtByte(size_t byte) const
+{
+    return std::lower_bound(byteOf.begin(), byteOf.end() - 1, byte) - byteOf.begin();
+}
+
+size_t ChatLineLayout::CharAtX(size_t row, int rowX) const
+{
+    const size_t begin = rowStart[row];
+    const size_t end = RowEnd(row);
+    const int left = x[begin];
+    for (size_t c = begin; c < end; ++c) {
+        const int mid = (x[c] + x[c + 1]) / 2 - left;
+        if (rowX < mid)
+            return c;
+    }
+    return end;
+}
+
+int ChatLineLayout::AddressAt(size_t c) const
+{
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        if (c >= addresses[i].first && c < addresses[i].second)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void LayoutChatLine(ChatFonts& fonts, const ChatLineStore& store, size_t line, int width,
+                    ChatLineLayout& out)
+{
+    out.text.clear();
+    out.byteOf.clear();
+    out.x.assign(1, 0);
+    out.runs.clear();
+    out.rowStart.assign(1, 0);
+    out.addresses.clear();
+
+    const std::string_view bytes = store.LineText(line);
+    const size_t runCount = store.RunCount(line);
+    double x = 0;
+    for (size_t r = 0; r < runCount; ++r) {
+        const ChatRun run = store.Run(line, r);
+        const std::string_view runBytes = bytes.substr(run.begin, run.end - run.begin);
+        ChatLineLayout::Run laid;
+        laid.firstChar = out.text.size();
+        laid.style = run.style;
+        DisplayChars(runBytes, IsValidUtf8(runBytes), out.text, &out.byteOf, static_cast<uint32_t>(run.begin));
+        laid.endChar = out.text.size();
+        out.runs.push_back(laid);
+
+        for (size_t c = laid.firstChar; c < laid.endChar; ++c) {
+            x += fonts.Advance(run.style.flags, out.text[c]);
+            out.x.push_back(static_cast<int>(x + 0.5));
+        }
+    }
+    out.byteOf.push_back(static_cast<uint32_t>(bytes.size()));
+
+    const size_t n = out.text.size();
+    width = std::max(width, 1);
+    size_t s = 0;
+    while (out.x[n] - out.x[s] > width) {
+        // The last character that still fits, at least one per row.
+        size_t e = std::upper_bound(out.x.begin() + s + 1, out.x.end(), out.x[s] + width) - out.x.begin() - 1;
+        e = std::max(e, s + 1);
+        size_t brk = e;
+        for (size_t k = e; k > s + 1; --k) {
+            if (out.text[k - 1] == L' ') {
+                brk = k;
+                break;
+            }
+        }
+        out.rowStart.push_back(static_cast<uint32_t>(brk));
+        s = brk;
+    }
+
+    for (const WebAddress& a : FindWebAddresses(bytes))
+        out.addresses.emplace_back(static_cast<uint32_t>(out.CharAtByte(a.begin)),
+                                   static_cast<uint32_t>(out.CharAtByte(a.end)));
+}
