@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "DevnetProcess.h"
+#include "FrameFixture.h"
+#include "app/ChatWindows.h"
+#include "app/FrameIds.h"
+#include "browser/ServerBrowser.h"
+#include "chatui/ChatCtrl.h"
+#include "chatui/ServerDlg.h"
+
+using namespace guitest;
+
+namespace {
+
+std::string StatusText(VandorClientFrm* frame)
+{
+    std::string out;
+    const ChatLineStore& store = frame->ChatWindowsView()->StatusWindow()->ChatBox()->Store();
+    for (size_t i = 0; i < store.LineCount(); ++i)
+        out.append(store.LineText(i)).append("\n");
+    return out;
+}
+
+std::string Cell(wxListCtrl* list, long row, int col)
+{
+    return std::string(list->GetItemText(row, col).utf8_str());
+}
+
+void Command(wxWindow* frame, int id)
+{
+    wxCommandEvent ev(wxEVT_MENU, id);
+    frame->GetEventHandler()->ProcessEvent(ev);
+}
+
+class BrowserDevnetTest : public FrameTest {
+protected:
+    void Start(int servers, const std::string& extra)
+    {
+        devnet = std::make_unique<DevnetProcess>(servers, extra);
+        ASSERT_TRUE(devnet->Running());
+        ServerEndpoints e = ClosedEndpoints();
+        e.globalPort = devnet->GlobalPort();
+        e.queryPort = devnet->QueryPort();
+        UserSettings s;
+        WriteSettings(s);
+        MakeFrame(e);
+    }
+    std::unique_ptr<DevnetProcess> devnet;
+};
+
+}  // namespace
+
+TEST_F(BrowserDevnetTest, TheListFillsFromTheDevelopmentNetworkAndFollowsTheCommands)
+{
+    Start(200, "--static --seed 11");
+    wxListCtrl* servers = frame->ServerList();
+    ASSERT_TRUE(WaitFor([&] { return servers->GetItemCount() == 200; }, 10000)) << servers->GetItemCount();
+    EXPECT_NE(StatusText(frame).find("Connected to global server."), std::string::npos);
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_MENU_REFRESH));
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_MENU_CONNECT_GLOBAL));
+    EXPECT_TRUE(frame->ToolBar()->GetToolState(ID_TOOL_GLOBAL));
+    // Every row has a name, a mode and a "players/max" count.
+    for (long row : {0L, 57L, 199L}) {
+        EXPECT_FALSE(Cell(servers, row, 0).empty());
+        EXPECT_NE(Cell(servers, row, 3).find('/'), std::string::npos) << Cell(servers, row, 3);
+    }
+
+    // Selecting a row shows its rules and enables Join.
+    servers->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_TRUE(WaitFor([&] { return frame->InfoList()->GetItemCount() == 14; }));
+    EXPECT_EQ(Cell(frame->InfoList(), 0, 0), "First Base Complete");
+    EXPECT_EQ(Cell(frame->InfoList(), 2, 1), "vandor");
+    EXPECT_EQ(Cell(frame->InfoList(), 5, 1), Cell(servers, 3, 0));
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_MENU_JOIN_GAME));
+
+    // Refresh rebuilds the list from the replies.
+    Command(frame, ID_MENU_REFRESH);
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_MENU_JOIN_GAME));
+    EXPECT_EQ(frame->InfoList()->GetItemCount(), 0);
+    EXPECT_TRUE(WaitFor([&] { return servers->GetItemCount() == 200; }, 10000));
+
+    // Disconnecting empties only the server list and says so on a new page.
+    servers->SetItemState(5, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_TRUE(WaitFor([&] { return frame->InfoList()->GetItemCount() == 14; }));
+    Command(frame, ID_MENU_DISCONNECT_GLOBAL);
+    EXPECT_EQ(servers->GetItemCount(), 0);
+    EXPECT_EQ(frame->InfoList()->GetItemCount(), 14);
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_MENU_JOIN_GAME));
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_MENU_REFRESH));
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_MENU_CONNECT_GLOBAL));
+    EXPECT_NE(StatusText(frame).find("Disconnected from global server."), std::string::npos);
+    ASSERT_EQ(frame->ChatNotebook()->GetPageCount(), 1u);
+    EXPECT_EQ(frame->ChatNotebook()->GetPageText(0), "Notification");
+
+    Command(frame, ID_MENU_CONNECT_GLOBAL);
+    EXPECT_TRUE(WaitFor([&] { return servers->GetItemCount() == 200; }, 10000));
+}
+
+TEST_F(BrowserDevnetTest, ChangesAndRemovalsKeepRowsInStepWithTheDirectory)
+{
+    Start(60, "--seed 5 --change-rate 200");
+    wxListCtrl* servers = frame->ServerList();
+    ASSERT_TRUE(WaitFor([&] { return servers->GetItemCount() >= 55; }, 10000));
+    PumpFor(1500);
+    // Whatever came and went, every row belongs to exactly one record.
+    const ServerDirectory& dir = frame->Browser()->Directory();
+    long rows = servers->GetItemCount();
+    std::vector<int> owners(static_cast<size_t>(rows), 0);
+    EXPECT_EQ(dir.RowCount(), rows);
+    for (int i = 0; i < dir.Count(); ++i) {
+        int32_t row = dir.Server(i).row;
+        ASSERT_LT(row, rows);
+        if (row >= 0)
+            ++owners[static_cast<size_t>(row)];
+    }
+    for (long r = 0; r < rows; ++r)
+        EXPECT_EQ(owners[static_cast<size_t>(r)], 1) << "row " << r;
+}
