@@ -37,7 +37,7 @@ ChatWindows::ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoint
 
 ChatWindows::~ChatWindows()
 {
-    DestroyWindows();
+    CloseSocket();
 }
 
 void ChatWindows::DestroyWindows()
@@ -54,6 +54,10 @@ void ChatWindows::DestroyWindows()
         channelList_->Destroy();
         channelList_ = nullptr;
     }
+}
+
+void ChatWindows::CloseSocket()
+{
     if (socket_) {
         socket_->Notify(false);
         socket_->Destroy();

@@ -33,9 +33,10 @@ public:
     void ChannelListClosing(ChannelListDlg* dlg);
     void PageClosing(ChannelPage* page);
 
-    // Shut-down: private windows in list order, the status window, the
-    // channel list window, then the socket.
+    // Shut-down: private windows in list order, the status window and the
+    // channel list window; then, separately, the socket.
     void DestroyWindows();
+    void CloseSocket();
 
     static PageHandle HandleOf(ChannelPage* page);
     static ChannelPage* PageOf(PageHandle page);

@@ -156,7 +156,8 @@ OptionsDlg::OptionsDlg(VandorClientFrm* frame)
 
 OptionsDlg::~OptionsDlg()
 {
-    frame_->OptionsDialogClosed(this);
+    if (frame_)
+        frame_->OptionsDialogClosed(this);
 }
 
 void OptionsDlg::Load()

@@ -21,6 +21,9 @@ public:
 
     const UserSettings& WorkingCopy() const { return working_; }
 
+    // The main window is going away and destroys this dialog with itself.
+    void ForgetFrame() { frame_ = nullptr; }
+
     // Called by the colour picker with the chosen palette index.
     void ColourPicked(bool background, int index);
 

@@ -229,14 +229,14 @@ VandorClientFrm::~VandorClientFrm()
     Hide();
     SaveWindowLayout();
     if (optionsDlg_) {
-        optionsDlg_->Destroy();
+        optionsDlg_->ForgetFrame();  // destroyed with the frame's children
         optionsDlg_ = nullptr;
     }
-    // Private windows, the status window, the channel list window and the
-    // chat socket; nothing is sent to either server.
     chatWindows_->DestroyWindows();
     delete trayIcon_;
     trayIcon_ = nullptr;
+    // The chat socket, then the global socket; nothing is sent to either server.
+    chatWindows_->CloseSocket();
     browser_.reset();
     chat_.reset();
     chatWindows_.reset();
