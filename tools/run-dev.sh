@@ -27,7 +27,7 @@ if [ -x "$root/tests/irc/start-server.sh" ] && command -v ngircd >/dev/null; the
     pids+=("$(tail -1 logs/ircd.pid)")
     echo "development chat server on 127.0.0.1:6667"
     if [ -f "$root/tools/irc/chatbots.py" ]; then
-      python3 "$root/tools/irc/chatbots.py" --host 127.0.0.1 --port 6667 >logs/chatbots.log 2>&1 &
+      python3 "$root/tools/irc/chatbots.py" --address 127.0.0.1 --port 6667 --channel "#vandor" >logs/chatbots.log 2>&1 &
       pids+=("$!")
     fi
   else
