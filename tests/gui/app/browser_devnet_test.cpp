@@ -116,3 +116,54 @@ TEST_F(BrowserDevnetTest, ChangesAndRemovalsKeepRowsInStepWithTheDirectory)
     for (long r = 0; r < rows; ++r)
         EXPECT_EQ(owners[static_cast<size_t>(r)], 1) << "row " << r;
 }
+
+TEST_F(BrowserDevnetTest, F6AndADoubleClickStartTheGameJoinedToTheSelectedServer)
+{
+    // A fake game that writes down its working directory and arguments.
+    auto game = workDir.path() / "Games" / "Vandor";
+    std::filesystem::create_directories(game);
+    auto record = workDir.path() / "record.txt";
+    {
+        std::ofstream script(game / "Vandor.exe");
+        script << "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > '" << record.string() << ".tmp'\n"
+               << "mv '" << record.string() << ".tmp' '" << record.string() << "'\n";
+    }
+    std::filesystem::permissions(game / "Vandor.exe", std::filesystem::perms::owner_all);
+
+    Start(20, "--static --seed 3");
+    ASSERT_TRUE(WaitFor([&] { return frame->ServerList()->GetItemCount() == 20; }, 10000));
+    frame->Settings().Nickname = "Big Bob";
+    frame->Settings().FindPathAutomatically = false;
+    frame->Settings().GamePath = game.string() + "/";
+    frame->Settings().GameParameters = "-window";
+    const auto before = std::filesystem::current_path();
+
+    frame->ServerList()->SetItemState(4, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Pump();
+    const ServerRecord* server = frame->Browser()->ServerForRow(4);
+    ASSERT_NE(server, nullptr);
+    Command(frame, ID_MENU_JOIN_GAME);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(record); }, 5000));
+    std::ifstream in(record);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    // The configured path names the nickname bare, so it splits into words.
+    EXPECT_EQ(lines, (std::vector<std::string>{game.string(), "-join", server->address, "-name", "Big", "Bob",
+                                               "-port", server->port, "-window"}));
+    EXPECT_EQ(std::filesystem::current_path(), before);
+
+    // A double click (item activated) on another row joins that row.
+    std::filesystem::remove(record);
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, frame->ServerList()->GetId());
+    activated.SetEventObject(frame->ServerList());
+    activated.m_itemIndex = 7;
+    frame->ServerList()->GetEventHandler()->ProcessEvent(activated);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(record); }, 5000));
+    std::ifstream again(record);
+    std::string cwd, join, address;
+    std::getline(again, cwd);
+    std::getline(again, join);
+    std::getline(again, address);
+    EXPECT_EQ(address, frame->Browser()->ServerForRow(7)->address);
+}
