@@ -1,0 +1,158 @@
+// What the user's typing and the chat commands send, and the reports of the
+// windows that change the session's lists.
+#include <string_view>
+
+#include "app/StatusTexts.h"
+#include "chat/ChatLines.h"
+#include "chat/ChatSession.h"
+#include "chat/ChatView.h"
+
+namespace {
+
+constexpr const char* kCannotSendHere = "You can't send messages here.";
+
+// "/me " in any mix of case: the first four bytes, upper-cased, are "/ME ".
+bool StartsWithMe(std::string_view text)
+{
+    if (text.size() < 4 || text[0] != '/' || text[3] != ' ')
+        return false;
+    return (text[1] == 'm' || text[1] == 'M') && (text[2] == 'e' || text[2] == 'E');
+}
+
+}  // namespace
+
+void ChatSession::SendChatText(const std::string& target, const std::string& text)
+{
+    if (!view_.IsConnected())
+        return;
+    const std::vector<std::string> lines =
+        StartsWithMe(text) ? ActionLines(target, text.substr(4)) : PrivmsgLines(target, text);
+    for (const std::string& line : lines)
+        view_.Write(line);
+}
+
+InputLineOutcome ChatSession::StatusInputEntered(const std::string& value)
+{
+    if (value.empty())
+        return {};
+    if (!view_.IsConnected())
+        view_.AppendToStatus(Line(StatusTexts::DisconnectedFromServer), ChatStyle::Alert);
+    else if (!StartsWithMe(value) && value.front() == '/')
+        view_.Write(RawLine(value.substr(1)));
+    else
+        view_.AppendToStatus(Line(kCannotSendHere), ChatStyle::Message);
+    return {true, false};
+}
+
+InputLineOutcome ChatSession::PrivateInputEntered(PrivateWindowHandle window, const std::string& peer,
+                                                  const std::string& value)
+{
+    if (value.empty())
+        return {};
+    EnterInConversation(peer, value, [&](const std::string& line, ChatStyle style) {
+        view_.AppendToPrivate(window, line, style, false);
+    });
+    return {true, false};
+}
+
+InputLineOutcome ChatSession::ChannelInputEntered(PageHandle page, const std::string& name, bool notificationPage,
+                                                  const std::string& value)
+{
+    if (value.empty())
+        return {};
+    if (notificationPage) {
+        view_.AppendToPage(page, Line(kCannotSendHere), ChatStyle::Message);
+        return {true, false};
+    }
+    EnterInConversation(name, value, [&](const std::string& line, ChatStyle style) {
+        view_.AppendToPage(page, line, style);
+    });
+    return {true, true};
+}
+
+void ChatSession::EnterInConversation(const std::string& target, const std::string& value,
+                                      const std::function<void(const std::string&, ChatStyle)>& echo)
+{
+    if (!view_.IsConnected()) {
+        echo(Line(StatusTexts::DisconnectedFromServer), ChatStyle::Alert);
+    } else if (StartsWithMe(value)) {
+        SendChatText(target, value);
+        echo(Line(currentNick_ + " " + value.substr(4)), ChatStyle::Action);
+    } else if (value.front() == '/') {
+        view_.Write(RawLine(value.substr(1)));
+    } else {
+        const std::string message = view_.OwnStylePrefix() + value;
+        SendChatText(target, message);
+        echo(Line("<" + currentNick_ + "> " + message), ChatStyle::Message);
+    }
+}
+
+void ChatSession::ShowOfflineForCommand()
+{
+    const std::string line = Line(StatusTexts::DisconnectedFromServer);
+    if (view_.HasCurrentPage())
+        view_.AppendToCurrentPage(line, ChatStyle::Alert);
+    view_.AppendToStatus(line, ChatStyle::Alert);
+}
+
+void ChatSession::ChannelNameCommand(const char* caption, const char* verb)
+{
+    const std::optional<std::string> name = view_.AskText(caption, "Enter channel name");
+    if (!name)
+        return;
+    // The dialog is modal and the link may have gone meanwhile.
+    if (view_.IsConnected())
+        view_.Write(verb + *name + "\r\n");
+    else
+        ShowOfflineForCommand();
+}
+
+void ChatSession::JoinChannelCommand() { ChannelNameCommand("Join Channel", "JOIN "); }
+
+void ChatSession::LeaveChannelCommand() { ChannelNameCommand("Leave Channel", "PART "); }
+
+void ChatSession::ChannelListCommand()
+{
+    if (!view_.IsConnected()) {
+        ShowOfflineForCommand();
+        return;
+    }
+    view_.Write(ListLine());
+    if (view_.IsChannelListOpen()) {
+        view_.ClearChannelRows();
+        view_.RaiseChannelList();
+    }
+}
+
+void ChatSession::ChannelRowActivated(const std::string& channel) { view_.Write(JoinLine(channel)); }
+
+void ChatSession::ChannelPageClosed(PageHandle page, const std::string& name, bool notificationPage)
+{
+    if (!notificationPage)
+        view_.Write(PartLine(name));
+    // The entry of the closed page itself, which also spares a channel that
+    // happens to be named like the Notification page.
+    if (const auto entry = FindChannelByPage(joinedChannels_, page))
+        joinedChannels_.erase(joinedChannels_.begin() + static_cast<std::ptrdiff_t>(*entry));
+}
+
+void ChatSession::PrivateWindowClosed(PrivateWindowHandle window)
+{
+    // By window, not by nickname: after a peer's nick change two windows
+    // can carry the same name, and the one that stays open must stay listed.
+    if (const auto found = FindPrivateWindowByHandle(privateWindows_, window))
+        privateWindows_.erase(privateWindows_.begin() + static_cast<std::ptrdiff_t>(*found));
+}
+
+void ChatSession::PrivateChatRequested(PageHandle page, UserItemHandle item)
+{
+    const auto entry = FindChannelByPage(joinedChannels_, page);
+    if (!entry)
+        return;
+    const auto user = FindUserByItem(joinedChannels_[*entry], item);
+    if (!user)
+        return;
+    const std::string nick = joinedChannels_[*entry].users[*user].nick;
+    OpenPrivateWindow(nick, false);
+    ShowPrivateWindow(nick);
+}

@@ -1,0 +1,169 @@
+// Lines sent by users: messages, actions, notices, joins, parts, nickname
+// changes, kicks, modes and quits.
+#include <string_view>
+
+#include "chat/ChatSession.h"
+#include "chat/ChatView.h"
+
+namespace {
+
+constexpr std::string_view kActionStart = "\x01" "ACTION ";
+
+bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+}  // namespace
+
+void ChatSession::DispatchChatMessage(const ChatMessage& m)
+{
+    const std::size_t bang = m.prefix.find('!');
+    if (bang == std::string::npos) {
+        HandleServerMessage(m);
+        return;
+    }
+    const std::string nick = m.prefix.substr(0, bang);
+    const std::string& p0 = m.Param(0);
+
+    if (m.command == "PRIVMSG") {
+        std::string text;
+        ChatStyle style;
+        if (StartsWith(m.trailing, kActionStart)) {
+            // The closing \x01 is taken to be the last byte, whatever it is;
+            // a bare marker leaves an empty action.
+            const std::size_t after = m.trailing.size() - kActionStart.size();
+            text = Line(nick + " " + m.trailing.substr(kActionStart.size(), after > 0 ? after - 1 : 0));
+            style = ChatStyle::Action;
+        } else {
+            text = Line("<" + nick + "> " + m.trailing);
+            style = ChatStyle::Message;
+        }
+        if (StartsWith(p0, "#")) {
+            if (const auto entry = FindChannel(joinedChannels_, p0))
+                view_.AppendToPage(joinedChannels_[*entry].page, text, style);
+        } else if (p0 == currentNick_) {
+            DeliverPrivateLine(nick, text, style);
+        }
+    } else if (m.command == "NOTICE") {
+        const std::string line = Line("Notice from " + nick + ": " + m.trailing);
+        if (view_.HasCurrentPage())
+            view_.AppendToCurrentPage(line, ChatStyle::Notice);
+        else
+            view_.AppendToStatus(line, ChatStyle::Notice);
+    } else if (m.command == "JOIN") {
+        if (nick == currentNick_) {
+            const std::string& channel = m.trailing.empty() ? p0 : m.trailing;
+            if (const auto entry = FindChannel(joinedChannels_, channel))
+                view_.AppendToPage(joinedChannels_[*entry].page, Line("Rejoined channel " + channel + "."),
+                                   ChatStyle::Event);
+            else
+                OpenChannelPage(channel);
+        } else {
+            auto entry = FindChannel(joinedChannels_, m.trailing);
+            if (!entry)
+                entry = FindChannel(joinedChannels_, p0);
+            if (entry)
+                UserJoined(*entry, nick);
+        }
+    } else if (m.command == "PART") {
+        if (nick == currentNick_) {
+            CloseChannelPage(p0);
+        } else if (const auto entry = FindChannel(joinedChannels_, p0)) {
+            if (const auto user = FindUser(joinedChannels_[*entry], nick))
+                UserLeft(*entry, *user, nick);
+        }
+    } else if (m.command == "NICK") {
+        ChangeNick(nick, p0);
+    } else if (m.command == "KICK") {
+        Kick(nick, m);
+    } else if (m.command == "MODE") {
+        ApplyChannelMode(m.prefix, m);
+    } else if (m.command == "QUIT") {
+        Quit(nick, m.trailing);
+    }
+}
+
+void ChatSession::ChangeNick(const std::string& oldNick, const std::string& newNick)
+{
+    if (oldNick == currentNick_) {
+        view_.SetNickname(newNick);
+        currentNick_ = newNick;
+        view_.SaveUserSettings();
+    }
+    const std::string line = Line(oldNick + " is now known as " + newNick + ".");
+    for (std::size_t i = 0; i < joinedChannels_.size(); ++i) {
+        ChannelEntry& entry = joinedChannels_[i];
+        const auto user = FindUser(entry, oldNick);
+        if (!user)
+            continue;
+        ChannelUser& u = entry.users[*user];
+        u.nick = newNick;
+        view_.SetUserItemText(entry.page, u.item, u.prefix + newNick);
+        view_.AppendToPage(entry.page, line, ChatStyle::Event);
+    }
+    if (const auto window = FindPrivateWindow(privateWindows_, oldNick)) {
+        privateWindows_[*window].nick = newNick;
+        view_.RenamePrivateWindow(privateWindows_[*window].window, newNick);
+        view_.AppendToPrivate(privateWindows_[*window].window, line, ChatStyle::Event, false);
+    }
+}
+
+void ChatSession::Kick(const std::string& kicker, const ChatMessage& m)
+{
+    const std::string& channel = m.Param(0);
+    const std::string& kicked = m.Param(1);
+    const auto entry = FindChannel(joinedChannels_, channel);
+    if (kicked == currentNick_) {
+        // Also said when the channel has no page (the user closed it while
+        // the kick was on its way): the user should still learn of it.
+        view_.AppendToStatus(Line("You have been kicked from " + channel + " by " + kicker + " (" + m.trailing + ")."),
+                             ChatStyle::Alert);
+        if (entry)
+            CloseChannelPage(channel);
+        return;
+    }
+    if (!entry)
+        return;
+    ChannelEntry& e = joinedChannels_[*entry];
+    const auto user = FindUser(e, kicked);
+    if (!user)
+        return;
+    view_.DeleteUserItem(e.page, e.users[*user].item);
+    e.users.erase(e.users.begin() + static_cast<std::ptrdiff_t>(*user));
+    view_.AppendToPage(e.page, Line(kicked + " was kicked by " + kicker + " (" + m.trailing + ")."), ChatStyle::Event);
+}
+
+void ChatSession::Quit(const std::string& nick, const std::string& reason)
+{
+    const std::string line = Line(nick + " quit (" + reason + ").");
+    for (std::size_t i = 0; i < joinedChannels_.size(); ++i) {
+        ChannelEntry& entry = joinedChannels_[i];
+        for (std::size_t u = 0; u < entry.users.size();) {
+            if (entry.users[u].nick != nick) {
+                ++u;
+                continue;
+            }
+            view_.DeleteUserItem(entry.page, entry.users[u].item);
+            entry.users.erase(entry.users.begin() + static_cast<std::ptrdiff_t>(u));
+            view_.AppendToPage(entry.page, line, ChatStyle::Event);
+        }
+    }
+    if (const auto window = FindPrivateWindow(privateWindows_, nick))
+        view_.AppendToPrivate(privateWindows_[*window].window, line, ChatStyle::Event, false);
+}
+
+void ChatSession::ApplyChannelMode(const std::string& setter, const ChatMessage& m)
+{
+    const std::string& channel = m.Param(0);
+    const std::string& modes = m.Param(1);
+    const std::string& target = m.Param(2);
+    if (modes.empty())
+        return;
+    const bool on = modes.front() != '-';
+    for (std::size_t i = 0; i < joinedChannels_.size(); ++i) {
+        if (joinedChannels_[i].name != channel)
+            continue;
+        if (modes.back() == 'v')
+            SetVoice(setter, i, target, on);
+        else if (modes.back() == 'o')
+            SetOp(setter, i, target, on);
+    }
+}

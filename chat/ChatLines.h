@@ -1,0 +1,29 @@
+#pragma once
+// The lines the client writes to the chat server, each ending in CR LF.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The registration pair, written in one go: NICK, then USER with the
+// nickname as user name and the program's name as the full name.
+std::string RegistrationLines(const std::string& nickname);
+std::string PongLine(const std::string& token);
+std::string JoinLine(const std::string& channel);
+std::string PartLine(const std::string& channel);
+std::string ListLine();
+std::string NickLine(const std::string& nickname);
+// Anything typed after a "/", sent as it is.
+std::string RawLine(const std::string& text);
+
+// Servers cut or refuse lines longer than 512 bytes, and a relayed message
+// also carries the sender's nick!user@host in front. Messages are written in
+// lines of at most this many bytes (without CR LF), which leaves room for a
+// prefix of about 110 bytes.
+inline constexpr std::size_t kMaxMessageLineLength = 400;
+
+// A message ("PRIVMSG target :text") or an action ("PRIVMSG target
+// :\x01ACTION text\x01"). A text too long for one line is sent as several,
+// cut between characters when the text is valid UTF-8; each part of an
+// action is an action of its own. An empty text is one line.
+std::vector<std::string> PrivmsgLines(const std::string& target, const std::string& text);
+std::vector<std::string> ActionLines(const std::string& target, const std::string& text);

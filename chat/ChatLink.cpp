@@ -1,0 +1,118 @@
+// The chat link: connecting, registering, disconnecting, and cutting the
+// received bytes into lines.
+#include "app/StatusTexts.h"
+#include "chat/ChatLines.h"
+#include "chat/ChatSession.h"
+#include "chat/ChatView.h"
+
+ChatSession::ChatSession(ChatView& view, ChatClock clock) : view_(view), clock_(std::move(clock)) {}
+
+std::string ChatSession::ChatTimestamp() const { return ChatTimestampText(clock_); }
+
+std::string ChatSession::Line(std::string_view text) const
+{
+    std::string line = "\r\n" + ChatTimestamp();
+    line.append(text);
+    return line;
+}
+
+void ChatSession::AlertOnPage(const std::string& line)
+{
+    if (view_.HasCurrentPage()) {
+        view_.AppendToCurrentPage(line, ChatStyle::Alert);
+        return;
+    }
+    view_.AppendToPage(view_.CreateNotificationPage(), line, ChatStyle::Alert);
+}
+
+void ChatSession::ConnectChat()
+{
+    if (view_.Nickname().empty()) {
+        view_.ShowError("No name specified");
+        view_.ShowOptionsDialog();
+        view_.ShowChatLinkState(false);
+        return;
+    }
+    chatRegistered_ = false;
+    // Bytes still held belong to the link before: a partial line would
+    // otherwise be glued to the new link's first line (its welcome).
+    chatBuffer_.Clear();
+    holdUntilNextInput_ = false;
+    view_.ShowChatLinkState(true);
+    view_.StartConnect();
+}
+
+void ChatSession::DisconnectChat()
+{
+    for (std::size_t i = 0; i < joinedChannels_.size(); ++i) {
+        view_.DeleteAllUserItems(joinedChannels_[i].page);
+        joinedChannels_[i].users.clear();
+    }
+    const std::string line = Line(StatusTexts::DisconnectedFromServer);
+    view_.AppendToStatus(line, ChatStyle::Alert);
+    AlertOnPage(line);
+    view_.ShowChatLinkState(false);
+    view_.CloseLink();
+}
+
+void ChatSession::ChatConnected()
+{
+    const std::string line = Line(StatusTexts::ConnectedToServer);
+    view_.AppendToStatus(line, ChatStyle::Alert);
+    if (view_.HasCurrentPage())
+        view_.AppendToCurrentPage(line, ChatStyle::Alert);
+    view_.Write(RegistrationLines(view_.Nickname()));
+}
+
+void ChatSession::ChatInput(std::string_view bytes)
+{
+    holdUntilNextInput_ = false;
+    chatBuffer_.Append(bytes);
+    ProcessChatBuffer();
+}
+
+void ChatSession::ChatLost() { DisconnectChat(); }
+
+void ChatSession::ProcessChatBuffer()
+{
+    // Each line leaves the buffer before it is handled: a dialog opened
+    // while handling it may run this loop again for later input, and the
+    // nested run must neither see this line nor skip any other.
+    while (!holdUntilNextInput_) {
+        std::optional<std::string> line = chatBuffer_.TakeLine();
+        if (!line)
+            return;
+        HandleLine(*line);
+    }
+}
+
+void ChatSession::HandleLine(const std::string& line)
+{
+    const ReceivedLine received = SplitChatLine(line);
+    const ChatMessage& m = received.message;
+    if (received.prefixed) {
+        // A lone ":" or a prefix with nothing after it says nothing.
+        if (!m.command.empty())
+            DispatchChatMessage(m);
+        return;
+    }
+    if (m.command == "PING") {
+        // The token is echoed whether or not it was written after " :";
+        // servers refuse a PONG without it and drop the link at the timeout.
+        const std::string& token = !m.trailing.empty() || m.params.size() < 2 ? m.trailing : m.params.front();
+        view_.Write(PongLine(token));
+    } else if (m.command == "ERROR") {
+        HandleError(m);
+    }
+}
+
+void ChatSession::HandleError(const ChatMessage& message)
+{
+    const std::string line = Line(message.trailing);
+    if (view_.HasCurrentPage())
+        view_.AppendToCurrentPage(line, ChatStyle::Alert);
+    else
+        view_.AppendToPage(view_.CreateNotificationPage(), StatusTexts::DisconnectedFromServer, ChatStyle::Alert);
+    view_.AppendToStatus(line, ChatStyle::Alert);
+    holdUntilNextInput_ = true;
+}

@@ -1,0 +1,152 @@
+// Lines sent by the server itself: notices, modes, numeric replies, and the
+// nickname dialog that the nickname errors open.
+#include <algorithm>
+#include <string_view>
+
+#include "app/StatusTexts.h"
+#include "chat/ChatLines.h"
+#include "chat/ChatSession.h"
+#include "chat/ChatView.h"
+
+namespace {
+
+constexpr const char* kDateFormat = "%d-%m-%Y %H:%M:%S";
+
+bool IsModePrefix(char c) { return c == '@' || c == '~' || c == '&' || c == '%' || c == '+'; }
+
+}  // namespace
+
+void ChatSession::HandleServerMessage(const ChatMessage& m)
+{
+    const std::string& command = m.command;
+    if (command == "NOTICE") {
+        const std::string line = Line(m.trailing);
+        if (view_.HasCurrentPage())
+            view_.AppendToCurrentPage(line, ChatStyle::Notice);
+        view_.AppendToStatus(line, ChatStyle::Notice);
+        return;
+    }
+    if (command == "MODE") {
+        ApplyChannelMode(m.prefix, m);
+        return;
+    }
+    if (command == "317") {
+        view_.AppendToStatus(Line(m.Param(1) + " has been idle " + m.Param(2) + " seconds - signed on " +
+                                  FormatTimeParam(clock_, m.Param(3), kDateFormat)),
+                             ChatStyle::Message);
+        return;
+    }
+
+    ShowGenericReply(m);
+
+    if (command == "001") {
+        chatRegistered_ = true;
+        currentNick_ = view_.Nickname();
+    } else if (command == "321") {
+        if (!view_.IsChannelListOpen())
+            view_.OpenChannelList();
+    } else if (command == "322") {
+        if (view_.IsChannelListOpen())
+            view_.AddChannelRow(m.Param(1), m.Param(2), m.trailing);
+    } else if (command == "332") {
+        if (const auto entry = FindChannel(joinedChannels_, m.Param(1)))
+            view_.AppendToPage(joinedChannels_[*entry].page, Line("Topic is '" + m.trailing + "'."), ChatStyle::Event);
+    } else if (command == "333") {
+        if (const auto entry = FindChannel(joinedChannels_, m.Param(1)))
+            view_.AppendToPage(joinedChannels_[*entry].page,
+                               Line("Set by " + m.Param(2) + " on " +
+                                    FormatTimeParam(clock_, m.Param(3), "%d-%m-%Y %H:%M:%S.")),
+                               ChatStyle::Event);
+    } else if (command == "353") {
+        ShowNames(m);
+    } else if (command == "401") {
+        ShowNoSuchNick(m);
+    } else if (command == "433") {
+        AskNewNickname("Nickname is already in use");
+    } else if (command == "432" || (command == "461" && m.Param(1) == "NICK")) {
+        AskNewNickname("Erroneous Nickname");
+    }
+}
+
+void ChatSession::ShowGenericReply(const ChatMessage& m)
+{
+    // One status line: the time stamp, then every param after the first
+    // (the user's own nick), each followed by a space.
+    view_.AppendToStatus("\r\n" + ChatTimestamp(), ChatStyle::Message);
+    for (std::size_t i = 1; i < m.params.size(); ++i)
+        view_.AppendToStatus(m.params[i] + " ", ChatStyle::Message);
+}
+
+void ChatSession::ShowNames(const ChatMessage& m)
+{
+    const auto found = FindChannel(joinedChannels_, m.Param(2));
+    if (!found)
+        return;
+    const std::size_t entry = *found;
+    std::string_view names = m.trailing;
+    while (!names.empty()) {
+        const std::size_t start = names.find_first_not_of(' ');
+        if (start == std::string_view::npos)
+            break;
+        names.remove_prefix(start);
+        const std::size_t end = std::min(names.find(' '), names.size());
+        const std::string_view name = names.substr(0, end);
+        names.remove_prefix(end);
+
+        std::string prefix;
+        std::string nick(name);
+        if (IsModePrefix(name.front())) {
+            prefix = name.substr(0, 1);
+            nick = std::string(name.substr(1));
+        }
+        ChannelEntry& e = joinedChannels_[entry];
+        if (FindUser(e, nick))
+            continue;
+        e.users.push_back(ChannelUser{nick, view_.AddUserItem(e.page, prefix + nick), prefix});
+    }
+}
+
+void ChatSession::ShowNoSuchNick(const ChatMessage& m)
+{
+    const std::string& name = m.Param(1);
+    const std::string line = Line(name + " " + m.trailing);
+    if (!name.empty() && name.front() == '#') {
+        if (view_.HasCurrentPage())
+            view_.AppendToCurrentPage(line, ChatStyle::Alert);
+        return;
+    }
+    if (const auto window = FindPrivateWindow(privateWindows_, name))
+        view_.AppendToPrivate(privateWindows_[*window].window, line, ChatStyle::Alert, false);
+    else if (view_.HasCurrentPage())
+        view_.AppendToCurrentPage(line, ChatStyle::Alert);
+}
+
+void ChatSession::AskNewNickname(const std::string& caption)
+{
+    // Asked again after an empty answer, in a loop rather than by recursion
+    // so that a user pressing OK over and over cannot exhaust the stack.
+    // The dialogs are modal: the link and the registration are looked at
+    // again after each one, as lines may have been handled meanwhile.
+    for (;;) {
+        const std::optional<std::string> answer = view_.AskText(caption, StatusTexts::SelectDifferentNickname);
+        if (!answer) {
+            if (!chatRegistered_)
+                DisconnectChat();
+            else
+                view_.SetNickname(currentNick_);
+            return;
+        }
+        if (!view_.IsConnected())
+            return;
+        if (answer->empty()) {
+            view_.ShowError(StatusTexts::NicknameMustNotBeEmpty);
+            continue;
+        }
+        if (!chatRegistered_) {
+            view_.SetNickname(*answer);
+            view_.SaveUserSettings();
+        }
+        view_.Write(NickLine(*answer));
+        return;
+    }
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The chat client's protocol side: the link state, the receive buffer, the
+// lists of channel pages and private windows, and what every received line,
+// typed line and chat command means. It acts on the windows only through
+// ChatView and never includes a window header.
+//
+// The main window owns one session, forwards the chat socket's notifications
+// (ChatConnected, ChatInput, ChatLost), the chat menu commands, the Enter key
+// of the input lines and the windows' own notifications to it.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chat/ChatBuffer.h"
+#include "chat/ChatHandles.h"
+#include "chat/ChatMessage.h"
+#include "chat/ChatStyle.h"
+#include "chat/ChatTime.h"
+#include "chat/JoinedChannels.h"
+#include "chat/PrivateWindows.h"
+
+class ChatView;
+
+// What an input line does with its text after Enter.
+struct InputLineOutcome {
+    bool clear = false;  // empty the input line
+    bool focus = false;  // give it the keyboard focus
+    bool operator==(const InputLineOutcome&) const = default;
+};
+
+class ChatSession {
+public:
+    explicit ChatSession(ChatView& view, ChatClock clock = ChatClock::System());
+
+    // --- the link (ChatLink.cpp) ---
+    // Opens the link, or asks for a nickname when none is set.
+    void ConnectChat();
+    // Closes the link and says so; pages and private windows stay.
+    void DisconnectChat();
+    // Socket notifications: connection established, the bytes of one read,
+    // connection lost (also a failed connect).
+    void ChatConnected();
+    void ChatInput(std::string_view bytes);
+    void ChatLost();
+    // Handles the complete lines in the buffer, in order. Safe to re-enter
+    // from a modal dialog: every line is handled exactly once. After an
+    // ERROR line it stops; the rest waits for the next input.
+    void ProcessChatBuffer();
+
+    // --- received lines (ChatDispatch.cpp, ChatServerReplies.cpp) ---
+    void DispatchChatMessage(const ChatMessage& message);
+    void HandleServerMessage(const ChatMessage& message);
+    // The nickname dialog with the given caption.
+    void AskNewNickname(const std::string& caption);
+
+    // --- the window lists (ChatWindowLists.cpp) ---
+    void OpenChannelPage(const std::string& name);
+    void CloseChannelPage(const std::string& name);
+    // entry and user are indexes into JoinedChannels() and its users.
+    void UserJoined(std::size_t entry, const std::string& nick);
+    void UserLeft(std::size_t entry, std::size_t user, const std::string& nick);
+    void SetVoice(const std::string& setter, std::size_t entry, const std::string& target, bool on);
+    void SetOp(const std::string& setter, std::size_t entry, const std::string& target, bool on);
+    void OpenPrivateWindow(const std::string& nick, bool minimised);
+    void ShowPrivateWindow(const std::string& nick);
+    void DeliverPrivateLine(const std::string& nick, const std::string& text, ChatStyle style);
+
+    // --- what the user does (ChatCommands.cpp) ---
+    // A message or, for a text that starts with "/me " in any case, an action.
+    void SendChatText(const std::string& target, const std::string& text);
+    // Enter in an input line; value is the line's whole text.
+    InputLineOutcome StatusInputEntered(const std::string& value);
+    InputLineOutcome PrivateInputEntered(PrivateWindowHandle window, const std::string& peer,
+                                         const std::string& value);
+    // name: the page's channel name; notificationPage: the page has no channel.
+    InputLineOutcome ChannelInputEntered(PageHandle page, const std::string& name, bool notificationPage,
+                                         const std::string& value);
+    // Chat menu: "&Join Channel", "L&eave Channel", "Channel &List".
+    void JoinChannelCommand();
+    void LeaveChannelCommand();
+    void ChannelListCommand();
+
+    // --- what the windows report (ChatCommands.cpp) ---
+    // A row of the channel list window was activated.
+    void ChannelRowActivated(const std::string& channel);
+    // The user closed a page's tab; the notebook destroys the page itself.
+    void ChannelPageClosed(PageHandle page, const std::string& name, bool notificationPage);
+    // The user closed a private window; it destroys itself.
+    void PrivateWindowClosed(PrivateWindowHandle window);
+    // "Private Chat" (or a double click) on a line of a page's user list.
+    void PrivateChatRequested(PageHandle page, UserItemHandle item);
+
+    // --- state ---
+    const std::string& CurrentNick() const { return currentNick_; }
+    bool ChatRegistered() const { return chatRegistered_; }
+    const ChatBuffer& Buffer() const { return chatBuffer_; }
+    const std::vector<ChannelEntry>& JoinedChannels() const { return joinedChannels_; }
+    const std::vector<PrivateWindow>& PrivateWindows() const { return privateWindows_; }
+    // "[%H:%M:%S] " of now.
+    std::string ChatTimestamp() const;
+
+private:
+    // "\r\n", the time stamp, then text: a shown line.
+    std::string Line(std::string_view text) const;
+    void HandleLine(const std::string& line);
+    void HandleError(const ChatMessage& message);
+    void ShowGenericReply(const ChatMessage& message);
+    void ShowNames(const ChatMessage& message);
+    void ShowNoSuchNick(const ChatMessage& message);
+    void ApplyChannelMode(const std::string& setter, const ChatMessage& message);
+    void SetUserMode(const std::string& setter, std::size_t entry, const std::string& target, bool on,
+                     char letter, const char* prefix);
+    void ChangeNick(const std::string& oldNick, const std::string& newNick);
+    void Kick(const std::string& kicker, const ChatMessage& message);
+    void Quit(const std::string& nick, const std::string& reason);
+    // A shown alert line for the current page, or for a new Notification
+    // page when the notebook has none.
+    void AlertOnPage(const std::string& line);
+    // "Disconnected from server." where the menu commands say it.
+    void ShowOfflineForCommand();
+    void ChannelNameCommand(const char* caption, const char* verb);
+    // The Enter rows shared by private windows and channel pages; echo
+    // writes a shown line into the window the text was typed in.
+    void EnterInConversation(const std::string& target, const std::string& value,
+                             const std::function<void(const std::string&, ChatStyle)>& echo);
+
+    ChatView& view_;
+    ChatClock clock_;
+    std::string currentNick_;
+    bool chatRegistered_ = false;
+    ChatBuffer chatBuffer_;
+    std::vector<ChannelEntry> joinedChannels_;
+    std::vector<PrivateWindow> privateWindows_;
+    // Set by an ERROR line: no further line is handled until the next input.
+    bool holdUntilNextInput_ = false;
+};

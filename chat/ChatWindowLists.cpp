@@ -1,0 +1,96 @@
+// The operations on the channel and private-window lists that received lines
+// and the user's commands drive, with the lines they show. Operations taking
+// indexes check them, so a stale index does nothing.
+#include "chat/ChatSession.h"
+#include "chat/ChatView.h"
+
+void ChatSession::OpenChannelPage(const std::string& name)
+{
+    const PageHandle page = view_.CreateChannelPage(name);
+    joinedChannels_.push_back(ChannelEntry{page, name, {}});
+    view_.AppendToPage(page, Line("You are now talking in " + name + "."), ChatStyle::Event);
+}
+
+void ChatSession::CloseChannelPage(const std::string& name)
+{
+    // The entry knows its page; a page of the same name without an entry
+    // (the Notification page) is left alone.
+    const auto entry = FindChannel(joinedChannels_, name);
+    if (!entry)
+        return;
+    const PageHandle page = joinedChannels_[*entry].page;
+    joinedChannels_.erase(joinedChannels_.begin() + static_cast<std::ptrdiff_t>(*entry));
+    view_.DestroyPage(page);
+}
+
+void ChatSession::UserJoined(std::size_t entry, const std::string& nick)
+{
+    if (entry >= joinedChannels_.size())
+        return;
+    ChannelEntry& e = joinedChannels_[entry];
+    e.users.push_back(ChannelUser{nick, view_.AddUserItem(e.page, nick), ""});
+    view_.AppendToPage(e.page, Line(nick + " joined the channel."), ChatStyle::Event);
+}
+
+void ChatSession::UserLeft(std::size_t entry, std::size_t user, const std::string& nick)
+{
+    if (entry >= joinedChannels_.size() || user >= joinedChannels_[entry].users.size())
+        return;
+    ChannelEntry& e = joinedChannels_[entry];
+    view_.DeleteUserItem(e.page, e.users[user].item);
+    e.users.erase(e.users.begin() + static_cast<std::ptrdiff_t>(user));
+    view_.AppendToPage(e.page, Line(nick + " left the channel."), ChatStyle::Event);
+}
+
+void ChatSession::SetVoice(const std::string& setter, std::size_t entry, const std::string& target, bool on)
+{
+    SetUserMode(setter, entry, target, on, 'v', "+");
+}
+
+void ChatSession::SetOp(const std::string& setter, std::size_t entry, const std::string& target, bool on)
+{
+    SetUserMode(setter, entry, target, on, 'o', "@");
+}
+
+void ChatSession::SetUserMode(const std::string& setter, std::size_t entry, const std::string& target, bool on,
+                              char letter, const char* prefix)
+{
+    if (entry >= joinedChannels_.size())
+        return;
+    ChannelEntry& e = joinedChannels_[entry];
+    const auto user = FindUser(e, target);
+    if (!user)
+        return;
+    ChannelUser& u = e.users[*user];
+    u.prefix = on ? prefix : "";
+    view_.SetUserItemText(e.page, u.item, u.prefix + target);
+    const std::string change = std::string(" sets mode ") + (on ? '+' : '-') + letter + " ";
+    view_.AppendToPage(e.page, Line(setter + change + target), ChatStyle::Event);
+}
+
+void ChatSession::OpenPrivateWindow(const std::string& nick, bool minimised)
+{
+    if (const auto window = FindPrivateWindow(privateWindows_, nick)) {
+        view_.RaisePrivateWindow(privateWindows_[*window].window);
+        return;
+    }
+    const PrivateWindowHandle window = view_.CreatePrivateWindow(nick, minimised);
+    privateWindows_.push_back(PrivateWindow{nick, window});
+}
+
+void ChatSession::ShowPrivateWindow(const std::string& nick)
+{
+    if (const auto window = FindPrivateWindow(privateWindows_, nick))
+        view_.ShowPrivateWindow(privateWindows_[*window].window);
+}
+
+void ChatSession::DeliverPrivateLine(const std::string& nick, const std::string& text, ChatStyle style)
+{
+    auto window = FindPrivateWindow(privateWindows_, nick);
+    if (!window) {
+        OpenPrivateWindow(nick, true);
+        window = FindPrivateWindow(privateWindows_, nick);
+    }
+    if (window)
+        view_.AppendToPrivate(privateWindows_[*window].window, text, style, true);
+}

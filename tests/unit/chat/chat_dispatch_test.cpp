@@ -1,0 +1,239 @@
+// Received lines against a fixed world (see SessionFixture::BuildWorld):
+// each row feeds its bytes and lists every call the view gets, in order.
+#include "unit/chat/SessionFixture.h"
+
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAreArray;
+
+struct LineCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> calls;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+const LineCase kLineCases[] = {
+    // --- messages and actions ---
+    {"ChannelMessage", ":bob!u@h PRIVMSG #a :hello :there\r\n", {"page #a Message |<bob> hello :there"}},
+    {"ChannelAction", ":bob!u@h PRIVMSG #a :\x01" "ACTION waves\x01\r\n", {"page #a Action |bob waves"}},
+    {"ActionWithoutClosingByteLosesItsLastLetter", ":bob!u@h PRIVMSG #a :\x01" "ACTION waves\r\n",
+     {"page #a Action |bob wave"}},
+    {"BareActionMarker", ":bob!u@h PRIVMSG #a :\x01" "ACTION \r\n", {"page #a Action |bob "}},
+    {"ActionMarkerNeedsTheSpace", ":bob!u@h PRIVMSG #a :\x01" "ACTION\x01\r\n",
+     {"page #a Message |<bob> \\x01ACTION\\x01"}},
+    {"MessageToChannelWithoutPage", ":bob!u@h PRIVMSG #zz :x\r\n", {}},
+    {"MessageToAnotherNick", ":bob!u@h PRIVMSG other :x\r\n", {}},
+    {"FirstPrivateMessageOpensMinimisedWindow", ":bob!u@h PRIVMSG me :psst\r\n",
+     {"create private bob minimised", "private bob Message! |<bob> psst"}},
+    {"PrivateMessageToOpenWindow", ":ann!u@h PRIVMSG me :again\r\n", {"private ann Message! |<ann> again"}},
+    {"PrivateAction", ":ann!u@h PRIVMSG me :\x01" "ACTION nods\x01\r\n", {"private ann Action! |ann nods"}},
+    {"NicksAreCaseSensitive", ":Ann!u@h PRIVMSG me :hi\r\n", {"create private Ann minimised", "private Ann Message! |<Ann> hi"}},
+    {"BytesPassUnchanged", ":bob!u@h PRIVMSG #a :\x03" "4r\0\xE9\r\n"s,
+     {"page #a Message |<bob> \\x034r\\x00\xE9"}},
+    {"UserNoticeGoesToCurrentPageOnly", ":bob!u@h NOTICE me :psst\r\n", {"page #b Notice |Notice from bob: psst"}},
+
+    // --- joins and parts ---
+    {"OwnJoinOpensPage", ":me!u@h JOIN :#c\r\n", {"create page #c", "page #c Event |You are now talking in #c."}},
+    {"OwnJoinWithoutColon", ":me!u@h JOIN #c\r\n", {"create page #c", "page #c Event |You are now talking in #c."}},
+    {"OwnJoinOfOpenChannel", ":me!u@h JOIN :#a\r\n", {"page #a Event |Rejoined channel #a."}},
+    {"OtherJoin", ":bob!u@h JOIN :#a\r\n", {"user #a + \"bob\"", "page #a Event |bob joined the channel."}},
+    {"OtherJoinWithoutColon", ":bob!u@h JOIN #a\r\n", {"user #a + \"bob\"", "page #a Event |bob joined the channel."}},
+    {"OtherJoinWithoutPage", ":bob!u@h JOIN :#zz\r\n", {}},
+    {"OwnPartClosesPage", ":me!u@h PART #a :bye\r\n", {"destroy page #a"}},
+    {"SecondOwnPartDoesNothing", ":me!u@h PART #a\r\n:me!u@h PART :#a\r\n", {"destroy page #a"}},
+    {"OtherPart", ":plain!u@h PART #a :bye\r\n", {"user #a - \"plain\"", "page #a Event |plain left the channel."}},
+    {"PartOfUnlistedUser", ":zed!u@h PART #a\r\n", {}},
+
+    // --- nick changes, kicks, quits ---
+    {"OwnNickChange", ":me!u@h NICK :me2\r\n",
+     {"nickname = me2", "save settings", "user #a \"me\" -> \"me2\"", "page #a Event |me is now known as me2.",
+      "user #b \"me\" -> \"me2\"", "page #b Event |me is now known as me2."}},
+    {"OtherNickChangeKeepsPrefixAndPlace", ":op!u@h NICK :boss\r\n",
+     {"user #a \"@op\" -> \"@boss\"", "page #a Event |op is now known as boss."}},
+    {"PeerNickChangeRenamesPrivateWindow", ":ann!u@h NICK :anna\r\n",
+     {"rename private ann -> anna", "private anna Event |ann is now known as anna."}},
+    {"KickOfOther", ":op!u@h KICK #a plain :behave\r\n",
+     {"user #a - \"plain\"", "page #a Event |plain was kicked by op (behave)."}},
+    {"KickOfSelf", ":op!u@h KICK #a me :out\r\n",
+     {"status Alert |You have been kicked from #a by op (out).", "destroy page #a"}},
+    {"KickOfSelfWithoutPage", ":op!u@h KICK #zz me :out\r\n", {"status Alert |You have been kicked from #zz by op (out)."}},
+    {"KickOfUnlistedUser", ":op!u@h KICK #a zed :x\r\n", {}},
+    {"QuitLeavesEveryChannel", ":plain!u@h QUIT :gone\r\n",
+     {"user #a - \"plain\"", "page #a Event |plain quit (gone).", "user #b - \"plain\"", "page #b Event |plain quit (gone)."}},
+    {"QuitIsNotedInPrivateWindow", ":ann!u@h QUIT :bye\r\n", {"private ann Event |ann quit (bye)."}},
+
+    // --- modes ---
+    {"Voice", ":op!u@h MODE #a +v plain\r\n", {"user #a \"plain\" -> \"+plain\"", "page #a Event |op!u@h sets mode +v plain"}},
+    {"VoiceTargetAsTrailing", ":op!u@h MODE #a +v :plain\r\n",
+     {"user #a \"plain\" -> \"+plain\"", "page #a Event |op!u@h sets mode +v plain"}},
+    {"DeopLeavesNoPrefix", ":op!u@h MODE #a -o op\r\n", {"user #a \"@op\" -> \"op\"", "page #a Event |op!u@h sets mode -o op"}},
+    {"VoicingAnOpReplacesThePrefix", ":op!u@h MODE #a +v op\r\n", {"user #a \"@op\" -> \"+op\"", "page #a Event |op!u@h sets mode +v op"}},
+    {"DevoiceOfPlainUser", ":op!u@h MODE #a -v plain\r\n", {"user #a \"plain\" -> \"plain\"", "page #a Event |op!u@h sets mode -v plain"}},
+    {"OnlyTheLastLetterAndFirstTargetCount", ":op!u@h MODE #a +ov plain voice\r\n",
+     {"user #a \"plain\" -> \"+plain\"", "page #a Event |op!u@h sets mode +v plain"}},
+    {"ModeForUnlistedUser", ":op!u@h MODE #a +o zed\r\n", {}},
+    {"OtherModeLetter", ":op!u@h MODE #a +k key\r\n", {}},
+    {"ServerMode", ":irc.test MODE #a +o plain\r\n", {"user #a \"plain\" -> \"@plain\"", "page #a Event |irc.test sets mode +o plain"}},
+    {"UnknownUserCommand", ":bob!u@h TOPIC #a :new topic\r\n", {}},
+
+    // --- server lines ---
+    {"ServerNoticeGoesToPageAndStatus", ":irc.test NOTICE me :hello\r\n", {"page #b Notice |hello", "status Notice |hello"}},
+    {"GenericReply", ":irc.test 372 me :- motd\r\n", {"status Message |", "status Message - motd "}},
+    {"ReplyWithOnlyTheNick", ":irc.test 376 me\r\n", {"status Message |", "status Message  "}},
+    {"ReplyPiecesInOrder", ":irc.test 005 me A=1 B :are supported\r\n",
+     {"status Message |", "status Message A=1 ", "status Message B ", "status Message are supported "}},
+    {"IdleTime", ":irc.test 317 me bob 12 1700000000 :seconds idle, signon time\r\n",
+     {"status Message |bob has been idle 12 seconds - signed on 14-11-2023 22:13:20"}},
+    {"Topic", ":irc.test 332 me #a :the \x02topic\r\n",
+     {"status Message |", "status Message #a ", "status Message the \\x02topic ", "page #a Event |Topic is 'the \\x02topic'."}},
+    {"TopicOfChannelWithoutPage", ":irc.test 332 me #zz :t\r\n", {"status Message |", "status Message #zz ", "status Message t "}},
+    {"TopicSetter", ":irc.test 333 me #a op 1700000000\r\n",
+     {"status Message |", "status Message #a ", "status Message op ", "status Message 1700000000 ", "status Message  ",
+      "page #a Event |Set by op on 14-11-2023 22:13:20."}},
+    {"TopicSetterTimeAsTrailing", ":irc.test 333 me #a op!u@h :1700000000\r\n",
+     {"status Message |", "status Message #a ", "status Message op!u@h ", "status Message 1700000000 ",
+      "page #a Event |Set by op!u@h on 14-11-2023 22:13:20."}},
+    {"NamesAddOnlyNewUsers", ":irc.test 353 me = #b :@me plain  +new ~own &adm %half\r\n",
+     {"status Message |", "status Message = ", "status Message #b ", "status Message @me plain  +new ~own &adm %half ",
+      "user #b + \"+new\"", "user #b + \"~own\"", "user #b + \"&adm\"", "user #b + \"%half\""}},
+    {"NamesTakeOnePrefixCharacter", ":irc.test 353 me = #b :@+both\r\n",
+     {"status Message |", "status Message = ", "status Message #b ", "status Message @+both ", "user #b + \"@+both\""}},
+    {"NamesOfChannelWithoutPage", ":irc.test 353 me = #zz :x y\r\n",
+     {"status Message |", "status Message = ", "status Message #zz ", "status Message x y "}},
+    {"ListStartOpensTheWindow", ":irc.test 321 me Channel :Users Name\r\n",
+     {"status Message |", "status Message Channel ", "status Message Users Name ", "open channel list"}},
+    {"ListRowWithoutWindow", ":irc.test 322 me #a 3 :topic\r\n",
+     {"status Message |", "status Message #a ", "status Message 3 ", "status Message topic "}},
+    {"ListRowsAfterStart", ":irc.test 321 me Channel :Users Name\r\n:irc.test 322 me #a 3 :[+nt] \x03" "4topic\r\n",
+     {"status Message |", "status Message Channel ", "status Message Users Name ", "open channel list",
+      "status Message |", "status Message #a ", "status Message 3 ", "status Message [+nt] \\x034topic ",
+      "row #a | 3 | [+nt] \\x034topic"}},
+    {"NoSuchChannel", ":irc.test 401 me #nochan :No such nick or channel name\r\n",
+     {"status Message |", "status Message #nochan ", "status Message No such nick or channel name ",
+      "page #b Alert |#nochan No such nick or channel name"}},
+    {"NoSuchNickWithPrivateWindow", ":irc.test 401 me ann :No such nick\r\n",
+     {"status Message |", "status Message ann ", "status Message No such nick ", "private ann Alert |ann No such nick"}},
+    {"NoSuchNickWithoutPrivateWindow", ":irc.test 401 me zed :No such nick\r\n",
+     {"status Message |", "status Message zed ", "status Message No such nick ", "page #b Alert |zed No such nick"}},
+    {"NotEnoughParamsForOtherCommand", ":irc.test 461 me JOIN :Not enough parameters\r\n",
+     {"status Message |", "status Message JOIN ", "status Message Not enough parameters "}},
+
+    // --- unprefixed lines ---
+    {"Ping", "PING :irc.test\r\n", {"write \"PONG :irc.test\\r\\n\""}},
+    {"PingWithoutToken", "PING\r\n", {"write \"PONG :\\r\\n\""}},
+    {"PingTokenWithoutColonIsEchoed", "PING 12345\r\n", {"write \"PONG :12345\\r\\n\""}},
+    {"UnprefixedNoticeIsDropped", "NOTICE AUTH :*** Looking up your hostname\r\n", {}},
+    {"OtherUnprefixedLineIsDropped", "PRIVMSG #a :x\r\n", {}},
+
+    // --- degenerate lines: quiet, and nothing read past the end ---
+    {"EmptyLine", "\r\n", {}},
+    {"LoneColon", ":\r\n", {}},
+    {"PrefixWithoutCommand", ":irc.test\r\n:irc.test  \r\n:bob!u@h :x\r\n", {}},
+    {"UserCommandsWithoutParams",
+     ":bob!u@h PRIVMSG\r\n:bob!u@h JOIN\r\n:bob!u@h PART\r\n:bob!u@h KICK\r\n:bob!u@h MODE\r\n:bob!u@h NICK\r\n", {}},
+    {"OwnJoinWithoutChannel", ":me!u@h JOIN\r\n", {"create page ", "page  Event |You are now talking in ."}},
+    {"ServerRepliesWithoutParams", ":irc.test 317\r\n:irc.test 333\r\n:irc.test 353\r\n:irc.test 322\r\n",
+     {"status Message | has been idle  seconds - signed on 31-12-1969 23:59:59", "status Message |", "status Message |",
+      "status Message |"}},
+    {"TimeBeyondTheCalendar", ":irc.test 317 me bob 1 99999999999999999999999\r\n",
+     {"status Message |bob has been idle 1 seconds - signed on 99999999999999999999999"}},
+};
+
+class ReceivedLines : public SessionFixture, public testing::WithParamInterface<LineCase> {};
+
+TEST_P(ReceivedLines, GiveTheseCalls)
+{
+    BuildWorld();
+    EXPECT_THAT(FeedAndTake(GetParam().input), ElementsAreArray(GetParam().calls));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dispatch, ReceivedLines, testing::ValuesIn(kLineCases),
+                         [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// --- effects on the lists that the calls alone do not show ---
+
+class Lists : public SessionFixture {};
+
+TEST_F(Lists, WorldAsBuilt)
+{
+    BuildWorld();
+    EXPECT_EQ(Users("#a"), (std::vector<std::string>{"@op", "+voice", "plain", "me"}));
+    EXPECT_EQ(Users("#b"), (std::vector<std::string>{"me", "plain"}));
+    EXPECT_EQ(session.PrivateWindows().size(), 1u);
+}
+
+TEST_F(Lists, NamesReceivedTwiceAddNobody)
+{
+    BuildWorld();
+    Feed(":irc.test 353 me = #a :@op +voice plain me\r\n");
+    EXPECT_EQ(Users("#a"), (std::vector<std::string>{"@op", "+voice", "plain", "me"}));
+}
+
+TEST_F(Lists, ModeChangesKeepTheOrder)
+{
+    BuildWorld();
+    Feed(":op!u@h MODE #a +v plain\r\n:op!u@h MODE #a +v op\r\n:op!u@h MODE #a -o voice\r\n");
+    EXPECT_EQ(Users("#a"), (std::vector<std::string>{"+op", "voice", "+plain", "me"}));
+    Feed(":x!u@h JOIN :#a\r\n");
+    EXPECT_EQ(Users("#a").back(), "x");
+}
+
+TEST_F(Lists, OwnNickChangeUpdatesCurrentNick)
+{
+    BuildWorld();
+    Feed(":me!u@h NICK :me2\r\n");
+    EXPECT_EQ(session.CurrentNick(), "me2");
+    EXPECT_EQ(view.nickname, "me2");
+    // Later lines recognise the new nick.
+    EXPECT_THAT(FeedAndTake(":me2!u@h PART #b\r\n"), ElementsAreArray({"destroy page #b"}));
+}
+
+TEST_F(Lists, RenamedPeerKeepsItsWindow)
+{
+    BuildWorld();
+    Feed(":ann!u@h NICK :anna\r\n");
+    EXPECT_THAT(FeedAndTake(":anna!u@h PRIVMSG me :still here\r\n"),
+                ElementsAreArray({"private anna Message! |<anna> still here"}));
+}
+
+TEST_F(Lists, KickAndPartRemoveTheEntry)
+{
+    BuildWorld();
+    Feed(":op!u@h KICK #a me :out\r\n");
+    ASSERT_EQ(session.JoinedChannels().size(), 1u);
+    EXPECT_EQ(session.JoinedChannels()[0].name, "#b");
+    // #b's users still map to #b's own list lines.
+    EXPECT_EQ(Users("#b"), (std::vector<std::string>{"me", "plain"}));
+}
+
+TEST_F(Lists, QuitRemovesTheUserEverywhere)
+{
+    BuildWorld();
+    Feed(":plain!u@h QUIT :gone\r\n");
+    EXPECT_EQ(Users("#a"), (std::vector<std::string>{"@op", "+voice", "me"}));
+    EXPECT_EQ(Users("#b"), (std::vector<std::string>{"me"}));
+    EXPECT_EQ(session.PrivateWindows().size(), 1u);
+}
+
+TEST_F(Lists, NoticesWithoutAnyPage)
+{
+    Register();
+    EXPECT_THAT(FeedAndTake(":bob!u@h NOTICE me :psst\r\n"), ElementsAreArray({"status Notice |Notice from bob: psst"}));
+    EXPECT_THAT(FeedAndTake(":irc.test NOTICE me :hello\r\n"), ElementsAreArray({"status Notice |hello"}));
+    EXPECT_THAT(FeedAndTake(":irc.test 401 me #x :No such\r\n:irc.test 401 me zed :No such\r\n"),
+                ElementsAreArray({"status Message |", "status Message #x ", "status Message No such ",
+                                  "status Message |", "status Message zed ", "status Message No such "}));
+}
+
+TEST_F(Lists, ListStartWhileOpenKeepsTheRows)
+{
+    Register();
+    view.channelListOpen = true;
+    const auto calls = FeedAndTake(":irc.test 321 me Channel :Users Name\r\n");
+    EXPECT_THAT(calls, testing::Not(testing::Contains("open channel list")));
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The Enter key in the three kinds of input line, the chat menu commands and
+// what the windows report.
+#include "unit/chat/SessionFixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+enum class Where { Status, Private, Channel, Notification };
+
+struct EnterCase {
+    const char* name;
+    Where where;
+    bool connected;
+    std::string value;
+    std::vector<std::string> calls;
+    InputLineOutcome outcome;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr InputLineOutcome kKeep{false, false};
+constexpr InputLineOutcome kClear{true, false};
+constexpr InputLineOutcome kClearFocus{true, true};
+
+const EnterCase kEnterCases[] = {
+    {"StatusEmpty", Where::Status, true, "", {}, kKeep},
+    {"StatusOffline", Where::Status, false, "hello", {"status Alert |Disconnected from server."}, kClear},
+    {"StatusAction", Where::Status, true, "/me waves", {"status Message |You can't send messages here."}, kClear},
+    {"StatusRaw", Where::Status, true, "/JOIN #x", {"write \"JOIN #x\\r\\n\""}, kClear},
+    {"StatusText", Where::Status, true, "hello", {"status Message |You can't send messages here."}, kClear},
+
+    {"PrivateEmpty", Where::Private, true, "", {}, kKeep},
+    {"PrivateOffline", Where::Private, false, "hello", {"private ann Alert |Disconnected from server."}, kClear},
+    {"PrivateAction", Where::Private, true, "/me waves",
+     {"write \"PRIVMSG ann :\\x01ACTION waves\\x01\\r\\n\"", "private ann Action |me waves"}, kClear},
+    {"PrivateActionAnyCase", Where::Private, true, "/mE waves",
+     {"write \"PRIVMSG ann :\\x01ACTION waves\\x01\\r\\n\"", "private ann Action |me waves"}, kClear},
+    {"PrivateSlashMeAloneIsRaw", Where::Private, true, "/me", {"write \"me\\r\\n\""}, kClear},
+    {"PrivateRaw", Where::Private, true, "/JOIN #x", {"write \"JOIN #x\\r\\n\""}, kClear},
+    {"PrivateText", Where::Private, true, "hello",
+     {"write \"PRIVMSG ann :\\x0304\\x02hello\\r\\n\"", "private ann Message |<me> \\x0304\\x02hello"}, kClear},
+
+    {"ChannelEmpty", Where::Channel, true, "", {}, kKeep},
+    {"ChannelOffline", Where::Channel, false, "hello", {"page #a Alert |Disconnected from server."}, kClearFocus},
+    {"ChannelAction", Where::Channel, true, "/ME waves",
+     {"write \"PRIVMSG #a :\\x01ACTION waves\\x01\\r\\n\"", "page #a Action |me waves"}, kClearFocus},
+    {"ChannelRaw", Where::Channel, true, "/JOIN #x", {"write \"JOIN #x\\r\\n\""}, kClearFocus},
+    {"ChannelText", Where::Channel, true, "hello :)",
+     {"write \"PRIVMSG #a :\\x0304\\x02hello :)\\r\\n\"", "page #a Message |<me> \\x0304\\x02hello :)"}, kClearFocus},
+
+    {"NotificationEmpty", Where::Notification, true, "", {}, kKeep},
+    {"NotificationRefusesEvenOffline", Where::Notification, false, "hello",
+     {"page Notification Message |You can't send messages here."}, kClear},
+    {"NotificationRefusesRaw", Where::Notification, true, "/JOIN #x",
+     {"page Notification Message |You can't send messages here."}, kClear},
+};
+
+class Enter : public SessionFixture, public testing::WithParamInterface<EnterCase> {};
+
+TEST_P(Enter, Row)
+{
+    const EnterCase& c = GetParam();
+    BuildWorld();
+    view.ownStylePrefix = "\x03" "04\x02";
+    Feed(":me!u@h JOIN :#a\r\n");  // #a becomes the page typed into
+    const PageHandle notification = view.CreateNotificationPage();
+    view.connected = c.connected;
+    view.TakeCalls();
+
+    InputLineOutcome outcome;
+    switch (c.where) {
+    case Where::Status: outcome = session.StatusInputEntered(c.value); break;
+    case Where::Private: outcome = session.PrivateInputEntered(PrivateOf("ann"), "ann", c.value); break;
+    case Where::Channel: outcome = session.ChannelInputEntered(PageOf("#a"), "#a", false, c.value); break;
+    case Where::Notification: outcome = session.ChannelInputEntered(notification, "Notification", true, c.value); break;
+    }
+    EXPECT_THAT(view.TakeCalls(), ElementsAreArray(c.calls));
+    EXPECT_EQ(outcome, c.outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(InputLines, Enter, testing::ValuesIn(kEnterCases),
+                         [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
+
+class Commands : public SessionFixture {};
+
+TEST_F(Commands, LongTextIsSentInPiecesAndEchoedOnce)
+{
+    BuildWorld();
+    const std::string text(900, 'w');
+    session.ChannelInputEntered(PageOf("#a"), "#a", false, text);
+    const auto calls = view.TakeCalls();
+    ASSERT_EQ(calls.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(calls[i].rfind("write \"PRIVMSG #a :w", 0), 0u) << calls[i];
+    EXPECT_EQ(calls[3], "page #a Message |<me> " + text);
+}
+
+TEST_F(Commands, SendChatTextWhileOfflineSendsNothing)
+{
+    Register();
+    view.connected = false;
+    session.SendChatText("#a", "hi");
+    EXPECT_THAT(view.TakeCalls(), IsEmpty());
+}
+
+TEST_F(Commands, JoinAndLeave)
+{
+    BuildWorld();
+    view.answers = {"#x", std::nullopt, "", " #y "};
+    session.JoinChannelCommand();
+    session.JoinChannelCommand();
+    session.JoinChannelCommand();
+    session.LeaveChannelCommand();
+    EXPECT_THAT(view.TakeCalls(),
+                ElementsAre("ask \"Join Channel\" \"Enter channel name\"", "write \"JOIN #x\\r\\n\"",
+                            "ask \"Join Channel\" \"Enter channel name\"",
+                            "ask \"Join Channel\" \"Enter channel name\"", "write \"JOIN \\r\\n\"",
+                            "ask \"Leave Channel\" \"Enter channel name\"", "write \"PART  #y \\r\\n\""));
+}
+
+TEST_F(Commands, JoinWhenTheLinkWentDuringTheDialog)
+{
+    BuildWorld();
+    view.answers = {"#x"};
+    view.duringModal = [&](const std::string&) { view.connected = false; };
+    session.JoinChannelCommand();
+    EXPECT_THAT(view.TakeCalls(),
+                ElementsAre("ask \"Join Channel\" \"Enter channel name\"", "page #b Alert |Disconnected from server.",
+                            "status Alert |Disconnected from server."));
+}
+
+TEST_F(Commands, ChannelList)
+{
+    Register();
+    session.ChannelListCommand();
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("write \"LIST\\r\\n\""));
+    view.channelListOpen = true;
+    session.ChannelListCommand();
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("write \"LIST\\r\\n\"", "clear rows", "raise channel list"));
+    view.connected = false;
+    session.ChannelListCommand();
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("status Alert |Disconnected from server."));
+}
+
+TEST_F(Commands, ChannelRowJoinsWithoutLookingAtTheLink)
+{
+    Register();
+    view.connected = false;
+    session.ChannelRowActivated("#third");
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("write \"JOIN #third\\r\\n\""));
+}
+
+TEST_F(Commands, ClosingAChannelPageLeavesIt)
+{
+    BuildWorld();
+    const PageHandle a = PageOf("#a");
+    view.UserClosesPage(a);
+    session.ChannelPageClosed(a, "#a", false);
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("write \"PART #a\\r\\n\""));
+    ASSERT_EQ(session.JoinedChannels().size(), 1u);
+    // The server's confirmation finds nothing left to close.
+    EXPECT_THAT(FeedAndTake(":me!u@h PART #a\r\n"), IsEmpty());
+    // #b's user list still opens private windows for its own users.
+    const ChannelUser plain = session.JoinedChannels()[0].users[1];
+    session.PrivateChatRequested(PageOf("#b"), plain.item);
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("create private plain", "show private plain"));
+}
+
+TEST_F(Commands, ClosingTheNotificationPageSendsNothing)
+{
+    Register();
+    Feed("ERROR :x\r\n");
+    const PageHandle page = *view.CurrentPage();
+    view.TakeCalls();
+    view.UserClosesPage(page);
+    session.ChannelPageClosed(page, "Notification", true);
+    EXPECT_THAT(view.TakeCalls(), IsEmpty());
+    // The next status text that needs a page makes a new one.
+    session.DisconnectChat();
+    EXPECT_THAT(view.TakeCalls(), testing::Contains("create page Notification"));
+}
+
+TEST_F(Commands, ClosingANotificationPageSparesAChannelOfThatName)
+{
+    Register();
+    Feed(":me!u@h JOIN :Notification\r\n");
+    const PageHandle notification = view.CreateNotificationPage();
+    view.UserClosesPage(notification);
+    session.ChannelPageClosed(notification, "Notification", true);
+    EXPECT_EQ(session.JoinedChannels().size(), 1u);
+}
+
+TEST_F(Commands, PrivateChatRaisesAnOpenWindow)
+{
+    BuildWorld();
+    Feed(":ann!u@h JOIN :#a\r\n");
+    const ChannelUser ann = session.JoinedChannels()[0].users.back();
+    view.TakeCalls();
+    session.PrivateChatRequested(PageOf("#a"), ann.item);
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("raise private ann", "show private ann"));
+    session.PrivateChatRequested(PageOf("#a"), UserItemHandle{987654});
+    EXPECT_THAT(view.TakeCalls(), IsEmpty());
+}
+
+TEST_F(Commands, ClosingAPrivateWindowForgetsThatWindowOnly)
+{
+    BuildWorld();
+    Feed(":bob!u@h PRIVMSG me :hi\r\n:bob!u@h NICK :ann\r\n");  // two windows named ann now
+    ASSERT_EQ(session.PrivateWindows().size(), 2u);
+    const PrivateWindowHandle second = session.PrivateWindows()[1].window;
+    view.UserClosesPrivate(second);
+    session.PrivateWindowClosed(second);
+    ASSERT_EQ(session.PrivateWindows().size(), 1u);
+    EXPECT_THAT(FeedAndTake(":ann!u@h PRIVMSG me :still\r\n"), ElementsAre("private ann Message! |<ann> still"));
+
+    view.UserClosesPrivate(PrivateOf("ann"));
+    session.PrivateWindowClosed(PrivateOf("ann"));
+    EXPECT_THAT(FeedAndTake(":ann!u@h PRIVMSG me :new\r\n"),
+                ElementsAre("create private ann minimised", "private ann Message! |<ann> new"));
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Connecting, registering, disconnecting, and how received bytes become
+// handled lines.
+#include "unit/chat/SessionFixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+class Link : public SessionFixture {};
+
+TEST_F(Link, ConnectWithoutNicknameAsksForOne)
+{
+    view.nickname = "";
+    session.ConnectChat();
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("error \"No name specified\"", "options dialog", "link state off"));
+}
+
+TEST_F(Link, ConnectRegisterAndDisconnect)
+{
+    view.connected = false;
+    session.ConnectChat();
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("link state on", "connect"));
+    EXPECT_FALSE(session.ChatRegistered());
+
+    view.connected = true;
+    session.ChatConnected();
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("status Alert |Connected to server.",
+                                              "write \"NICK me\\r\\nUSER me 0 * :Quenlo Server Browser\\r\\n\""));
+
+    Feed(":irc.test 001 me :Welcome\r\n");
+    EXPECT_TRUE(session.ChatRegistered());
+    EXPECT_EQ(session.CurrentNick(), "me");
+
+    view.TakeCalls();
+    session.DisconnectChat();
+    EXPECT_THAT(view.TakeCalls(),
+                ElementsAre("status Alert |Disconnected from server.", "create page Notification",
+                            "page Notification Alert |Disconnected from server.", "link state off", "close link"));
+}
+
+TEST_F(Link, ConnectedLineAlsoGoesToTheCurrentPage)
+{
+    BuildWorld();
+    session.ChatConnected();
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("status Alert |Connected to server.", "page #b Alert |Connected to server.",
+                                              "write \"NICK me\\r\\nUSER me 0 * :Quenlo Server Browser\\r\\n\""));
+}
+
+TEST_F(Link, LostLinkEmptiesUserListsButKeepsPages)
+{
+    BuildWorld();
+    session.ChatLost();
+    EXPECT_THAT(view.TakeCalls(),
+                ElementsAre("users #a cleared", "users #b cleared", "status Alert |Disconnected from server.",
+                            "page #b Alert |Disconnected from server.", "link state off", "close link"));
+    ASSERT_EQ(session.JoinedChannels().size(), 2u);
+    EXPECT_THAT(Users("#a"), IsEmpty());
+
+    // The own join after reconnecting reuses the page.
+    view.connected = true;
+    session.ConnectChat();
+    session.ChatConnected();
+    Feed(":irc.test 001 me :Welcome\r\n");
+    EXPECT_THAT(FeedAndTake(":me!u@h JOIN :#a\r\n:irc.test 353 me = #a :me @op\r\n"),
+                testing::IsSupersetOf({"page #a Event |Rejoined channel #a.", "user #a + \"me\"", "user #a + \"@op\""}));
+    EXPECT_EQ(Users("#a"), (std::vector<std::string>{"me", "@op"}));
+    EXPECT_EQ(view.AlivePages(), 2u);
+}
+
+TEST_F(Link, ALineSplitOverReadsIsHandledOnceWhenComplete)
+{
+    Register();
+    EXPECT_THAT(FeedAndTake("PING :ab"), IsEmpty());
+    EXPECT_THAT(FeedAndTake("c\r"), IsEmpty());
+    EXPECT_THAT(FeedAndTake("\nPING :x\r\nPING :y\r\n"),
+                ElementsAre("write \"PONG :abc\\r\\n\"", "write \"PONG :x\\r\\n\"", "write \"PONG :y\\r\\n\""));
+}
+
+TEST_F(Link, ErrorStopsUntilTheNextRead)
+{
+    BuildWorld();
+    EXPECT_THAT(FeedAndTake("ERROR :Closing link\r\nPING :after\r\n"),
+                ElementsAre("page #b Alert |Closing link", "status Alert |Closing link"));
+    EXPECT_EQ(session.Buffer().CompleteLines(), 1u);
+    EXPECT_THAT(FeedAndTake("PING :next\r\n"), ElementsAre("write \"PONG :after\\r\\n\"", "write \"PONG :next\\r\\n\""));
+}
+
+TEST_F(Link, ErrorWithoutAPageOpensTheNotificationPage)
+{
+    Register();
+    EXPECT_THAT(FeedAndTake("ERROR :Closing link\r\n"),
+                ElementsAre("create page Notification", "page Notification Alert Disconnected from server.",
+                            "status Alert |Closing link"));
+}
+
+TEST_F(Link, AStalePartialLineDoesNotSpoilTheNextLink)
+{
+    Register();
+    Feed(":irc.test 372 me :- half a li");
+    session.DisconnectChat();
+    view.connected = true;
+    session.ConnectChat();
+    session.ChatConnected();
+    Feed(":irc.test 001 me :Welcome\r\n");
+    EXPECT_TRUE(session.ChatRegistered());
+}
+
+TEST_F(Link, AnOverlongLineIsDroppedAndTheLinkGoesOn)
+{
+    Register();
+    const std::string chunk(1024, 'x');
+    Feed(":irc.test 372 me :");
+    for (int i = 0; i < 1100; ++i)  // 1.1 MiB, read by read
+        Feed(chunk);
+    EXPECT_TRUE(session.Buffer().DroppingOverlongLine());
+    EXPECT_LE(session.Buffer().Partial().size(), ChatBuffer::kMaxLineLength + 1);
+    EXPECT_THAT(FeedAndTake("end of it\r\nPING :still here\r\n"), ElementsAre("write \"PONG :still here\\r\\n\""));
+}
+
+}  // namespace
