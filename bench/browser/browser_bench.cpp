@@ -1,0 +1,387 @@
+// The browser end to end on loopback, with the real ServerBrowser and list
+// control under X: a fake global server announces N servers, fake game
+// servers on 127.x.y.z answer the queries. Measured: the time from the
+// first global message to the last server row shown, the time of a
+// refresh, the removal of all servers, the longest time the event loop was
+// kept from running (a measure of how smooth the window stays), and
+// whether any reply was lost.
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/UserSettings.h"
+#include "browser/BrowserHost.h"
+#include "browser/ServerBrowser.h"
+#include "browser/ServerListCtrl.h"
+#include "tests/gui/browser/fakes/FakeGameServers.h"
+#include "tests/gui/browser/fakes/FakeGlobalServer.h"
+#include "tests/unit/browser/StatusReplyFixtures.h"
+
+namespace {
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+    void OnAssertFailure(const wxChar* file, int line, const wxChar*, const wxChar* cond, const wxChar* msg) override
+    {
+        std::fprintf(stderr, "wx assertion: %s %s at %s:%d\n", wxString(cond).utf8_str().data(),
+                     wxString(msg).utf8_str().data(), wxString(file).utf8_str().data(), line);
+    }
+};
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// Datagrams the kernel dropped for want of receive buffer, system-wide.
+long UdpReceiveBufferErrors()
+{
+    std::ifstream snmp("/proc/net/snmp");
+    std::string line, header;
+    while (std::getline(snmp, line)) {
+        if (line.rfind("Udp:", 0) != 0)
+            continue;
+        if (header.empty()) {
+            header = line;
+            continue;
+        }
+        std::istringstream h(header), v(line);
+        std::string name, value;
+        while (h >> name && v >> value)
+            if (name == "RcvbufErrors")
+                return std::stol(value);
+    }
+    return -1;
+}
+
+class Host : public BrowserHost, public wxEvtHandler {
+public:
+    void EnableRefresh(bool on) override { refresh = on; }
+    void EnableJoin(bool) override {}
+    void ShowGlobalLinkState(bool) override {}
+    void ShowAlertLine(const std::string&, bool) override {}
+    const UserSettings& Settings() const override { return settings; }
+    wxEvtHandler* SocketEventHandler() override { return this; }
+    bool refresh = false;
+    UserSettings settings;
+};
+
+struct LoopResult {
+    bool done = false;
+    Clock::time_point end;
+    Clock::duration longestStall{};
+};
+
+// Runs the real event loop until done() holds. A 1 ms timer checks the
+// condition and notes the longest gap between its ticks: how long the
+// loop was kept from repainting the window and reading input.
+LoopResult RunLoopUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    LoopResult r;
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    wxTimer timer;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point lastTick = start;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const Clock::time_point now = Clock::now();
+        r.longestStall = std::max(r.longestStall, now - lastTick);
+        lastTick = now;
+        if (done()) {
+            r.done = true;
+            r.end = now;
+            loop.Exit();
+        } else if (now - start > std::chrono::milliseconds(timeoutMs)) {
+            loop.Exit();
+        }
+    });
+    timer.Start(1);
+    loop.Run();
+    timer.Stop();
+    return r;
+}
+
+struct Summary {
+    double listSeconds = 0, refreshSeconds = 0, removeSeconds = 0;
+    double listStallMs = 0, refreshStallMs = 0;
+    long lost = 0, dropped = 0;
+    int runs = 0, refreshRuns = 0;
+    long unpacedLost = -1;
+    int receiveBuffer = 0;
+};
+std::map<int, Summary> summaries;
+
+class Bench {
+public:
+    explicit Bench(int n) : n_(n)
+    {
+        servers.KeepQueries(false);
+        servers.SetReplyFor([](const std::string& address) -> std::optional<std::string> {
+            fixtures::ReplyContent c;
+            c.hostName = "Server " + address;
+            c.numPlayers = "4";
+            c.players = fixtures::SomePlayers(4);
+            return fixtures::BuildReply(c);
+        });
+        std::string stream;
+        for (int i = 0; i < n; ++i)
+            stream += fakes::ListedMessage(i, fakes::ServerAddress(i), "19711");
+        global.SetGreeting(stream);
+        removals_.reserve(static_cast<size_t>(n) * 8);
+        for (int i = 0; i < n; ++i)
+            removals_ += fakes::RemovedMessage(i);
+
+        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1000, 700));
+        list = new ServerListCtrl(frame, 1011, wxPoint(0, 0), wxSize(700, 600));
+        players = new wxListCtrl(frame, 1013, wxPoint(700, 0), wxSize(300, 300), wxLC_REPORT | wxLC_SINGLE_SEL);
+        info = new wxListCtrl(frame, 1015, wxPoint(700, 300), wxSize(300, 300), wxLC_REPORT | wxLC_SINGLE_SEL);
+        ServerEndpoints endpoints;
+        endpoints.host = "127.0.0.1";
+        endpoints.globalPort = global.Port();
+        endpoints.queryPort = servers.Port();
+        browser = std::make_unique<ServerBrowser>(host, list, players, info, endpoints);
+        host.Bind(wxEVT_SOCKET, &ServerBrowser::OnGlobalSocketEvent, browser.get(), ServerBrowser::kGlobalSocketId);
+        host.Bind(wxEVT_SOCKET, &ServerBrowser::OnQuerySocketEvent, browser.get(), ServerBrowser::kQuerySocketId);
+        for (wxWindow* child : list->GetChildren())
+            child->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+                ++paints;
+                e.Skip();
+            });
+        frame->Show();
+        RunLoopUntil([] { return false; }, 50);
+    }
+    long paints = 0;
+
+    ~Bench()
+    {
+        host.Unbind(wxEVT_SOCKET, &ServerBrowser::OnGlobalSocketEvent, browser.get(), ServerBrowser::kGlobalSocketId);
+        host.Unbind(wxEVT_SOCKET, &ServerBrowser::OnQuerySocketEvent, browser.get(), ServerBrowser::kQuerySocketId);
+        host.DeletePendingEvents();
+        browser.reset();
+        frame->Destroy();
+        RunLoopUntil([] { return false; }, 20);
+    }
+
+    bool AllShown() const { return list->GetItemCount() == n_ && browser->WaitingQueries() == 0; }
+
+    // Connects; the global server announces all servers at once. Returns
+    // the time from its first byte to the last row shown (and painted).
+    LoopResult List(int timeoutMs)
+    {
+        const int accepted = global.Accepted();
+        browser->ConnectGlobalServer();
+        LoopResult r = RunLoopUntil([&] { return global.Accepted() > accepted && AllShown(); }, timeoutMs);
+        list->Update();
+        r.end = Clock::now();
+        return r;
+    }
+
+    void Disconnect()
+    {
+        browser->DisconnectGlobalServer();
+        RunLoopUntil([] { return false; }, 20);
+    }
+
+    LoopResult Refresh(int timeoutMs)
+    {
+        browser->RefreshServers();
+        LoopResult r = RunLoopUntil([&] { return AllShown(); }, timeoutMs);
+        list->Update();
+        r.end = Clock::now();
+        return r;
+    }
+
+    LoopResult RemoveAll(int timeoutMs)
+    {
+        global.Send(removals_);
+        LoopResult r = RunLoopUntil([&] { return browser->Directory().Count() == 0; }, timeoutMs);
+        list->Update();
+        r.end = Clock::now();
+        return r;
+    }
+
+    fakes::FakeGlobalServer global;
+    fakes::FakeGameServers servers;
+    Host host;
+    wxFrame* frame = nullptr;
+    ServerListCtrl* list = nullptr;
+    wxListCtrl* players = nullptr;
+    wxListCtrl* info = nullptr;
+    std::unique_ptr<ServerBrowser> browser;
+
+private:
+    int n_;
+    std::string removals_;
+};
+
+void BM_ListServers(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Bench b(n);
+    Summary& s = summaries[n];
+    s.receiveBuffer = b.browser->QueryReceiveBufferSize();
+    for (auto _ : state) {
+        const long dropsBefore = UdpReceiveBufferErrors();
+        LoopResult r = b.List(120000);
+        const double t = Seconds(r.end - b.global.GreetingStart());
+        state.SetIterationTime(t);
+        s.listSeconds += t;
+        s.listStallMs = std::max(s.listStallMs, Seconds(r.longestStall) * 1000);
+        s.lost += n - b.list->GetItemCount();
+        s.dropped += UdpReceiveBufferErrors() - dropsBefore;
+        ++s.runs;
+        if (!r.done) {
+            std::fprintf(stderr, "%d of %d rows shown, %d with a row, %zu queries waiting, %zu replies sent\n",
+                         static_cast<int>(b.list->GetItemCount()), n, b.browser->Directory().RowCount(),
+                         b.browser->WaitingQueries(), b.servers.ReplyCount());
+            state.SkipWithError("not all rows were shown");
+            break;
+        }
+        state.PauseTiming();
+        b.Disconnect();
+        state.ResumeTiming();
+    }
+    state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(n) * state.iterations() / s.listSeconds);
+    state.counters["us_per_server"] = s.listSeconds / state.iterations() / n * 1e6;
+    state.counters["lost"] = static_cast<double>(s.lost);
+    state.counters["stall_ms"] = s.listStallMs;
+    state.counters["paints"] = static_cast<double>(b.paints) / state.iterations();
+}
+
+void BM_RefreshServers(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Bench b(n);
+    Summary& s = summaries[n];
+    if (!b.List(120000).done) {
+        state.SkipWithError("not all rows were shown");
+        return;
+    }
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        LoopResult r = b.Refresh(120000);
+        const double t = Seconds(r.end - start);
+        state.SetIterationTime(t);
+        s.refreshSeconds += t;
+        s.refreshStallMs = std::max(s.refreshStallMs, Seconds(r.longestStall) * 1000);
+        s.lost += n - b.list->GetItemCount();
+        ++s.refreshRuns;
+        if (!r.done)
+            state.SkipWithError("not all rows were shown after the refresh");
+    }
+    state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(n) * state.iterations() / s.refreshSeconds);
+    state.counters["stall_ms"] = s.refreshStallMs;
+
+    const Clock::time_point start = Clock::now();
+    LoopResult r = b.RemoveAll(120000);
+    s.removeSeconds = Seconds(r.end - start);
+    state.counters["remove_all_s"] = s.removeSeconds;
+}
+
+// Without pacing and with the receive buffer a system gives by default:
+// every query of the announcement goes out at once.
+void BM_ListServersUnpaced(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Bench b(n);
+    b.browser->SetQueryReceiveBuffer(212992 / 2);  // the kernel doubles it: 208 KiB
+    b.browser->SetQueryWindow(0);
+    long lost = 0;
+    for (auto _ : state) {
+        b.List(3000);
+        // Wait for stragglers: whatever has not arrived now never will.
+        RunLoopUntil([] { return false; }, 500);
+        lost += n - b.list->GetItemCount();
+        state.SetIterationTime(1);
+        b.Disconnect();
+    }
+    summaries[n].unpacedLost = lost / state.iterations();
+    state.counters["lost"] = static_cast<double>(lost) / state.iterations();
+}
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+BENCHMARK(BM_ListServers)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshServers)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A receive buffer of the size most systems grant: the window shrinks to it.
+void BM_ListServersSmallBuffer(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Bench b(n);
+    b.browser->SetQueryReceiveBuffer(212992 / 2);
+    long lost = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        LoopResult r = b.List(120000);
+        const double t = Seconds(r.end - b.global.GreetingStart());
+        state.SetIterationTime(t);
+        seconds += t;
+        lost += n - b.list->GetItemCount();
+        state.PauseTiming();
+        b.Disconnect();
+        state.ResumeTiming();
+    }
+    state.counters["lost"] = static_cast<double>(lost);
+    state.counters["window"] = static_cast<double>(b.browser->QueryWindow());
+    state.counters["rows_per_s"] = static_cast<double>(n) * state.iterations() / seconds;
+}
+
+BENCHMARK(BM_ListServersSmallBuffer)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListServersUnpaced)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "cannot start wx (is DISPLAY set?)\n");
+        return 2;
+    }
+    wxTheApp->CallOnInit();
+    wxLog::SetActiveTarget(new wxLogStderr);
+    benchmark::RunSpecifiedBenchmarks();
+
+    // QStat takes about 0.45 ms per server on loopback.
+    for (const auto& [n, s] : summaries) {
+        if (!s.runs && s.unpacedLost < 0)
+            continue;
+        std::printf("browser N=%d:", n);
+        if (s.runs) {
+            const double list = s.listSeconds / s.runs;
+            std::printf(" first message to last row %.0f ms (%.0f rows/s, %.1f us/server = %.0fx faster than QStat's 450 us),"
+                        " longest loop stall %.0f ms",
+                        list * 1000, n / list, list / n * 1e6, 450e-6 / (list / n), s.listStallMs);
+        }
+        if (s.refreshRuns)
+            std::printf("; refresh %.0f ms (stall %.0f ms); removing all %.0f ms",
+                        s.refreshSeconds / s.refreshRuns * 1000, s.refreshStallMs, s.removeSeconds * 1000);
+        if (s.runs)
+            std::printf("; replies lost %ld, kernel drops %ld, receive buffer %d bytes", s.lost, s.dropped,
+                        s.receiveBuffer);
+        if (s.unpacedLost >= 0)
+            std::printf("; without pacing and with a default buffer: %ld of %d replies lost", s.unpacedLost, n);
+        std::printf("\n");
+    }
+    benchmark::Shutdown();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// When status queries go out. Every reply takes room in the query socket's
+// receive buffer until it is read, and a burst of replies larger than the
+// buffer is lost: so at most `window` queries are outstanding at a time. A
+// query stops being outstanding when its reply is handled, or after
+// `timeout` (the server may be gone; a reply that comes later is still
+// taken, it just no longer holds a place). The other queries wait, in the
+// order they were asked for.
+//
+// A server waits at most once: asking again for a server whose query has
+// not gone out yet changes nothing (it is asked after the latest request
+// anyway), which also keeps a chatty global server from turning into a
+// flood of queries.
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class QueryPacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    struct Entry {
+        std::string address;
+        std::string port;
+    };
+
+    // A window of 0 means no limit.
+    QueryPacer(size_t window, Clock::duration timeout);
+
+    void SetWindow(size_t window) { window_ = window; }
+    size_t Window() const { return window_; }
+
+    // Returns false when the server was already waiting.
+    bool Push(const std::string& address, const std::string& port);
+
+    // The waiting queries that may go out at `now`, oldest first; they are
+    // outstanding from then on. Queries that were outstanding longer than
+    // the timeout make room first.
+    std::vector<Entry> TakeSendable(Clock::time_point now);
+
+    // Puts back queries that could not be sent after all, at the front.
+    void GiveBack(std::vector<Entry> entries);
+
+    // The server's reply was handled.
+    void Answered(const std::string& address, const std::string& port);
+
+    // When the oldest outstanding query times out, if queries are waiting
+    // for room (nothing to wait for otherwise).
+    std::optional<Clock::time_point> NextExpiry() const;
+
+    // Forgets waiting and outstanding queries.
+    void Clear();
+
+    size_t Waiting() const { return waiting_.size(); }
+    size_t Outstanding() const { return sentAt_.size(); }
+
+private:
+    static std::string Key(const std::string& address, const std::string& port);
+    void Expire(Clock::time_point now);
+
+    size_t window_;
+    Clock::duration timeout_;
+
+    std::deque<Entry> waiting_;
+    std::unordered_set<std::string> waitingKeys_;
+
+    // Outstanding queries by key, and in the order they went out (entries
+    // of answered or re-sent queries are skipped when they come up).
+    std::unordered_map<std::string, Clock::time_point> sentAt_;
+    std::deque<std::pair<std::string, Clock::time_point>> sendOrder_;
+};

@@ -1,0 +1,142 @@
+#include "ServerListCtrl.h"
+
+#include <algorithm>
+
+#include "app/TextBytes.h"
+#include "browser/ServerDirectory.h"
+#include "browser/ServerViewText.h"
+
+ServerListCtrl::ServerListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxListCtrl(parent, id, pos, size, wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_VIRTUAL, wxDefaultValidator,
+                 "ServerList"),
+      countTimer_([this] { ShowRowCountNow(); })
+{
+    // Inserted at position 0 each, so they show in the reverse order.
+    InsertColumn(0, "Ping", wxLIST_FORMAT_LEFT, 38);
+    InsertColumn(0, "Players", wxLIST_FORMAT_LEFT, 56);
+    InsertColumn(0, "World", wxLIST_FORMAT_LEFT, 197);
+    InsertColumn(0, "Mode", wxLIST_FORMAT_LEFT, 219);
+    InsertColumn(0, "Server", wxLIST_FORMAT_LEFT, 177);
+    SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+    SetItemCount(0);
+    auto quietly = [this](wxListEvent& e) {
+        if (!quiet_)
+            e.Skip();
+    };
+    Bind(wxEVT_LIST_ITEM_SELECTED, quietly);
+    Bind(wxEVT_LIST_ITEM_DESELECTED, quietly);
+}
+
+void ServerListCtrl::ShowDirectory(const ServerDirectory* directory)
+{
+    directory_ = directory;
+    Refresh();
+}
+
+void ServerListCtrl::SetCountNow(long count)
+{
+    pendingCount_ = -1;
+    countTimer_.Stop();
+    if (count != GetItemCount()) {
+        SetItemCount(count);
+        lastCountChange_ = std::chrono::steady_clock::now();
+    }
+}
+
+void ServerListCtrl::SetRowCount(long count)
+{
+    const long shown = GetItemCount();
+    const bool endOnScreen = shown <= GetTopItem() + GetCountPerPage();
+    const auto sinceLast = std::chrono::steady_clock::now() - lastCountChange_;
+    if (count < shown || endOnScreen || sinceLast >= std::chrono::milliseconds(kRowCountDelayMs)) {
+        SetCountNow(count);
+        return;
+    }
+    pendingCount_ = count;
+    if (!countTimer_.IsRunning()) {
+        const auto left = std::chrono::milliseconds(kRowCountDelayMs) - sinceLast;
+        countTimer_.StartOnce(std::max(1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count())));
+    }
+}
+
+void ServerListCtrl::ShowRowCountNow()
+{
+    if (pendingCount_ >= 0)
+        SetCountNow(pendingCount_);
+}
+
+void ServerListCtrl::RowChanged(long row)
+{
+    if (row >= 0 && row < GetItemCount())
+        RefreshItem(row);
+}
+
+void ServerListCtrl::DeleteRow(long row)
+{
+    ShowRowCountNow();
+    if (row >= 0 && row < GetItemCount())
+        DeleteItem(row);
+}
+
+void ServerListCtrl::DeleteRows(const std::vector<int32_t>& rows)
+{
+    ShowRowCountNow();
+    constexpr size_t kOneByOne = 16;
+    if (rows.size() <= kOneByOne) {
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            DeleteRow(*it);
+        return;
+    }
+    const long count = GetItemCount();
+    const long selected = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    long movedTo = -1;
+    if (selected != -1 && !std::binary_search(rows.begin(), rows.end(), selected))
+        movedTo = selected - (std::lower_bound(rows.begin(), rows.end(), selected) - rows.begin());
+    long gone = 0;
+    for (int32_t row : rows)
+        gone += row >= 0 && row < count;
+
+    quiet_ = true;
+    if (selected != -1)
+        SetItemState(selected, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    SetCountNow(count - gone);
+    if (movedTo != -1)
+        SetItemState(movedTo, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    quiet_ = false;
+    Refresh();
+}
+
+void ServerListCtrl::DeleteAllRows()
+{
+    pendingCount_ = -1;
+    countTimer_.Stop();
+    DeleteAllItems();
+}
+
+bool ServerListCtrl::IsRowSelected(long row) const
+{
+    return row >= 0 && row < GetItemCount() && GetItemState(row, wxLIST_STATE_SELECTED) != 0;
+}
+
+wxString ServerListCtrl::OnGetItemText(long item, long column) const
+{
+    if (!directory_)
+        return {};
+    const int index = directory_->FindServerByRow(static_cast<int32_t>(item));
+    if (index < 0)
+        return {};
+    return wxString::FromUTF8(DisplayUtf8(ServerRowCell(directory_->Server(index).status, static_cast<int>(column))));
+}
+
+int ServerListCtrl::OnGetItemImage(long item) const
+{
+    if (!directory_)
+        return -1;
+    const int index = directory_->FindServerByRow(static_cast<int32_t>(item));
+    return index < 0 ? -1 : ServerRowImage(directory_->Server(index).status);
+}
+
+int ServerListCtrl::OnGetItemColumnImage(long item, long column) const
+{
+    return column == ServerColumnServer ? OnGetItemImage(item) : -1;
+}

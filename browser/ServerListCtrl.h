@@ -1,0 +1,66 @@
+#pragma once
+// The "ServerList": a virtual report list that reads its rows from the
+// server directory on demand. Only the item count is stored in the control;
+// the text and the open/closed image of a row come from the record whose
+// row it is, so a list of tens of thousands of servers costs no more than
+// the rows on screen.
+#include <wx/listctrl.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "browser/CallbackTimer.h"
+
+class ServerDirectory;
+
+class ServerListCtrl : public wxListCtrl {
+public:
+    ServerListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+
+    // The directory whose rows are shown; none shows empty cells.
+    void ShowDirectory(const ServerDirectory* directory);
+
+    // The number of rows changed (rows are appended at the end). While the
+    // end of the list is on screen the new rows show at once; below it they
+    // only move the scroll bar, and a burst of them is shown every
+    // kRowCountDelayMs rather than at every turn of the event loop: every
+    // change of the count repaints the whole list, and a repaint measures
+    // the text of every visible cell.
+    void SetRowCount(long count);
+    // The count set last, shown or not yet.
+    long RowCount() const { return pendingCount_ >= 0 ? pendingCount_ : GetItemCount(); }
+    // The row's record changed.
+    void RowChanged(long row);
+    // Shows a count that is waiting for its time now.
+    void ShowRowCountNow();
+    // The row is about to go: the rows behind it move up, the selection
+    // with them.
+    void DeleteRow(long row);
+    // The same for these rows (ascending). Deleting many items one by one
+    // costs wx a text measurement per cell of each; a long run changes the
+    // count once and moves the selection to where its row went, quietly:
+    // the selection does not change in the user's eyes, so the list sends
+    // no selection events for it.
+    void DeleteRows(const std::vector<int32_t>& rows);
+    void DeleteAllRows();
+
+    static constexpr int kRowCountDelayMs = 100;
+
+    bool IsRowSelected(long row) const;
+
+protected:
+    wxString OnGetItemText(long item, long column) const override;
+    int OnGetItemImage(long item) const override;
+    int OnGetItemColumnImage(long item, long column) const override;
+
+private:
+
+    const ServerDirectory* directory_ = nullptr;
+    void SetCountNow(long count);
+
+    CallbackTimer countTimer_;
+    long pendingCount_ = -1;
+    std::chrono::steady_clock::time_point lastCountChange_{};
+    bool quiet_ = false;
+};
