@@ -18,6 +18,11 @@ start_wm "$display" wm_pid; pids+=("$wm_pid")
 start_wm "$tray_display" tray_wm_pid; pids+=("$tray_wm_pid")
 DISPLAY=$tray_display trayer --SetDockType true --expand false --widthtype request >/dev/null 2>&1 &
 pids+=("$!")
+# The tray tests need the notification area to exist before they start.
+for _ in $(seq 50); do
+  DISPLAY=$tray_display xdotool search --class trayer >/dev/null 2>&1 && break
+  sleep 0.1
+done
 
 export QUENLO_TEST_DISPLAY=$display
 export QUENLO_TEST_TRAY_DISPLAY=$tray_display

@@ -1,0 +1,90 @@
+// The main window's side of the server browser: its events and commands,
+// the browser's requests, and joining a game.
+#include <wx/menu.h>
+
+#include "app/ChatWindows.h"
+#include "app/FrameIds.h"
+#include "app/VandorClientFrm.h"
+#include "browser/GameLauncher.h"
+#include "browser/ServerBrowser.h"
+#include "chatui/ChatTimestamp.h"
+
+void VandorClientFrm::ShowGlobalLinkState(bool connectingOrConnected)
+{
+    menuBar_->Enable(ID_MENU_CONNECT_GLOBAL, !connectingOrConnected);
+    menuBar_->Enable(ID_MENU_DISCONNECT_GLOBAL, connectingOrConnected);
+    toolBar_->ToggleTool(ID_TOOL_GLOBAL, connectingOrConnected);
+}
+
+void VandorClientFrm::ShowAlertLine(const std::string& text, bool createPage)
+{
+    const std::string line = "\r\n" + ChatTimestamp() + text;
+    chatWindows_->AppendToStatus(line, ChatStyle::Alert);
+    if (!chatWindows_->HasCurrentPage()) {
+        if (!createPage)
+            return;
+        CreateNotificationPage();
+    }
+    chatWindows_->AppendToCurrentPage(line, ChatStyle::Alert);
+}
+
+void VandorClientFrm::OnGlobalSocketEvent(wxSocketEvent& event)
+{
+    browser_->OnGlobalSocketEvent(event);
+}
+
+void VandorClientFrm::OnQuerySocketEvent(wxSocketEvent& event)
+{
+    browser_->OnQuerySocketEvent(event);
+}
+
+void VandorClientFrm::OnConnectGlobal(wxCommandEvent&)
+{
+    browser_->ConnectGlobalServer();
+}
+
+void VandorClientFrm::OnDisconnectGlobal(wxCommandEvent&)
+{
+    browser_->DisconnectGlobalServer();
+}
+
+void VandorClientFrm::OnGlobalTool(wxCommandEvent& event)
+{
+    if (event.IsChecked())
+        browser_->ConnectGlobalServer();
+    else
+        browser_->DisconnectGlobalServer();
+}
+
+void VandorClientFrm::OnRefresh(wxCommandEvent&)
+{
+    browser_->RefreshServers();
+}
+
+void VandorClientFrm::OnJoinGame(wxCommandEvent&)
+{
+    JoinGame(browser_->RowToJoin());
+}
+
+void VandorClientFrm::OnServerSelected(wxListEvent& event)
+{
+    browser_->OnServerSelected(event);
+}
+
+void VandorClientFrm::OnServerDeselected(wxListEvent& event)
+{
+    browser_->OnServerDeselected(event);
+}
+
+void VandorClientFrm::OnServerActivated(wxListEvent& event)
+{
+    JoinGame(event.GetIndex());
+}
+
+void VandorClientFrm::JoinGame(long row)
+{
+    if (row < 0)
+        return;
+    if (const ServerRecord* server = browser_->ServerForRow(row))
+        ::JoinGame(server->address, server->port, userSettings_);
+}

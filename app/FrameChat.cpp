@@ -1,0 +1,162 @@
+// The main window's side of the chat: the chat socket's events, the chat
+// commands, the notebook's events and the chat windows' requests, all handed
+// to the chat session.
+#include "app/ChatWindows.h"
+#include "app/VandorClientFrm.h"
+#include "chat/ChatSession.h"
+#include "chatui/ChannelPage.h"
+#include "chatui/ChatLog.h"
+#include "chatui/PrivmsgDlg.h"
+
+void VandorClientFrm::OnConnectChat(wxCommandEvent&)
+{
+    ConnectChat();
+}
+
+void VandorClientFrm::OnDisconnectChat(wxCommandEvent&)
+{
+    DisconnectChat();
+}
+
+void VandorClientFrm::OnChatTool(wxCommandEvent& event)
+{
+    if (event.IsChecked())
+        ConnectChat();
+    else
+        DisconnectChat();
+}
+
+const std::string& VandorClientFrm::CurrentNick() const
+{
+    return chat_->CurrentNick();
+}
+
+bool VandorClientFrm::ChatConnected() const
+{
+    return chatWindows_->IsConnected();
+}
+
+void VandorClientFrm::WriteChat(const std::string& bytes)
+{
+    chatWindows_->Write(bytes);
+}
+
+void VandorClientFrm::ConnectChat()
+{
+    chat_->ConnectChat();
+}
+
+void VandorClientFrm::DisconnectChat()
+{
+    chat_->DisconnectChat();
+}
+
+void VandorClientFrm::OnChatSocketEvent(wxSocketEvent& event)
+{
+    switch (event.GetSocketEvent()) {
+    case wxSOCKET_INPUT: {
+        // One read per notification: further waiting bytes raise further
+        // notifications, so other events get their turn during a flood.
+        char buffer[16384];
+        wxSocketClient* socket = chatWindows_->Socket();
+        socket->Read(buffer, sizeof buffer);
+        if (socket->LastReadCount() > 0)
+            chat_->ChatInput(std::string_view(buffer, socket->LastReadCount()));
+        break;
+    }
+    case wxSOCKET_CONNECTION:
+        chat_->ChatConnected();
+        break;
+    case wxSOCKET_LOST:
+        chat_->ChatLost();
+        break;
+    default:
+        break;
+    }
+}
+
+void VandorClientFrm::OnChannelList(wxCommandEvent&)
+{
+    chat_->ChannelListCommand();
+}
+
+void VandorClientFrm::OnJoinChannel(wxCommandEvent&)
+{
+    chat_->JoinChannelCommand();
+}
+
+void VandorClientFrm::OnLeaveChannel(wxCommandEvent&)
+{
+    chat_->LeaveChannelCommand();
+}
+
+ChannelPage* VandorClientFrm::CreateNotificationPage()
+{
+    return ChatWindows::PageOf(chatWindows_->CreateNotificationPage());
+}
+
+void VandorClientFrm::OnPageClose(wxAuiNotebookEvent& event)
+{
+    auto* page = dynamic_cast<ChannelPage*>(chatNotebook_->GetPage(static_cast<size_t>(event.GetSelection())));
+    if (page) {
+        chatWindows_->PageClosing(page);
+        chat_->ChannelPageClosed(ChatWindows::HandleOf(page), page->ChannelName(), page->IsNotification());
+    }
+    event.Skip();
+}
+
+void VandorClientFrm::OnPageChanged(wxAuiNotebookEvent& event)
+{
+    if (!ScrollChannelPageToEnd(chatNotebook_->GetCurrentPage()))
+        event.Skip();
+}
+
+// --- chat windows' requests ---
+
+void VandorClientFrm::LogChatText(const std::string& name, const std::string& piece)
+{
+    ::LogChatText(name, piece);
+}
+
+InputLineResult VandorClientFrm::InputLineEntered(ChatWindowKind kind, wxWindow* window, const std::string& target,
+                                                  const std::string& value)
+{
+    InputLineOutcome outcome;
+    switch (kind) {
+    case ChatWindowKind::Status:
+        outcome = chat_->StatusInputEntered(value);
+        break;
+    case ChatWindowKind::Private:
+        outcome = chat_->PrivateInputEntered(ChatWindows::HandleOf(static_cast<PrivmsgDlg*>(window)), target,
+                                             value);
+        break;
+    case ChatWindowKind::Channel: {
+        auto* page = static_cast<ChannelPage*>(window);
+        outcome = chat_->ChannelInputEntered(ChatWindows::HandleOf(page), page->ChannelName(),
+                                             page->IsNotification(), value);
+        break;
+    }
+    }
+    return InputLineResult{outcome.clear, outcome.focus};
+}
+
+void VandorClientFrm::PrivateChatRequested(ChannelPage* page, wxTreeItemId item)
+{
+    chat_->PrivateChatRequested(ChatWindows::HandleOf(page),
+                                static_cast<UserItemHandle>(reinterpret_cast<std::uintptr_t>(item.GetID())));
+}
+
+void VandorClientFrm::PrivateWindowClosing(PrivmsgDlg* window)
+{
+    chat_->PrivateWindowClosed(ChatWindows::HandleOf(window));
+}
+
+void VandorClientFrm::ChannelRowActivated(const std::string& channel)
+{
+    chat_->ChannelRowActivated(channel);
+}
+
+void VandorClientFrm::ChannelListClosing(ChannelListDlg* window)
+{
+    chatWindows_->ChannelListClosing(window);
+}
