@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -73,6 +74,37 @@ private:
     int pid_ = 0;
 };
 
+// The origin of a received line (":nick!user@host ..." gives "nick!user@host").
+inline std::string PrefixOf(const std::string& line)
+{
+    if (line.empty() || line[0] != ':')
+        return {};
+    return line.substr(1, line.find(' ') - 1);
+}
+
+// The words of a received line before its trailing text, and that text
+// (after the first " :"), e.g. for ":srv 322 me #c 2 :topic".
+struct ReplyParts {
+    std::vector<std::string> words;
+    std::string trailing;
+};
+inline ReplyParts SplitReply(const std::string& line)
+{
+    ReplyParts r;
+    const size_t colon = line.find(" :");
+    std::string middle = line.substr(0, colon);
+    if (colon != std::string::npos)
+        r.trailing = line.substr(colon + 2);
+    size_t pos = 0;
+    while (pos < middle.size()) {
+        const size_t end = std::min(middle.find(' ', pos), middle.size());
+        if (end > pos)
+            r.words.push_back(middle.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return r;
+}
+
 // A second chat user, written plainly on a non-blocking socket so that the
 // test keeps the program's event loop running while it waits.
 class IrcPeer {
@@ -125,6 +157,7 @@ public:
                 for (size_t i = checked_; i < lines_.size(); ++i) {
                     if (lines_[i].find(text) != std::string::npos) {
                         checked_ = i + 1;
+                        matched_ = lines_[i];
                         return true;
                     }
                 }
@@ -133,6 +166,15 @@ public:
             timeoutMs);
     }
     const std::vector<std::string>& Lines() { Read(); return lines_; }
+    // The line that the last successful WaitForLine found.
+    const std::string& LastMatched() const { return matched_; }
+    // Lines received after a point taken with Lines().size().
+    std::vector<std::string> LinesSince(size_t mark)
+    {
+        Read();
+        return std::vector<std::string>(lines_.begin() + static_cast<std::ptrdiff_t>(std::min(mark, lines_.size())),
+                                        lines_.end());
+    }
 
 private:
     void Read()
@@ -158,7 +200,7 @@ private:
     }
 
     int fd_ = -1;
-    std::string nick_, pending_;
+    std::string nick_, pending_, matched_;
     std::vector<std::string> lines_;
     size_t checked_ = 0;
 };
