@@ -56,8 +56,10 @@ void VandorClientFrm::OnChatSocketEvent(wxSocketEvent& event)
     switch (event.GetSocketEvent()) {
     case wxSOCKET_INPUT: {
         // One read per notification: further waiting bytes raise further
-        // notifications, so other events get their turn during a flood.
-        char buffer[16384];
+        // notifications, so other events get their turn during a flood. A
+        // read of 64 KiB carries hundreds of lines, so the per-notification
+        // costs (scrolling the page to its end, the loop) are shared by many.
+        static char buffer[65536];
         wxSocketClient* socket = chatWindows_->Socket();
         socket->Read(buffer, sizeof buffer);
         if (socket->LastReadCount() > 0)

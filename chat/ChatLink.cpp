@@ -7,7 +7,15 @@
 
 ChatSession::ChatSession(ChatView& view, ChatClock clock) : view_(view), clock_(std::move(clock)) {}
 
-std::string ChatSession::ChatTimestamp() const { return ChatTimestampText(clock_); }
+std::string ChatSession::ChatTimestamp() const
+{
+    const std::time_t now = clock_.now();
+    if (now != stampTime_ || stampText_.empty()) {
+        stampText_ = FormatChatTime(clock_, now, kChatTimestampFormat);
+        stampTime_ = now;
+    }
+    return stampText_;
+}
 
 std::string ChatSession::Line(std::string_view text) const
 {

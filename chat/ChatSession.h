@@ -128,6 +128,10 @@ private:
 
     ChatView& view_;
     ChatClock clock_;
+    // The time stamp of the current second, formatted once: a busy channel
+    // brings many lines a second.
+    mutable std::time_t stampTime_ = -1;
+    mutable std::string stampText_;
     std::string currentNick_;
     bool chatRegistered_ = false;
     ChatBuffer chatBuffer_;

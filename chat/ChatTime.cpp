@@ -27,7 +27,7 @@ std::string FormatChatTime(const ChatClock& clock, std::time_t t, const char* fo
 
 std::string ChatTimestampText(const ChatClock& clock)
 {
-    return FormatChatTime(clock, clock.now(), "[%H:%M:%S] ");
+    return FormatChatTime(clock, clock.now(), kChatTimestampFormat);
 }
 
 std::time_t ReadTimeParam(std::string_view text)

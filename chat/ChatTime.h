@@ -19,7 +19,10 @@ struct ChatClock {
 // strftime of the local time of t; empty when t has no local time.
 std::string FormatChatTime(const ChatClock& clock, std::time_t t, const char* format);
 
-// "[%H:%M:%S] " of the current time.
+// The time stamp before every shown line.
+inline constexpr const char* kChatTimestampFormat = "[%H:%M:%S] ";
+
+// kChatTimestampFormat of the current time.
 std::string ChatTimestampText(const ChatClock& clock);
 
 // A time parameter: the leading decimal digits of the text as seconds since

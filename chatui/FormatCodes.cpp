@@ -24,16 +24,26 @@ void ApplyColour(int number, int8_t& colour)
         colour = static_cast<int8_t>(number);
 }
 
+// A plain loop: find_first_of with a set of five bytes costs a memchr per
+// text byte, which made this the most expensive step of a busy channel.
+size_t FindCode(std::string_view text, char resetCode)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == kColourCode || c == kBoldCode || c == kItalicCode || c == kUnderlineCode || c == resetCode)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 void ReadFormatCodes(std::string_view text, char resetCode, std::vector<FormatPiece>& out)
 {
     out.clear();
-    const char codes[] = {kColourCode, kBoldCode, kItalicCode, kUnderlineCode, resetCode};
-    const std::string_view codeSet(codes, sizeof codes);
     FormatStyle style;
     while (!text.empty()) {
-        const size_t i = text.find_first_of(codeSet);
+        const size_t i = FindCode(text, resetCode);
         if (i == std::string_view::npos) {
             out.push_back({text, style});
             break;
