@@ -143,6 +143,17 @@ void ChatWindows::Write(const std::string& bytes)
         socket_->Write(bytes.data(), static_cast<wxUint32>(bytes.size()));
 }
 
+std::string_view ChatWindows::ReadChat()
+{
+    // One read per notification: further waiting bytes raise further
+    // notifications, so other events get their turn during a flood. A read
+    // of 64 KiB carries hundreds of lines, so the costs paid once per
+    // notification (scrolling the page to its end, the loop) are shared.
+    readBuffer_.resize(64 * 1024);
+    socket_->Read(readBuffer_.data(), static_cast<wxUint32>(readBuffer_.size()));
+    return std::string_view(readBuffer_.data(), socket_->LastReadCount());
+}
+
 void ChatWindows::StartConnect()
 {
     wxIPV4address address;

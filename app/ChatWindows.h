@@ -6,6 +6,9 @@
 // that the main window owns.
 #include <wx/socket.h>
 
+#include <string_view>
+#include <vector>
+
 #include "app/ServerEndpoints.h"
 #include "chat/ChatView.h"
 
@@ -25,6 +28,8 @@ public:
     ServerDlg* StatusWindow() const { return statusWindow_; }
     ChannelListDlg* ChannelList() const { return channelList_; }
     wxSocketClient* Socket() const { return socket_; }
+    // One read of what the chat socket has waiting; valid until the next read.
+    std::string_view ReadChat();
     ChannelPage* CurrentPage() const;
     ChannelPage* NotificationPage() const { return notificationPage_; }
     const wxTextAttr& StyleOf(ChatStyle style) const;
@@ -83,6 +88,7 @@ private:
     VandorClientFrm& frame_;
     ServerEndpoints endpoints_;
     wxSocketClient* socket_ = nullptr;
+    std::vector<char> readBuffer_;
     ServerDlg* statusWindow_ = nullptr;
     ChannelPage* notificationPage_ = nullptr;
     ChannelListDlg* channelList_ = nullptr;

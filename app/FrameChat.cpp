@@ -55,15 +55,11 @@ void VandorClientFrm::OnChatSocketEvent(wxSocketEvent& event)
 {
     switch (event.GetSocketEvent()) {
     case wxSOCKET_INPUT: {
-        // One read per notification: further waiting bytes raise further
-        // notifications, so other events get their turn during a flood. A
-        // read of 64 KiB carries hundreds of lines, so the per-notification
-        // costs (scrolling the page to its end, the loop) are shared by many.
-        static char buffer[65536];
-        wxSocketClient* socket = chatWindows_->Socket();
-        socket->Read(buffer, sizeof buffer);
-        if (socket->LastReadCount() > 0)
-            chat_->ChatInput(std::string_view(buffer, socket->LastReadCount()));
+        // The session copies the bytes before it handles any line, so a
+        // nested read from a dialog's event loop may reuse the buffer.
+        std::string_view bytes = chatWindows_->ReadChat();
+        if (!bytes.empty())
+            chat_->ChatInput(bytes);
         break;
     }
     case wxSOCKET_CONNECTION:
