@@ -31,6 +31,8 @@
 #include "tests/gui/browser/fakes/FakeGlobalServer.h"
 #include "tests/unit/browser/StatusReplyFixtures.h"
 
+#include "bench/common/BenchClock.h"
+
 namespace {
 
 class BenchApp : public wxApp {
@@ -43,12 +45,8 @@ public:
     }
 };
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
+using bench::Clock;
+using bench::Seconds;
 
 // Datagrams the kernel dropped for want of receive buffer, system-wide.
 long UdpReceiveBufferErrors()
