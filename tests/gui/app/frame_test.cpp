@@ -126,7 +126,8 @@ TEST_F(FrameTest, ExitWritesTheLayoutFileWithSashesAndColumns)
 {
     WriteSettings(WithNick(""));
     MakeFrame();
-    PumpFor(300);  // let the window manager settle the window's size first
+    // The window manager settles the window's size on its own time.
+    ASSERT_TRUE(WaitFor([&] { return frame->GetSize() == wxSize(1000, 750); }));
     frame->ServerList()->SetColumnWidth(1, 123);
     frame->InfoList()->SetColumnWidth(0, 77);
     frame->MainSplitter()->SetSashPosition(250);

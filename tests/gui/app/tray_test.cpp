@@ -14,18 +14,19 @@ TEST_F(TrayTest, CloseHidesAndOpenBringsTheWindowBack)
     WriteSettings(s);
     MakeFrame();
     ASSERT_TRUE(frame->HasTrayIcon());
-    PumpFor(300);  // let the window manager settle the window first
+    // The window manager settles the window's size on its own time.
+    ASSERT_TRUE(WaitFor([&] { return frame->GetSize() == wxSize(1000, 750); }));
     wxRect before = frame->GetScreenRect();
     frame->Close();
     Pump();
     EXPECT_FALSE(frame->IsShown());
     frame->OpenFromTray();
     EXPECT_TRUE(WaitFor([&] { return frame->IsShown(); }));
-    EXPECT_EQ(frame->GetSize(), before.GetSize());
+    EXPECT_TRUE(WaitFor([&] { return frame->GetSize() == before.GetSize(); }));
     frame->Iconize(true);
-    WaitFor([&] { return frame->IsIconized(); }, 2000);
+    ASSERT_TRUE(WaitFor([&] { return frame->IsIconized(); }));
     frame->OpenFromTray();
-    EXPECT_TRUE(WaitFor([&] { return !frame->IsIconized(); }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return !frame->IsIconized(); }));
 }
 
 TEST_F(TrayTest, ExitEndsTheProgramWhileHiddenAndWritesTheLayout)
