@@ -7,6 +7,18 @@
 
 namespace {
 
+// Every value put into a line loses its CR and LF bytes (they become
+// spaces): most servers end a line at a lone LF too, so a channel name from
+// a LIST reply, a PING token or a pasted text could otherwise add commands
+// of its own.
+std::string OneLine(std::string_view value)
+{
+    std::string out(value);
+    std::replace(out.begin(), out.end(), '\r', ' ');
+    std::replace(out.begin(), out.end(), '\n', ' ');
+    return out;
+}
+
 // Below this much room per line a target is unreasonably long; its lines are
 // left long rather than cut into a flood of tiny ones.
 constexpr std::size_t kMinTextPerLine = 64;
@@ -14,15 +26,16 @@ constexpr std::size_t kMinTextPerLine = 64;
 std::vector<std::string> MessageLines(const std::string& target, const std::string& text,
                                       std::string_view before, std::string_view after)
 {
-    const std::string head = "PRIVMSG " + target + " :" + std::string(before);
+    const std::string head = "PRIVMSG " + OneLine(target) + " :" + std::string(before);
     const std::size_t overhead = head.size() + after.size();
     const std::size_t room = std::max(kMinTextPerLine, overhead < kMaxMessageLineLength
                                                            ? kMaxMessageLineLength - overhead
                                                            : std::size_t{0});
-    const bool utf8 = IsValidUtf8(text);
 
     std::vector<std::string> lines;
-    std::string_view rest = text;
+    const std::string flat = OneLine(text);
+    const bool utf8 = IsValidUtf8(flat);
+    std::string_view rest = flat;
     do {
         std::size_t cut = std::min(room, rest.size());
         if (utf8 && cut < rest.size()) {
@@ -43,15 +56,16 @@ std::vector<std::string> MessageLines(const std::string& target, const std::stri
 
 std::string RegistrationLines(const std::string& nickname)
 {
-    return "NICK " + nickname + "\r\nUSER " + nickname + " 0 * :Quenlo Server Browser\r\n";
+    const std::string nick = OneLine(nickname);
+    return "NICK " + nick + "\r\nUSER " + nick + " 0 * :Quenlo Server Browser\r\n";
 }
 
-std::string PongLine(const std::string& token) { return "PONG :" + token + "\r\n"; }
-std::string JoinLine(const std::string& channel) { return "JOIN " + channel + "\r\n"; }
-std::string PartLine(const std::string& channel) { return "PART " + channel + "\r\n"; }
+std::string PongLine(const std::string& token) { return "PONG :" + OneLine(token) + "\r\n"; }
+std::string JoinLine(const std::string& channel) { return "JOIN " + OneLine(channel) + "\r\n"; }
+std::string PartLine(const std::string& channel) { return "PART " + OneLine(channel) + "\r\n"; }
 std::string ListLine() { return "LIST\r\n"; }
-std::string NickLine(const std::string& nickname) { return "NICK " + nickname + "\r\n"; }
-std::string RawLine(const std::string& text) { return text + "\r\n"; }
+std::string NickLine(const std::string& nickname) { return "NICK " + OneLine(nickname) + "\r\n"; }
+std::string RawLine(const std::string& text) { return OneLine(text) + "\r\n"; }
 
 std::vector<std::string> PrivmsgLines(const std::string& target, const std::string& text)
 {

@@ -104,3 +104,18 @@ TEST(ChatTime, SystemClockGivesTheBracketedForm)
 }
 
 }  // namespace
+
+TEST(ChatLines, LineBreaksInsideValuesNeverStartAnotherCommand)
+{
+    // A channel name from a LIST reply, a PING token or a pasted text may
+    // hold CR or LF; a server would take what follows as a command.
+    EXPECT_EQ(JoinLine("#a\nQUIT :x"), "JOIN #a QUIT :x\r\n");
+    EXPECT_EQ(PartLine("#a\r\nQUIT"), "PART #a  QUIT\r\n");
+    EXPECT_EQ(PongLine("tok\nNICK evil"), "PONG :tok NICK evil\r\n");
+    EXPECT_EQ(NickLine("ann\r"), "NICK ann \r\n");
+    EXPECT_EQ(RawLine("JOIN #a\nPART #b"), "JOIN #a PART #b\r\n");
+    EXPECT_EQ(RegistrationLines("a\nb"), "NICK a b\r\nUSER a b 0 * :Quenlo Server Browser\r\n");
+    EXPECT_EQ(PrivmsgLines("#c", "one\ntwo"), (std::vector<std::string>{"PRIVMSG #c :one two\r\n"}));
+    EXPECT_EQ(ActionLines("bob", "waves\r\nQUIT"),
+              (std::vector<std::string>{"PRIVMSG bob :\x01" "ACTION waves  QUIT\x01\r\n"}));
+}
