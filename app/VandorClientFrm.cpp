@@ -248,10 +248,10 @@ void VandorClientFrm::ShowAtStartUp()
         browserSplitter_->SetSashPosition(windowLayout_.browserSash, true);
         detailsSplitter_->SetSashPosition(windowLayout_.detailsSash, true);
     }
-    // The first-run Options dialog was opened before the frame was shown; it
-    // stays in front of the frame it disables.
-    if (optionsDlg_)
-        optionsDlg_->Raise();
+    if (optionsDlg_ && !optionsDlg_->IsShown()) {
+        optionsDlg_->CentreOnParent();
+        optionsDlg_->Show();
+    }
 }
 
 void VandorClientFrm::EnableRefresh(bool on)
@@ -286,7 +286,10 @@ void VandorClientFrm::ShowOptionsDialog(bool firstRun)
         userSettings_.FindPathAutomatically = true;
     }
     optionsDlg_->Load();
-    optionsDlg_->Show();
+    // A dialog mapped before its main window would end up behind it, so
+    // on the first run it is shown once the main window is (ShowAtStartUp).
+    if (IsShown())
+        optionsDlg_->Show();
     Enable(false);
 }
 
