@@ -58,7 +58,14 @@ ChatRun ChatLineStore::Run(size_t line, size_t index) const
 
 size_t ChatLineStore::MemoryBytes() const
 {
-    return blockBytes_ + lines_.capacity() * sizeof(Line) + runs_.capacity() * sizeof(PackedRun) +
+    // A deque holds its elements in fixed chunks; the last chunk of each is
+    // counted whole.
+    constexpr size_t kChunk = 512;
+    const auto chunked = [](size_t count, size_t size) {
+        const size_t perChunk = size < kChunk ? kChunk / size : 1;
+        return (count / perChunk + 1) * perChunk * size;
+    };
+    return blockBytes_ + chunked(lines_.size(), sizeof(Line)) + chunked(runs_.size(), sizeof(PackedRun)) +
            colours_.capacity() * sizeof(ChatRgb) + blocks_.capacity() * sizeof(blocks_[0]);
 }
 

@@ -8,6 +8,7 @@
 // A fresh or cleared store holds one empty line.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -76,8 +77,10 @@ private:
     size_t blockSize_ = 0;
     size_t blockUsed_ = 0;
     size_t blockBytes_ = 0;
-    std::vector<Line> lines_;
-    std::vector<PackedRun> runs_;
+    // Deques, not vectors: growing never copies what is already stored, so
+    // a busy channel's millionth line costs what its first did.
+    std::deque<Line> lines_;
+    std::deque<PackedRun> runs_;
     std::vector<ChatRgb> colours_;
     std::unordered_map<uint32_t, uint16_t> colourIndex_;
 };
