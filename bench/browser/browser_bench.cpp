@@ -31,7 +31,7 @@
 #include "tests/gui/browser/fakes/FakeGlobalServer.h"
 #include "tests/unit/browser/StatusReplyFixtures.h"
 
-#include "bench/common/BenchClock.h"
+#include "bench/common/BenchLoop.h"
 
 namespace {
 
@@ -81,39 +81,11 @@ public:
     UserSettings settings;
 };
 
-struct LoopResult {
-    bool done = false;
-    Clock::time_point end;
-    Clock::duration longestStall{};
-};
+using bench::LoopResult;
 
-// Runs the real event loop until done() holds. A 1 ms timer checks the
-// condition and notes the longest gap between its ticks: how long the
-// loop was kept from repainting the window and reading input.
 LoopResult RunLoopUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    LoopResult r;
-    wxGUIEventLoop loop;
-    wxEventLoopActivator activate(&loop);
-    wxTimer timer;
-    const Clock::time_point start = Clock::now();
-    Clock::time_point lastTick = start;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const Clock::time_point now = Clock::now();
-        r.longestStall = std::max(r.longestStall, now - lastTick);
-        lastTick = now;
-        if (done()) {
-            r.done = true;
-            r.end = now;
-            loop.Exit();
-        } else if (now - start > std::chrono::milliseconds(timeoutMs)) {
-            loop.Exit();
-        }
-    });
-    timer.Start(1);
-    loop.Run();
-    timer.Stop();
-    return r;
+    return bench::RunLoopUntil(done, std::chrono::milliseconds(timeoutMs));
 }
 
 struct Summary {
@@ -241,7 +213,7 @@ void BM_ListServers(benchmark::State& state)
         const double t = Seconds(r.end - b.global.GreetingStart());
         state.SetIterationTime(t);
         s.listSeconds += t;
-        s.listStallMs = std::max(s.listStallMs, Seconds(r.longestStall) * 1000);
+        s.listStallMs = std::max(s.listStallMs, Seconds(r.longestGap) * 1000);
         s.lost += n - b.list->GetItemCount();
         s.dropped += UdpReceiveBufferErrors() - dropsBefore;
         ++s.runs;
@@ -278,7 +250,7 @@ void BM_RefreshServers(benchmark::State& state)
         const double t = Seconds(r.end - start);
         state.SetIterationTime(t);
         s.refreshSeconds += t;
-        s.refreshStallMs = std::max(s.refreshStallMs, Seconds(r.longestStall) * 1000);
+        s.refreshStallMs = std::max(s.refreshStallMs, Seconds(r.longestGap) * 1000);
         s.lost += n - b.list->GetItemCount();
         ++s.refreshRuns;
         if (!r.done)

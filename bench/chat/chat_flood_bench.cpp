@@ -24,10 +24,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <valgrind/callgrind.h>
 
@@ -60,9 +58,8 @@
 #include "chatui/ChannelPage.h"
 #include "chatui/ChatCtrl.h"
 
-#include "bench/common/BenchClock.h"
+#include "bench/common/BenchLoop.h"
 
-extern char** environ;
 
 namespace {
 
@@ -410,37 +407,11 @@ BenchApp& App()
     return *static_cast<BenchApp*>(wxTheApp);
 }
 
-// Runs the real event loop until done() holds or the time is up. A 1 ms
-// timer checks the condition and notes the longest gap between its ticks:
-// how long the loop was kept from running.
-struct LoopResult {
-    bool done = false;
-    Clock::duration longestGap{};
-};
+using bench::LoopResult;
 
 LoopResult RunLoopUntil(const std::function<bool()>& done, double seconds)
 {
-    LoopResult r;
-    wxGUIEventLoop loop;
-    wxEventLoopActivator activate(&loop);
-    wxTimer timer;
-    const Clock::time_point start = Clock::now();
-    Clock::time_point last = start;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const Clock::time_point now = Clock::now();
-        r.longestGap = std::max(r.longestGap, now - last);
-        last = now;
-        if (done()) {
-            r.done = true;
-            loop.Exit();
-        } else if (Seconds(now - start) > seconds) {
-            loop.Exit();
-        }
-    });
-    timer.Start(1);
-    loop.Run();
-    timer.Stop();
-    return r;
+    return bench::RunLoopUntil(done, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
 }
 
 uint16_t FreePort(int type)
@@ -627,16 +598,8 @@ int RunFlood(size_t n, bool printWindow)
 int RunAll(const char* self)
 {
     int status = 0;
-    for (const char* n : {"100000", "1000000"}) {
-        char* args[] = {const_cast<char*>(self), const_cast<char*>(n), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args, environ) != 0)
-            return 1;
-        int ws = 0;
-        waitpid(pid, &ws, 0);
-        if (!WIFEXITED(ws) || WEXITSTATUS(ws) != 0)
-            status = 1;
-    }
+    for (const char* n : {"100000", "1000000"})
+        status |= bench::RunFreshProcess(self, {n});
     return status;
 }
 

@@ -3,8 +3,6 @@
 //   end  - the view follows the end while lines arrive
 //   up   - the user has scrolled up and the view stays put
 // for 100,000 and 1,000,000 lines. "bench_chat_view end 100000" runs one.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <wx/app.h>
@@ -24,9 +22,8 @@
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatWindowHost.h"
 
-#include "bench/common/BenchClock.h"
+#include "bench/common/BenchLoop.h"
 
-extern char** environ;
 
 namespace {
 
@@ -209,18 +206,9 @@ int RunScenario(const std::string& mode, size_t n)
 int RunAll(const char* self)
 {
     int status = 0;
-    for (const char* n : {"100000", "1000000"}) {
-        for (const char* mode : {"end", "up"}) {
-            char* args[] = {const_cast<char*>(self), const_cast<char*>(mode), const_cast<char*>(n), nullptr};
-            pid_t pid = 0;
-            if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args, environ) != 0)
-                return 1;
-            int ws = 0;
-            waitpid(pid, &ws, 0);
-            if (!WIFEXITED(ws) || WEXITSTATUS(ws) != 0)
-                status = 1;
-        }
-    }
+    for (const char* n : {"100000", "1000000"})
+        for (const char* mode : {"end", "up"})
+            status |= bench::RunFreshProcess(self, {mode, n});
     return status;
 }
 
