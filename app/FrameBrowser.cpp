@@ -7,7 +7,7 @@
 #include "app/VandorClientFrm.h"
 #include "browser/GameLauncher.h"
 #include "browser/ServerBrowser.h"
-#include "chatui/ChatTimestamp.h"
+#include "chat/ChatSession.h"
 
 void VandorClientFrm::ShowGlobalLinkState(bool connectingOrConnected)
 {
@@ -18,7 +18,8 @@ void VandorClientFrm::ShowGlobalLinkState(bool connectingOrConnected)
 
 void VandorClientFrm::ShowAlertLine(const std::string& text, bool createPage)
 {
-    const std::string line = "\r\n" + ChatTimestamp() + text;
+    // The chat session's time stamp, so that every shown line has the same.
+    const std::string line = "\r\n" + chat_->ChatTimestamp() + text;
     chatWindows_->AppendToStatus(line, ChatStyle::Alert);
     if (!chatWindows_->HasCurrentPage()) {
         if (!createPage)

@@ -10,7 +10,6 @@
 #include "chatui/ChannelPage.h"
 #include "chatui/ChatColours.h"
 #include "chatui/ChatCtrl.h"
-#include "chatui/ChatTimestamp.h"
 
 namespace chattest {
 
@@ -19,9 +18,11 @@ inline wxTextAttr Style(ChatRgb c)
     return wxTextAttr(wxColour(c.r, c.g, c.b));
 }
 
+// A shown line as the chat code composes it; the windows never read the
+// time stamp, so a fixed one serves.
 inline std::string Line(const std::string& content)
 {
-    return "\r\n" + ChatTimestamp() + content;
+    return "\r\n[12:00:00] " + content;
 }
 
 inline void Wheel(ChatCtrl* view, int rotation)

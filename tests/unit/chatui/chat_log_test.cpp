@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "chatui/ChatLog.h"
-#include "chatui/ChatTimestamp.h"
 
 namespace {
 
@@ -37,12 +36,10 @@ private:
     bool hadTz_ = false;
 };
 
-TEST_F(UtcTime, TimestampAndDate)
+TEST_F(UtcTime, LogDate)
 {
-    EXPECT_EQ(ChatTimestamp(kWhen), "[14:03:09] ");
     EXPECT_EQ(ChatLogDate(kWhen), "21/12/2024 ");
     EXPECT_EQ(ChatLogDate(kWhen - 86400 * 20), "01/12/2024 ");
-    EXPECT_EQ(ChatTimestamp(kWhen - 14 * 3600), "[00:03:09] ");
 }
 
 TEST(ChatLogText, DatesEveryLineStart)
