@@ -15,7 +15,8 @@
 //
 // The class is spread over three files: ChatCtrl.cpp (text, layout caches,
 // scrolling, keys and menu), ChatCtrlPaint.cpp (drawing) and
-// ChatCtrlSelection.cpp (hit testing, selection, copying, the mouse).
+// ChatCtrlSelection.cpp (hit testing, selection, copying, the mouse); how
+// one row is shaped and drawn is in ChatRowText.h.
 #include <wx/bitmap.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -117,7 +118,8 @@ public:
 private:
     struct Hit {
         size_t line = 0;
-        size_t ch = 0;
+        size_t ch = 0;     // nearest caret place
+        size_t under = 0;  // character under the point
         bool onText = false;
     };
     // A scroll position: a line and the row of it at the top of the view.

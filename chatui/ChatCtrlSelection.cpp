@@ -7,6 +7,7 @@
 
 #include "app/TextBytes.h"
 #include "chatui/ChatCtrl.h"
+#include "chatui/ChatRowText.h"
 #include "chatui/WebAddress.h"
 
 ChatCtrl::Hit ChatCtrl::HitTest(const wxPoint& pt)
@@ -26,16 +27,16 @@ ChatCtrl::Hit ChatCtrl::HitTest(const wxPoint& pt)
         for (size_t row = 0; row < l.Rows(); ++row, y += rowHeight_) {
             if (pt.y >= y + rowHeight_)
                 continue;
-            const int rowX = pt.x - kChatLeftMargin;
+            const ChatRowHit at = HitChatRow(fonts_, l, row, pt.x - kChatLeftMargin);
             hit.line = line;
-            hit.ch = l.CharAtX(row, rowX);
-            const size_t rb = l.rowStart[row], re = l.RowEnd(row);
-            hit.onText = rowX >= 0 && rowX < l.x[re] - l.x[rb];
+            hit.ch = at.caret;
+            hit.under = at.under;
+            hit.onText = at.onText;
             return hit;
         }
     }
     hit.line = count - 1;
-    hit.ch = LayoutOf(hit.line).text.size();
+    hit.ch = hit.under = LayoutOf(hit.line).text.size();
     return hit;
 }
 
@@ -51,13 +52,7 @@ std::string ChatCtrl::AddressAt(const wxPoint& pt)
     if (!hit.onText)
         return {};
     const ChatLineLayout& l = LayoutOf(hit.line);
-    // The character under the pointer, not the nearest caret place.
-    size_t under = hit.ch;
-    const int rowLeftX = pt.x - kChatLeftMargin;
-    size_t row = std::upper_bound(l.rowStart.begin(), l.rowStart.end(), under) - l.rowStart.begin() - 1;
-    if (under > l.rowStart[row] && l.x[under] - l.x[l.rowStart[row]] > rowLeftX)
-        --under;
-    const int a = l.AddressAt(under);
+    const int a = l.AddressAt(hit.under);
     if (a < 0)
         return {};
     const std::string_view bytes = store_.LineText(hit.line);

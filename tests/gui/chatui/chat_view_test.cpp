@@ -452,6 +452,39 @@ TEST_F(ChatView, WrappedLinesAndNarrowViews)
     EXPECT_EQ(View()->FirstVisibleLine(), 1u);
 }
 
+// Right-to-left words in pieces of their own are still ordered as they read:
+// the second Hebrew word (blue) stands left of the first (red).
+TEST_F(ChatView, RightToLeftPiecesReadInTheirOrder)
+{
+    page->AppendChatText(Line("abc \x03" "4\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\x03" "12 \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D"),
+                         Style(kMessageStyleColour));
+    ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && !View()->ScrollToEndPending(); }));
+    const wxSize size = View()->GetClientSize();
+    wxBitmap bmp(size.x, size.y);
+    {
+        wxMemoryDC dc(bmp);
+        View()->Render(dc);
+    }
+    const wxImage img = bmp.ConvertToImage();
+    const auto meanX = [&](ChatRgb c) {
+        long sum = 0, n = 0;
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x; ++x) {
+                if (std::abs(img.GetRed(x, y) - c.r) + std::abs(img.GetGreen(x, y) - c.g) +
+                        std::abs(img.GetBlue(x, y) - c.b) < 60) {
+                    sum += x;
+                    ++n;
+                }
+            }
+        }
+        return n ? static_cast<double>(sum) / n : -1.0;
+    };
+    const double red = meanX(kChatPalette[4]), blue = meanX(kChatPalette[12]);
+    ASSERT_GT(red, 0);
+    ASSERT_GT(blue, 0);
+    EXPECT_LT(blue, red);
+}
+
 // Control bytes have no glyph in the usual fonts: shown in caret notation,
 // TAB as white space, each character still mapped to its byte.
 TEST_F(ChatView, ControlBytesAreShownVisibly)
