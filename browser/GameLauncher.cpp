@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/UserSettings.h"
+#include "app/WxTextBytes.h"
 #include "browser/WineGameHost.h"
 
 namespace {
@@ -34,7 +35,7 @@ wxString FileNameText(const std::string& bytes) { return wxString(bytes.c_str(),
 
 void ShowLaunchError(const std::string& text)
 {
-    wxMessageBox(wxString::FromUTF8(text), "Error", wxOK | wxICON_EXCLAMATION, nullptr);
+    wxMessageBox(BytesToWx(text), "Error", wxOK | wxICON_EXCLAMATION, nullptr);
 }
 
 long StartGameProcess(const GameProcess& process)

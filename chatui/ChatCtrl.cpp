@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/TextBytes.h"
+#include "app/WxTextBytes.h"
 #include "chatui/ChatColours.h"
 #include "chatui/WebAddress.h"
 
@@ -423,9 +423,7 @@ std::string ChatCtrl::GetSelectedText() const
             chars.clear();
             const bool utf8 = IsValidUtf8(bytes.substr(run.begin, run.end - run.begin));
             DisplayChars(bytes.substr(s, e - s), utf8, chars, nullptr, 0);
-            const wxString shown(chars);
-            const wxScopedCharBuffer u = shown.ToUTF8();
-            out.append(u.data(), u.length());
+            out.append(WxToBytes(wxString(chars)));
         }
     }
     return out;
@@ -436,7 +434,7 @@ void ChatCtrl::CopySelection() const
     if (!HasSelection() || !wxTheClipboard->Open())
         return;
     const std::string text = GetSelectedText();
-    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text.data(), text.size())));
+    wxTheClipboard->SetData(new wxTextDataObject(BytesToWx(text)));
     wxTheClipboard->Close();
 }
 
@@ -559,7 +557,7 @@ void ChatCtrl::OnLeftDown(wxMouseEvent& event)
     SetFocus();
     const std::string address = AddressAt(event.GetPosition());
     if (!address.empty()) {
-        wxLaunchDefaultBrowser(wxString::FromUTF8(address.data(), address.size()));
+        wxLaunchDefaultBrowser(BytesToWx(address));
         return;
     }
     const ChatPosition at = PositionAt(event.GetPosition());
