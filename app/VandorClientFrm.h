@@ -76,7 +76,6 @@ public:
     // Chat link hooks used by the Options dialog.
     const std::string& CurrentNick() const;
     bool ChatConnected() const;
-    void WriteChat(const std::string& bytes);
     void ConnectChat();
     void DisconnectChat();
 

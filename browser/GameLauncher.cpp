@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include "app/UserSettings.h"
+#include "app/WxTextBytes.h"
 #include "browser/GameProcessStart.h"
 #include "browser/WineGameHost.h"
 
@@ -30,7 +31,7 @@ private:
 
 void ShowLaunchError(const std::string& text)
 {
-    wxMessageBox(wxString::FromUTF8(text), "Error", wxOK | wxICON_EXCLAMATION, nullptr);
+    wxMessageBox(BytesToWx(text), "Error", wxOK | wxICON_EXCLAMATION, nullptr);
 }
 
 void JoinGame(const std::string& address, const std::string& port, const UserSettings& settings,

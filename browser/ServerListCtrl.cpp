@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/TextBytes.h"
+#include "app/WxTextBytes.h"
 #include "browser/ServerDirectory.h"
 #include "browser/ServerViewText.h"
 
@@ -136,7 +136,7 @@ wxString ServerListCtrl::OnGetItemText(long item, long column) const
     const int index = directory_->FindServerByRow(static_cast<int32_t>(item));
     if (index < 0)
         return {};
-    return wxString::FromUTF8(DisplayUtf8(ServerRowCell(directory_->Server(index).status, static_cast<int>(column))));
+    return BytesToWx(ServerRowCell(directory_->Server(index).status, static_cast<int>(column)));
 }
 
 int ServerListCtrl::OnGetItemImage(long item) const

@@ -46,7 +46,8 @@ void ChatSession::HandleServerMessage(const ChatMessage& m)
         if (!view_.IsChannelListOpen())
             view_.OpenChannelList();
     } else if (command == "322") {
-        if (view_.IsChannelListOpen())
+        // A row without a channel name could only send "JOIN " when activated.
+        if (view_.IsChannelListOpen() && !m.Param(1).empty())
             view_.AddChannelRow(m.Param(1), m.Param(2), m.trailing);
     } else if (command == "332") {
         if (const auto entry = FindChannel(joinedChannels_, m.Param(1)))

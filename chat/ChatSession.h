@@ -89,6 +89,9 @@ public:
     void ChannelRowActivated(const std::string& channel);
     // The user closed a page's tab; the notebook destroys the page itself.
     void ChannelPageClosed(PageHandle page, const std::string& name, bool notificationPage);
+    // The Options dialog saved a nickname: the server learns of a change
+    // (nothing goes out while the link is down).
+    void NicknameSaved(const std::string& nickname);
     // The user closed a private window; it destroys itself.
     void PrivateWindowClosed(PrivateWindowHandle window);
     // "Private Chat" (or a double click) on a line of a page's user list.
@@ -123,7 +126,11 @@ private:
     void AlertOnPage(const std::string& line);
     // "Disconnected from server." where the menu commands say it.
     void ShowOfflineForCommand();
-    void ChannelNameCommand(const char* caption, const char* verb);
+    // Sends a message or action in as many lines as it needs, every part of
+    // a message behind prefix; the parts as sent (nothing when offline).
+    std::vector<std::string> SendChatParts(const std::string& target, const std::string& text,
+                                           const std::string& prefix);
+    void ChannelNameCommand(const char* caption, std::string (*line)(const std::string&));
     // The Enter rows shared by private windows and channel pages; echo
     // writes a shown line into the window the text was typed in.
     void EnterInConversation(const std::string& target, const std::string& value,

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/TextBytes.h"
+#include "app/WxTextBytes.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatRowText.h"
 #include "chatui/WebAddress.h"
@@ -97,9 +98,7 @@ std::string ChatCtrl::GetSelectedText() const
             chars.clear();
             const bool utf8 = IsValidUtf8(bytes.substr(run.begin, run.end - run.begin));
             DisplayChars(bytes.substr(s, e - s), utf8, chars, nullptr, 0, ChatCharsFor::Copy);
-            const wxString shown(chars);
-            const wxScopedCharBuffer u = shown.ToUTF8();
-            out.append(u.data(), u.length());
+            out.append(WxToBytes(wxString(chars)));
         }
     }
     return out;
@@ -110,7 +109,7 @@ void ChatCtrl::CopySelection() const
     if (!HasSelection() || !wxTheClipboard->Open())
         return;
     const std::string text = GetSelectedText();
-    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text.data(), text.size())));
+    wxTheClipboard->SetData(new wxTextDataObject(BytesToWx(text)));
     wxTheClipboard->Close();
 }
 
@@ -128,7 +127,7 @@ void ChatCtrl::OfferPrimarySelection() const
     wxTheClipboard->UsePrimarySelection(true);
     if (wxTheClipboard->Open()) {
         const std::string text = GetSelectedText();
-        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text.data(), text.size())));
+        wxTheClipboard->SetData(new wxTextDataObject(BytesToWx(text)));
         wxTheClipboard->Close();
     }
     wxTheClipboard->UsePrimarySelection(false);
@@ -139,7 +138,7 @@ void ChatCtrl::OnLeftDown(wxMouseEvent& event)
     SetFocus();
     const std::string address = AddressAt(event.GetPosition());
     if (!address.empty()) {
-        wxLaunchDefaultBrowser(wxString::FromUTF8(address.data(), address.size()));
+        wxLaunchDefaultBrowser(BytesToWx(address));
         return;
     }
     const ChatPosition at = PositionAt(event.GetPosition());

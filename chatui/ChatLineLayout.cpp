@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/TextBytes.h"
+#include "app/WxTextBytes.h"
 #include "chatui/WebAddress.h"
 
 namespace {
@@ -15,7 +15,7 @@ wchar_t Cp1252Char(unsigned char b)
         for (int i = 0; i < 256; ++i) {
             const char byte = static_cast<char>(i);
             const std::string utf8 = Cp1252ToUtf8(std::string_view(&byte, 1));
-            t[i] = wxString::FromUTF8(utf8.data(), utf8.size())[0];
+            t[i] = BytesToWx(utf8)[0];
         }
         return t;
     }();

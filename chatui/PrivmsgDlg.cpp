@@ -5,6 +5,7 @@
 
 #include "app/UserSettings.h"
 #include "chatui/ChatCtrl.h"
+#include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
 #include "chatui/WindowSystem.h"
 
@@ -53,7 +54,7 @@ void PrivmsgDlg::AppendChatText(const std::string& text, const wxTextAttr& style
 void PrivmsgDlg::SetNickname(const std::string& nick)
 {
     nickname_ = nick;
-    SetTitle(DisplayText(nick));
+    SetTitle(BytesToWx(nick));
 }
 
 void PrivmsgDlg::OnClose(wxCloseEvent&)
