@@ -17,6 +17,7 @@
 #include "app/UserSettings.h"
 #include "app/WindowLayout.h"
 #include "browser/BrowserHost.h"
+#include "chatui/ChatLog.h"
 #include "chatui/ChatWindowHost.h"
 
 class TaskbarIcon;
@@ -157,6 +158,7 @@ private:
 
     std::unique_ptr<ServerBrowser> browser_;
     std::unique_ptr<ChatWindows> chatWindows_;
+    ChatLogFiles chatLogs_;  // flushed when the loop goes idle
     std::unique_ptr<ChatSession> chat_;
 
     std::array<wxColour, 16> palette_;
