@@ -1,7 +1,7 @@
 # Quick start: `make run` sets everything up and starts the program against
 # the local development network; `make test` sets everything up and runs
 # every test. `make build` only builds (the program lands in build/quenlo).
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench deb clean
 
 all: build
 
@@ -27,6 +27,11 @@ test: deps
 bench: deps
 	@$(MAKE) --no-print-directory build
 	tools/run-bench.sh
+
+# The Debian package (build/quenlo_*.deb): `apt install ./build/quenlo_*.deb`.
+deb: deps
+	@$(MAKE) --no-print-directory build
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build

@@ -9,6 +9,7 @@
 // of the input lines and the windows' own notifications to it.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,8 @@ public:
     // --- received lines (ChatDispatch.cpp, ChatServerReplies.cpp) ---
     void DispatchChatMessage(const ChatMessage& message);
     void HandleServerMessage(const ChatMessage& message);
-    // The nickname dialog with the given caption.
+    // The nickname dialog with the given caption. One is open at a time:
+    // called while one is open, it asks once more after that one closes.
     void AskNewNickname(const std::string& caption);
 
     // --- the window lists (ChatWindowLists.cpp) ---
@@ -105,6 +107,7 @@ private:
     // "\r\n", the time stamp, then text: a shown line.
     std::string Line(std::string_view text) const;
     void HandleLine(const std::string& line);
+    void AskNicknameOnce(const std::string& caption);
     void HandleError(const ChatMessage& message);
     void ShowGenericReply(const ChatMessage& message);
     void ShowNames(const ChatMessage& message);
@@ -139,4 +142,10 @@ private:
     std::vector<PrivateWindow> privateWindows_;
     // Set by an ERROR line: no further line is handled until the next input.
     bool holdUntilNextInput_ = false;
+    // Counts every connect and disconnect, so that an answer given in a
+    // prompt can tell whether the link it was asked for is still the one.
+    unsigned linkEpoch_ = 0;
+    // A nickname prompt is open; a further nickname error waits for it.
+    bool askingNickname_ = false;
+    std::optional<std::string> pendingNicknameCaption_;
 };

@@ -9,7 +9,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth trayer openbox x11-apps x11-utils xdotool imagemagick
   ngircd inspircd
-  python3
+  python3 python3-gi
+  desktop-file-utils appstream librsvg2-bin dpkg-dev file dbus
 )
 
 missing=()
