@@ -11,6 +11,10 @@ constexpr std::string_view kLineStart = "\r\n[";
 // Big enough that a flood between two idle passes costs few writes.
 constexpr size_t kStreamBuffer = 64 * 1024;
 
+// Beyond this many failed paths between two flushes, further ones are
+// simply tried again.
+constexpr size_t kMaxFailedPaths = 64;
+
 // Writes `text` with every "\r\n[" turned into "\n[" + date, without
 // building the result first.
 bool WriteLogText(std::FILE* f, std::string_view text, std::string_view date)
@@ -111,6 +115,9 @@ ChatLogFiles::File* ChatLogFiles::Find(std::string_view name)
     for (File& f : files_)
         if (f.path == lastPath_)
             return &f;
+    for (const std::string& path : failed_)
+        if (path == lastPath_)
+            return nullptr;
     return Open(lastPath_);
 }
 
@@ -121,8 +128,11 @@ ChatLogFiles::File* ChatLogFiles::Open(const std::string& path)
     // Binary append: the bytes written are the log's bytes; O_APPEND lets
     // other writers of the same file add to it between our writes.
     std::FILE* stream = std::fopen(path.c_str(), "ab");
-    if (!stream)
+    if (!stream) {
+        if (failed_.size() < kMaxFailedPaths)
+            failed_.push_back(path);
         return nullptr;
+    }
     std::setvbuf(stream, nullptr, _IOFBF, kStreamBuffer);
     if (files_.size() >= maxOpen_) {
         size_t oldest = 0;
@@ -156,6 +166,7 @@ void ChatLogFiles::Append(std::string_view name, std::string_view text, std::tim
 
 void ChatLogFiles::Flush()
 {
+    failed_.clear();
     for (size_t i = 0; i < files_.size();) {
         File& f = files_[i];
         const bool failed = f.written && (std::fflush(f.stream) != 0 || std::ferror(f.stream));

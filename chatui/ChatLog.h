@@ -31,8 +31,9 @@ std::string ChatLogFileName(std::string_view name);
 // until Flush, which the program calls whenever its event loop goes idle,
 // when a chat window closes and at exit. What reaches each file is exactly
 // what opening, appending and closing for every piece would have written.
-// Every failure is silent: a piece that cannot be written is dropped and the
-// next piece tries again.
+// Every failure is silent: a piece that cannot be written is dropped. A file
+// that could not be opened is tried again after the next Flush, so that a
+// log folder that cannot be written does not slow a busy channel down.
 class ChatLogFiles {
 public:
     explicit ChatLogFiles(std::string folder = kChatLogFolder, size_t maxOpen = 16);
@@ -47,7 +48,8 @@ public:
 
     // Writes out every buffered byte. A file whose path no longer leads to
     // it (the file or the folder was removed, renamed or replaced) is
-    // closed, so that the next piece goes to what the path names then.
+    // closed, so that the next piece goes to what the path names then; files
+    // that could not be opened are tried again.
     void Flush();
 
     // Flushes and closes every file.
@@ -71,6 +73,7 @@ private:
     std::string folder_;
     size_t maxOpen_;
     std::vector<File> files_;
+    std::vector<std::string> failed_;  // paths that did not open since the last Flush
     std::uint64_t uses_ = 0;
     // The last name asked for and its file: a flood writes to one log.
     std::string lastName_;

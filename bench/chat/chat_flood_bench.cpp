@@ -16,11 +16,12 @@
 //     and how often the view painted during the flood.
 //
 // Without arguments it runs 100,000 and 1,000,000 lines, and 100,000 lines
-// with "Log Chat" on, each in a fresh process so that memory figures do not
+// with "Log Chat" on and with a blocked log, each in a fresh process so that memory figures do not
 // share a heap; "bench_chat_flood N" runs one flood of N lines ("--logged"
 // with the channel logged, after which the log is checked to hold every
-// line in order; "--window" also prints the flood's time range for a
-// profiler's time filter). Under callgrind (--instr-atstart=no) only the
+// line in order; "--blocked-log" logged with a file where the log folder
+// belongs, so that nothing can be logged; "--window" also prints the
+// flood's time range for a profiler's time filter). Under callgrind (--instr-atstart=no) only the
 // flood itself is instrumented.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -514,8 +515,11 @@ bool LogHoldsTheFlood(const std::filesystem::path& file, const Flood& flood, std
     return true;
 }
 
-int RunFlood(size_t n, bool printWindow, bool logged)
+enum class Logging { Off, On, Blocked };
+
+int RunFlood(size_t n, bool printWindow, Logging logging)
 {
+    const bool logged = logging != Logging::Off;
     const auto dir = std::filesystem::temp_directory_path() / ("quenlo-chat-flood-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto oldDir = std::filesystem::current_path();
@@ -523,9 +527,13 @@ int RunFlood(size_t n, bool printWindow, bool logged)
     UserSettings settings;
     settings.Nickname = "ann";
     settings.LogChat = logged;
+    if (logging == Logging::Blocked) {
+        if (std::FILE* blocker = std::fopen(kChatLogFolder, "wb"))
+            std::fclose(blocker);
+    }
     WriteUserSettingsFile(kUserDataFileName, settings);
 
-    const Flood flood = MakeFlood(n, logged);
+    const Flood flood = MakeFlood(n, logging == Logging::On);
     int rc = 0;
     {
         FloodServer server(flood);
@@ -608,7 +616,8 @@ int RunFlood(size_t n, bool printWindow, bool logged)
 
                 std::printf("flood %7zu lines%s, %.1f MB (%.0f B/line, text %.0f B): %.0f lines/s end to end "
                             "(%.3f s; last line shown at %.3f s, server done writing at %.3f s)\n",
-                            n, logged ? " logged" : "", flood.bytes.size() / 1e6, static_cast<double>(flood.bytes.size()) / n,
+                            n, logging == Logging::On ? " logged" : logging == Logging::Blocked ? " log blocked" : "",
+                            flood.bytes.size() / 1e6, static_cast<double>(flood.bytes.size()) / n,
                             static_cast<double>(flood.textBytes) / n, n / total, total, lastLine,
                             server.WriteSeconds());
                 std::printf("  per line: first tenth %.2f us, last tenth %.2f us (x%.2f); tenths:", perTenth[0],
@@ -648,7 +657,13 @@ int RunFlood(size_t n, bool printWindow, bool logged)
         frame->ExitProgram();
         RunLoopUntil([&] { return gone; }, 10);
         RunLoopUntil([] { return false; }, 0.05);
-        if (logged && rc == 0) {
+        if (logging == Logging::Blocked && rc == 0) {
+            std::error_code ec;
+            const bool stillAFile = std::filesystem::is_regular_file(dir / kChatLogFolder, ec);
+            std::printf("  log: %s\n", stillAFile ? "nothing logged, every line shown" : "FAILED: the blocker is gone");
+            rc = stillAFile ? 0 : 1;
+        }
+        if (logging == Logging::On && rc == 0) {
             std::string why;
             if (LogHoldsTheFlood(dir / kChatLogFolder / "#flood.txt", flood, why)) {
                 std::printf("  log: every line, in order\n");
@@ -671,6 +686,7 @@ int RunAll(const char* self)
     for (const char* n : {"100000", "1000000"})
         status |= bench::RunFreshProcess(self, {n});
     status |= bench::RunFreshProcess(self, {"100000", "--logged"});
+    status |= bench::RunFreshProcess(self, {"100000", "--blocked-log"});
     return status;
 }
 
@@ -683,18 +699,21 @@ int main(int argc, char** argv)
     if (argc < 2)
         return RunAll(argv[0]);
     const size_t n = std::strtoul(argv[1], nullptr, 10);
-    bool printWindow = false, logged = false, known = true;
+    bool printWindow = false, known = true;
+    Logging logging = Logging::Off;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--window") == 0)
             printWindow = true;
         else if (std::strcmp(argv[i], "--logged") == 0)
-            logged = true;
+            logging = Logging::On;
+        else if (std::strcmp(argv[i], "--blocked-log") == 0)
+            logging = Logging::Blocked;
         else
             known = false;
     }
     if (n < 100 || !known) {
         std::fprintf(stderr,
-                     "usage: %s [LINES [--logged] [--window]]   (at least 100 lines; default: 100000 and "
+                     "usage: %s [LINES [--logged | --blocked-log] [--window]]   (at least 100 lines; default: 100000 and "
                      "1000000, and 100000 logged)\n",
                      argv[0]);
         return 2;
@@ -706,7 +725,7 @@ int main(int argc, char** argv)
     }
     wxTheApp->CallOnInit();
     wxLog::SetActiveTarget(new wxLogStderr);
-    const int rc = RunFlood(n, printWindow, logged);
+    const int rc = RunFlood(n, printWindow, logging);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return rc;

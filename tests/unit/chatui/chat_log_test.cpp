@@ -213,12 +213,15 @@ TEST_F(LogFolder, FollowsThePathAfterAFlush)
     EXPECT_EQ(files.OpenCount(), 0u);
     files.Append("#x", "lost", kWhen);
     files.Append("#y", "lost", kWhen);
-    files.Flush();
     EXPECT_EQ(files.OpenCount(), 0u);
     EXPECT_EQ(ReadFile(folder), "a file where the folder was");
     EXPECT_EQ(ReadFile(dir_ / "moved" / "#x.txt"), "two");
 
+    // A file that did not open is tried again after the next flush.
     fs::remove(folder);
+    files.Append("#x", "dropped until the next flush", kWhen);
+    EXPECT_FALSE(fs::exists(folder));
+    files.Flush();
     files.Append("#x", "three", kWhen);
     files.CloseAll();
     EXPECT_EQ(ReadFile(folder / "#x.txt"), "three");
