@@ -8,7 +8,8 @@ packages=(
   libwxgtk3.2-dev libgtk-3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth trayer openbox x11-apps x11-utils xdotool imagemagick
-  ngircd inspircd
+  ngircd inspircd ircd-hybrid
+  clang libclang-rt-14-dev
   python3
 )
 
@@ -26,7 +27,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 # The Debian packages of the IRC servers start system services; our tests and
 # the development network run their own copies on loopback instead.
-for svc in ngircd inspircd; do
+for svc in ngircd inspircd ircd-hybrid; do
   "${sudo[@]}" systemctl disable --now "$svc" >/dev/null 2>&1 || true
   "${sudo[@]}" service "$svc" stop >/dev/null 2>&1 || true
 done

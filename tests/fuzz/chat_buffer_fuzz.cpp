@@ -55,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What is left is the stream after its last CR LF.
     const std::size_t last = input.rfind("\r\n");
     const std::string_view tail = last == std::string_view::npos ? input : input.substr(last + 2);
-    FUZZ_CHECK(buffer.Partial() == tail);
+    const std::size_t content = tail.size() - (!tail.empty() && tail.back() == '\r' ? 1 : 0);
+    if (content > ChatBuffer::kMaxLineLength)
+        FUZZ_CHECK(buffer.DroppingOverlongLine() && buffer.Partial().empty());
+    else
+        FUZZ_CHECK(buffer.Partial() == tail);
     return 0;
 }

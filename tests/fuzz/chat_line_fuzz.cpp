@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(line.find(m.command) != std::string_view::npos);
     FUZZ_CHECK(line.find(m.trailing) != std::string_view::npos);
     FUZZ_CHECK(m.prefix.size() + m.command.size() + m.trailing.size() <= line.size());
-    FUZZ_CHECK(&m.Param(m.params.size() + 5) != nullptr && m.Param(m.params.size() + 5).empty());
+    FUZZ_CHECK(m.Param(m.params.size() + 5).empty());
     return 0;
 }
