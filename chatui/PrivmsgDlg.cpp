@@ -6,6 +6,7 @@
 #include "app/UserSettings.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatWindowSupport.h"
+#include "chatui/InputLineKeys.h"
 
 wxBEGIN_EVENT_TABLE(PrivmsgDlg, wxDialog)
     EVT_CLOSE(PrivmsgDlg::OnClose)
@@ -32,7 +33,12 @@ PrivmsgDlg::PrivmsgDlg(ChatWindowHost* host, wxWindow* parent, wxWindowID id, co
     commandEdit_->SetFont(InputLineFont());
     SetMinSize(wxSize(150, 150));
     commandEdit_->SetFocus();
+    inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, [this] {
+        return std::vector<std::string>{DisplayText(nickname_).utf8_string()};
+    });
 }
+
+PrivmsgDlg::~PrivmsgDlg() = default;
 
 void PrivmsgDlg::AppendChatText(const std::string& text, const wxTextAttr& style, bool attention)
 {

@@ -4,6 +4,7 @@
 
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatWindowSupport.h"
+#include "chatui/InputLineKeys.h"
 
 wxBEGIN_EVENT_TABLE(ServerDlg, wxDialog)
     EVT_CLOSE(ServerDlg::OnClose)
@@ -29,7 +30,10 @@ ServerDlg::ServerDlg(wxWindow* parent, ChatWindowHost* host, wxWindowID id, cons
     Center();
     commandEdit_->SetFont(InputLineFont());
     commandEdit_->SetFocus();
+    inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, nullptr);
 }
+
+ServerDlg::~ServerDlg() = default;
 
 void ServerDlg::AppendChatText(const std::string& text, const wxTextAttr& style)
 {
