@@ -16,6 +16,7 @@
 #include "app/WxTextBytes.h"
 #include "chat/ChatSession.h"
 #include "chatui/ColorDlg.h"
+#include "chatui/WindowSystem.h"
 
 namespace {
 
@@ -168,6 +169,30 @@ void OptionsDlg::Load()
     boldCheck_->SetValue(working_.BoldText);
     underlineCheck_->SetValue(working_.UnderlineText);
     backgroundColorCheck_->Enable(working_.UseTextColour);
+}
+
+void OptionsDlg::ShowOverParent()
+{
+    WindowSystem::PrepareFirstShow(*this);
+    CentreOnParent();
+    Show();
+    // Without a window manager nothing else puts a newly shown window in front.
+    Raise();
+    // The frame the window manager puts around the dialog is known only once
+    // it is on screen; it is centred again on its real size then.
+    placementClock_.Start();
+    Bind(wxEVT_IDLE, &OptionsDlg::OnPlacementIdle, this);
+}
+
+void OptionsDlg::OnPlacementIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!WindowSystem::FramePlaced(*this) && placementClock_.Time() < 3000) {
+        event.RequestMore();
+        return;
+    }
+    Unbind(wxEVT_IDLE, &OptionsDlg::OnPlacementIdle, this);
+    CentreOnParent();
 }
 
 void OptionsDlg::ShowPickerColour(wxButton* button, int index)
