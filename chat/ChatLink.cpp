@@ -33,6 +33,14 @@ void ChatSession::AlertOnPage(const std::string& line)
     view_.AppendToPage(view_.CreateNotificationPage(), line, ChatStyle::Alert);
 }
 
+void ChatSession::ShowAlertLine(std::string_view text, bool createPage)
+{
+    const std::string line = Line(text);
+    view_.AppendToStatus(line, ChatStyle::Alert);
+    if (createPage || view_.HasCurrentPage())
+        AlertOnPage(line);
+}
+
 void ChatSession::ConnectChat()
 {
     if (view_.Nickname().empty()) {

@@ -113,6 +113,11 @@ public:
     const std::vector<PrivateWindow>& PrivateWindows() const { return privateWindows_; }
     // "[%H:%M:%S] " of now.
     std::string ChatTimestamp() const;
+    // A shown line of text in the alert style, for the status window and the
+    // notebook's current page; when the notebook has none, a new
+    // Notification page gets it with createPage, else only the status window
+    // does. The rule of the chat link's own lines, for the other links.
+    void ShowAlertLine(std::string_view text, bool createPage);
 
 private:
     // "\r\n", the time stamp, then text: a shown line.
