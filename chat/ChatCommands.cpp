@@ -153,8 +153,10 @@ void ChatSession::PrivateWindowClosed(PrivateWindowHandle window)
 {
     // By window, not by nickname: after a peer's nick change two windows
     // can carry the same name, and the one that stays open must stay listed.
-    if (const auto found = FindPrivateWindowByHandle(privateWindows_, window))
+    if (const auto found = FindPrivateWindowByHandle(privateWindows_, window)) {
         privateWindows_.erase(privateWindows_.begin() + static_cast<std::ptrdiff_t>(*found));
+        toldPrivateBound_ = false;
+    }
 }
 
 void ChatSession::PrivateChatRequested(PageHandle page, UserItemHandle item)

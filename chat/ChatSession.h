@@ -33,6 +33,14 @@ struct InputLineOutcome {
 
 class ChatSession {
 public:
+    // Every window costs memory and the notebook's tabs cost time per page,
+    // and both can be opened by the server alone (forced joins, messages
+    // from ever new senders). Past these counts a JOIN opens no page and a
+    // new sender's private lines go to the status window; one status line
+    // says so each time the bound is reached.
+    static constexpr std::size_t kMaxChannelPages = 100;
+    static constexpr std::size_t kMaxPrivateWindows = 100;
+
     explicit ChatSession(ChatView& view, ChatClock clock = ChatClock::System());
 
     // --- the link (ChatLink.cpp) ---
@@ -105,6 +113,11 @@ public:
     const std::vector<PrivateWindow>& PrivateWindows() const { return privateWindows_; }
     // "[%H:%M:%S] " of now.
     std::string ChatTimestamp() const;
+    // A shown line of text in the alert style, for the status window and the
+    // notebook's current page; when the notebook has none, a new
+    // Notification page gets it with createPage, else only the status window
+    // does. The rule of the chat link's own lines, for the other links.
+    void ShowAlertLine(std::string_view text, bool createPage);
 
 private:
     // "\r\n", the time stamp, then text: a shown line.
@@ -155,4 +168,10 @@ private:
     // A nickname prompt is open; a further nickname error waits for it.
     bool askingNickname_ = false;
     std::optional<std::string> pendingNicknameCaption_;
+    // The status window has been told that the private-window bound was
+    // reached (told again once a window has closed).
+    bool toldPrivateBound_ = false;
+    // The status window has been told that held lines were dropped (told
+    // again once the held lines have been handled).
+    bool toldDroppedLines_ = false;
 };

@@ -60,7 +60,7 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
         wxTreeItemIdValue cookie;
         for (wxTreeItemId item = userList_->GetFirstChild(root_, cookie); item.IsOk();
              item = userList_->GetNextChild(root_, cookie)) {
-            const std::string line = userList_->GetItemText(item).utf8_string();
+            const std::string line = WxToBytes(userList_->GetItemText(item));
             nicks.emplace_back(NickOfUserLine(line));
         }
         return nicks;

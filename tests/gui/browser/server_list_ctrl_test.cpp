@@ -128,7 +128,7 @@ TEST(ServerListCtrl, ShrinkingWhileScrolledKeepsThePageFilledWithRows)
         std::vector<int32_t> rows;
         std::vector<int> indexes;
         for (int i = c.firstGone; i < c.firstGone + c.gone; ++i) {
-            rows.push_back(i);
+            rows.push_back(c.firstGone);  // each numbered after the ones before it went
             indexes.push_back(i);
         }
         dir.RemoveServers(indexes);
