@@ -2,8 +2,8 @@
 // Everything the chat protocol code does to the program around it: the chat
 // socket, the settings it reads and writes, and window-level operations on
 // the status window, the notebook's pages, the private windows and the
-// channel list window. The main window implements it; unit tests implement
-// it with a recording stand-in.
+// channel list window. ChatWindows (app/ChatWindows.*) implements it; unit
+// tests implement it with a recording stand-in.
 //
 // Texts are bytes, passed on unchanged. A shown line arrives as one text
 // that starts with "\r\n" and the time stamp; a text without them continues
