@@ -156,8 +156,9 @@ TEST_P(HostileLines, LeaveTheLinkUsable)
     StartConnected();
     Register();
     server.Send(GetParam().bytes());
-    if (!GetParam().shownFirst.empty())
+    if (!GetParam().shownFirst.empty()) {
         ASSERT_TRUE(WaitFor([&] { return ShowsLine(Status()->ChatBox(), GetParam().shownFirst); }, 10000));
+    }
     server.Send("PING :after\r\n:irc.test NOTICE ann :marker\r\n");
     ASSERT_TRUE(WaitFor([&] { return ShowsLine(Status()->ChatBox(), "marker"); }, 60000));
     EXPECT_TRUE(WaitFor([&] { return server.CountLines("PONG :after") == 1; }));
