@@ -9,22 +9,10 @@
 
 #include "FuzzCheck.h"
 #include "chat/ChatSession.h"
+#include "unit/chat/FixedChatClock.h"
 #include "unit/chat/RecordingView.h"
 
 namespace {
-
-ChatClock FixedClock()
-{
-    ChatClock clock;
-    clock.now = [] { return std::time_t{1700000000}; };
-    clock.localTime = [](std::time_t t) -> std::optional<std::tm> {
-        std::tm tm{};
-        if (!gmtime_r(&t, &tm))
-            return std::nullopt;
-        return tm;
-    };
-    return clock;
-}
 
 void CheckConsistent(const ChatSession& session, const RecordingView& view)
 {
