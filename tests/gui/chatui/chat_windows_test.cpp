@@ -179,7 +179,7 @@ TEST(PrivmsgDlgTest, AttentionOnlyWhenAskedAndNotActive)
     dlg->SetNickname("bob");
     dlg->Show();
     other->Raise();
-    guitest::PumpFor(100);
+    guitest::WaitFor([&] { return other->IsActive(); }, 2000);
     ASSERT_FALSE(dlg->IsActive());
 
     dlg->AppendChatText(Line("<bob> no flash"), Style(kMessageStyleColour), false);
