@@ -1,5 +1,6 @@
 // The global server link and the status query, end to end on loopback.
 #include "BrowserTestRig.h"
+#include "tests/common/LoopbackPort.h"
 
 using browsertest::Named;
 using browsertest::Rig;
@@ -166,11 +167,8 @@ TEST(BrowserLink, LosingTheLinkClearsOnlyTheServerListAndTheLinkCanBeReopened)
 
 TEST(BrowserLink, ARefusedConnectionEndsDisconnected)
 {
-    uint16_t closedPort;
-    {
-        fakes::FakeGlobalServer gone;
-        closedPort = gone.Port();
-    }
+    const uint16_t closedPort = testkit::FreeLoopbackPort();
+    ASSERT_NE(closedPort, 0);
     Rig rig(closedPort);
     rig.browser->ConnectGlobalServer();
     ASSERT_TRUE(guitest::WaitFor([&] { return rig.host.calls.size() >= 5; }));
