@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev libgtk-3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth trayer openbox x11-apps x11-utils xdotool imagemagick
+  xvfb xauth trayer openbox xfwm4 dbus-daemon x11-apps x11-utils xdotool imagemagick
   ngircd inspircd
   python3
 )
