@@ -38,6 +38,12 @@ public:
 
     enum class LinkState { Disconnected, Connecting, Connected };
 
+    // The most servers the directory holds: far more than the game's
+    // servers, few enough to bound the memory a hostile global server can
+    // take (about 1.5 KB a server at most). Listed servers beyond it are
+    // ignored, and the status window says so once per connection.
+    static constexpr size_t kMaxServers = 250000;
+
     // At most window queries are outstanding at a time (0: no limit); a
     // query that has not been answered after timeout gives up its place.
     BrowserSession(BrowserView& view, GlobalLinkPort& global, QueryPort& queries, size_t window,
@@ -88,6 +94,7 @@ private:
     // GlobalLinkSink.
     void QueryServer(int index) override;
     void DeleteServerRows(const std::vector<int32_t>& rows) override;
+    void DirectoryFull() override;
 
     void OnConnected();
     // True when some of them left their places free without being sent and
@@ -99,6 +106,7 @@ private:
     QueryPort& queries_;
     Now now_;
     LinkState state_ = LinkState::Disconnected;
+    bool fullReported_ = false;
     ServerDirectory directory_;
     GlobalStreamBuffer globalBuffer_;
     QueryPacer pacer_;
