@@ -85,6 +85,8 @@ public:
     const ServerDirectory& Directory() const { return directory_; }
     // The server shown in this row, or null.
     const ServerRecord* ServerForRow(long row) const;
+    // Bytes of an incomplete global message held for the next read.
+    size_t PendingGlobalBytes() const { return globalBuffer_.PendingSize(); }
     size_t WaitingQueries() const { return pacer_.Waiting(); }
     size_t OutstandingQueries() const { return pacer_.Outstanding(); }
     size_t QueryWindow() const { return pacer_.Window(); }
