@@ -16,6 +16,15 @@ start_xvfb display xvfb_pid; pids+=("$xvfb_pid")
 start_xvfb tray_display tray_xvfb_pid; pids+=("$tray_xvfb_pid")
 start_wm "$display" wm_pid; pids+=("$wm_pid")
 start_wm "$tray_display" tray_wm_pid; pids+=("$tray_wm_pid")
+# Each GUI test program (tests/gui_<area>) gets a display and window manager
+# of its own: some tests depend on which window has the focus.
+for program in "${QUENLO_BUILD_DIR:-build}"/tests/gui_*; do
+  [ -x "$program" ] || continue
+  area=${program##*/gui_}
+  start_xvfb area_display area_xvfb_pid; pids+=("$area_xvfb_pid")
+  start_wm "$area_display" area_wm_pid; pids+=("$area_wm_pid")
+  export "QUENLO_TEST_DISPLAY_$area=$area_display"
+done
 DISPLAY=$tray_display trayer --SetDockType true --expand false --widthtype request >/dev/null 2>&1 &
 pids+=("$!")
 # The tray tests need the notification area to exist before they start.
