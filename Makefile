@@ -1,7 +1,7 @@
 # Quick start: `make run` sets everything up and starts the program against
 # the local development network; `make test` sets everything up and runs
 # every test. `make build` only builds (the program lands in build/quenlo).
-.PHONY: all deps configure build run test test-asan fuzz bench soak clean
+.PHONY: all deps configure build run test test-asan fuzz bench soak deb clean
 
 all: build
 
@@ -43,6 +43,11 @@ soak: deps
 bench: deps
 	@$(MAKE) --no-print-directory build
 	tools/run-bench.sh
+
+# The Debian package (build/quenlo_*.deb): `apt install ./build/quenlo_*.deb`.
+deb: deps
+	@$(MAKE) --no-print-directory build
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build build-asan build-fuzz

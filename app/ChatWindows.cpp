@@ -3,23 +3,16 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+#include "app/ChatAttention.h"
 #include "app/FrameIds.h"
 #include "app/VandorClientFrm.h"
+#include "app/WxTextBytes.h"
 #include "chat/ChatSession.h"
 #include "chatui/ChannelListDlg.h"
 #include "chatui/ChannelPage.h"
 #include "chatui/OwnStylePrefix.h"
 #include "chatui/PrivmsgDlg.h"
 #include "chatui/ServerDlg.h"
-
-namespace {
-
-wxString Shown(const std::string& bytes)
-{
-    return wxString::FromUTF8(bytes.data(), bytes.size());
-}
-
-}  // namespace
 
 ChatWindows::ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoints)
     : frame_(frame), endpoints_(endpoints)
@@ -33,6 +26,23 @@ ChatWindows::ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoint
     // owns it as an object and destroys it at shut-down.
     statusWindow_ = new ServerDlg(nullptr, &frame, 1, "Dialog", wxDefaultPosition, wxDefaultSize,
                                   frame.GetWindowStyleFlag());
+
+    // A click on a notification brings its conversation to the front.
+    attention_ = std::make_unique<ChatAttention>(frame, [this](const ChatNotice& notice) {
+        ChatSession* chat = frame_.Chat();
+        if (!chat)
+            return;
+        if (notice.privateConversation) {
+            chat->ShowPrivateWindow(notice.conversation);
+            return;
+        }
+        frame_.OpenFromTray();
+        if (const auto entry = FindChannel(chat->JoinedChannels(), notice.conversation)) {
+            const int index = frame_.ChatNotebook()->GetPageIndex(PageOf(chat->JoinedChannels()[*entry].page));
+            if (index != wxNOT_FOUND)
+                frame_.ChatNotebook()->SetSelection(static_cast<size_t>(index));
+        }
+    });
 }
 
 ChatWindows::~ChatWindows()
@@ -157,7 +167,7 @@ std::string_view ChatWindows::ReadChat()
 void ChatWindows::StartConnect()
 {
     wxIPV4address address;
-    address.Hostname(wxString::FromUTF8(endpoints_.host));
+    address.Hostname(BytesToWx(endpoints_.host));
     address.Service(endpoints_.chatPort);
     socket_->Connect(address, false);
 }
@@ -229,7 +239,7 @@ PageHandle ChatWindows::CreateNotificationPage()
 PageHandle ChatWindows::CreateChannelPage(const std::string& name)
 {
     auto* page = new ChannelPage(frame_.ChatNotebook(), &frame_, name);
-    frame_.ChatNotebook()->AddPage(page, Shown(name), true);
+    frame_.ChatNotebook()->AddPage(page, BytesToWx(name), true);
     return HandleOf(page);
 }
 
@@ -277,6 +287,7 @@ PrivateWindowHandle ChatWindows::CreatePrivateWindow(const std::string& nick, bo
     auto* window = new PrivmsgDlg(&frame_);
     window->SetIcon(frame_.ClientIcon());
     window->SetNickname(nick);
+    attention_->WatchPrivateWindow(window);
     if (minimised)
         window->Iconize(true);
     window->Show();
@@ -305,6 +316,19 @@ void ChatWindows::AppendToPrivate(PrivateWindowHandle window, const std::string&
                                   bool attention)
 {
     WindowOf(window)->AppendChatText(text, StyleOf(style), attention);
+    if (attention)
+        attention_->PrivateLineArrived(WindowOf(window));
+}
+
+void ChatWindows::ChatMessageArrived(const std::string& sender, const std::string& target, const std::string& text,
+                                     bool action)
+{
+    bool active = frame_.IsActive();
+    if (ChatSession* chat = frame_.Chat(); chat && !target.empty() && target.front() != '#') {
+        const auto found = FindPrivateWindow(chat->PrivateWindows(), sender);
+        active = found && WindowOf(chat->PrivateWindows()[*found].window)->IsActive();
+    }
+    attention_->MessageArrived(sender, target, text, action, active);
 }
 
 // --- the channel list window ---
@@ -344,13 +368,13 @@ void ChatWindows::RaiseChannelList()
 
 std::optional<std::string> ChatWindows::AskText(const std::string& caption, const std::string& message)
 {
-    wxTextEntryDialog dlg(&frame_, Shown(message), Shown(caption), "", wxOK | wxCANCEL | wxCENTRE);
+    wxTextEntryDialog dlg(&frame_, BytesToWx(message), BytesToWx(caption), "", wxOK | wxCANCEL | wxCENTRE);
     if (dlg.ShowModal() != wxID_OK)
         return std::nullopt;
-    return std::string(dlg.GetValue().utf8_str());
+    return WxToBytes(dlg.GetValue());
 }
 
 void ChatWindows::ShowError(const std::string& text)
 {
-    wxMessageBox(Shown(text), "Error", wxOK | wxICON_EXCLAMATION, &frame_);
+    wxMessageBox(BytesToWx(text), "Error", wxOK | wxICON_EXCLAMATION, &frame_);
 }

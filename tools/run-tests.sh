@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test tier: unit tests, in-process GUI tests under a private
-# Xvfb (a second Xvfb with a notification area for the tray tests), and the
+# Runs every test tier: unit tests, in-process GUI tests under private
+# Xvfb displays (one per test program, one more with a notification area for
+# the tray tests), and the
 # end-to-end runs of build/quenlo against servers started on loopback.
 # Extra arguments go to ctest (for example -R browser); QUENLO_BUILD_DIR
 # picks another build folder.
@@ -16,21 +17,21 @@ start_xvfb display xvfb_pid; pids+=("$xvfb_pid")
 start_xvfb tray_display tray_xvfb_pid; pids+=("$tray_xvfb_pid")
 start_wm "$display" wm_pid; pids+=("$wm_pid")
 start_wm "$tray_display" tray_wm_pid; pids+=("$tray_wm_pid")
-# Each GUI test program (tests/gui_<area>) gets a display and window manager
-# of its own: some tests depend on which window has the focus.
-for program in "${QUENLO_BUILD_DIR:-build}"/tests/gui_*; do
-  [ -x "$program" ] || continue
-  area=${program##*/gui_}
-  start_xvfb area_display area_xvfb_pid; pids+=("$area_xvfb_pid")
-  start_wm "$area_display" area_wm_pid; pids+=("$area_wm_pid")
-  export "QUENLO_TEST_DISPLAY_$area=$area_display"
-done
 DISPLAY=$tray_display trayer --SetDockType true --expand false --widthtype request >/dev/null 2>&1 &
 pids+=("$!")
 # The tray tests need the notification area to exist before they start.
 for _ in $(seq 50); do
   DISPLAY=$tray_display xdotool search --class trayer >/dev/null 2>&1 && break
   sleep 0.1
+done
+
+# Each GUI test program gets a display and window manager of its own: some
+# tests type keys or wait for activation, and two programs on one display
+# would take the focus from each other.
+for area in app browser chat chatui; do
+  start_xvfb area_display area_xvfb_pid; pids+=("$area_xvfb_pid")
+  start_wm "$area_display" area_wm_pid; pids+=("$area_wm_pid")
+  export "QUENLO_TEST_DISPLAY_$area=$area_display"
 done
 
 export QUENLO_TEST_DISPLAY=$display

@@ -247,7 +247,7 @@ TEST(BrowserLink, TenThousandServersAreAllListedAndRefreshedWithoutALostReply)
     rig.Connect();
     rig.Announce(kServers, [](int i) { return Named("Server " + std::to_string(i), i % 21); });
     ASSERT_TRUE(rig.WaitForRows(kServers, 120000)) << rig.serverList->GetItemCount() << " rows, "
-                                                   << rig.servers.ReplyCount() << " replies sent";
+                                                   << rig.servers.ReplyCount() << " replies sent, " << rig.browser->Directory().RowCount() << " with a row, " << rig.browser->WaitingQueries() << " waiting, " << rig.browser->OutstandingQueries() << " outstanding";
     EXPECT_EQ(rig.servers.QueryCount(), static_cast<size_t>(kServers));
 
     rig.browser->RefreshServers();
