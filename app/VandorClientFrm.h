@@ -26,6 +26,7 @@ class ServerListCtrl;
 class ChatSession;
 class ChatWindows;
 class ChannelPage;
+class BrowserListHelp;
 
 class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost {
 public:
@@ -78,6 +79,7 @@ public:
     ServerBrowser* Browser() const { return browser_.get(); }
     ChatSession* Chat() const { return chat_.get(); }
     ChatWindows* ChatWindowsView() const { return chatWindows_.get(); }
+    BrowserListHelp* ListHelp() const { return listHelp_.get(); }
 
     // BrowserHost.
     void ShowGlobalLinkState(bool connectingOrConnected) override;
@@ -158,6 +160,7 @@ private:
     std::unique_ptr<ServerBrowser> browser_;
     std::unique_ptr<ChatWindows> chatWindows_;
     std::unique_ptr<ChatSession> chat_;
+    std::unique_ptr<BrowserListHelp> listHelp_;
 
     std::array<wxColour, 16> palette_;
     UserSettings userSettings_;
