@@ -22,6 +22,7 @@
 #include "chatui/ChatWindowHost.h"
 
 class TaskbarIcon;
+class ModalPrompts;
 class OptionsDlg;
 class ServerBrowser;
 class ServerListCtrl;
@@ -118,6 +119,7 @@ private:
     void CreateControls();
     void Initialise();
     void OnPlacementIdle(wxIdleEvent& event);
+    void OnExitPendingIdle(wxIdleEvent& event);
     void ApplyStartUpSashes();
     void FinishStartUpPlacement();
     std::array<int, 3> SashPositions() const;
@@ -163,6 +165,8 @@ private:
     std::unique_ptr<wxImageList> serverImages_;
 
     OptionsDlg* optionsDlg_ = nullptr;
+    std::unique_ptr<ModalPrompts> modalPrompts_;
+    bool exitPending_ = false;
     TaskbarIcon* trayIcon_ = nullptr;
     wxIcon clientIcon_;
 

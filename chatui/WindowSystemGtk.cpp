@@ -3,6 +3,7 @@
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
+#include <wx/dialog.h>
 #include <wx/toplevel.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
@@ -122,6 +123,17 @@ bool Placed(wxTopLevelWindow& window)
 #else
     return true;
 #endif
+}
+
+void CancelModalDialog(wxDialog& dialog)
+{
+    // Message boxes and file dialogs are GTK dialogs run by GTK's own loop,
+    // which only a response ends.
+    GtkWidget* widget = dialog.GetHandle();
+    if (widget && GTK_IS_DIALOG(widget))
+        gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
+    else if (dialog.IsModal())
+        dialog.EndModal(wxID_CANCEL);
 }
 
 bool HasWindowManager()
