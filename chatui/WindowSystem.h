@@ -4,6 +4,7 @@
 // really stands on screen with its frame. One implementation per platform.
 class wxDialog;
 class wxTopLevelWindow;
+class wxWindow;
 
 namespace WindowSystem {
 
@@ -26,6 +27,10 @@ bool FrameKnown(wxTopLevelWindow& window);
 // FrameKnown, and the last position and size asked for have been applied by
 // the window system: the window stands on screen as the toolkit means it.
 bool Placed(wxTopLevelWindow& window);
+
+// Leaves a small picture button without the theme's padding and minimum
+// size, so that its picture gets the button's whole inside.
+void UseTightPictureButton(wxWindow& button);
 
 // Ends a modal dialog as its Cancel would, whether wx or the platform's own
 // dialog code runs its loop.

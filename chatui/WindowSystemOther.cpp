@@ -21,6 +21,8 @@ bool Placed(wxTopLevelWindow& window)
     return window.IsShown();
 }
 
+void UseTightPictureButton(wxWindow&) {}
+
 void CancelModalDialog(wxDialog& dialog)
 {
     if (dialog.IsModal())
