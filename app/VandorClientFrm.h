@@ -23,6 +23,7 @@
 #include "chatui/ChatWindowHost.h"
 
 class TaskbarIcon;
+class ModalPrompts;
 class OptionsDlg;
 class ServerBrowser;
 class ServerListCtrl;
@@ -120,6 +121,7 @@ private:
     void CreateControls();
     void Initialise();
     void OnPlacementIdle(wxIdleEvent& event);
+    void OnExitPendingIdle(wxIdleEvent& event);
     void ApplyStartUpSashes();
     void FinishStartUpPlacement();
     std::array<int, 3> SashPositions() const;
@@ -165,6 +167,8 @@ private:
     std::unique_ptr<wxImageList> serverImages_;
 
     OptionsDlg* optionsDlg_ = nullptr;
+    std::unique_ptr<ModalPrompts> modalPrompts_;
+    bool exitPending_ = false;
     TaskbarIcon* trayIcon_ = nullptr;
     wxIcon clientIcon_;
 
