@@ -94,8 +94,9 @@ public:
 
     // ChatWindowHost.
     void LogChatText(const std::string& name, const std::string& piece) override;
-    InputLineResult InputLineEntered(ChatWindowKind kind, wxWindow* window, const std::string& target,
-                                     const std::string& value) override;
+    InputLineOutcome StatusInputEntered(const std::string& value) override;
+    InputLineOutcome PrivateInputEntered(PrivmsgDlg* window, const std::string& value) override;
+    InputLineOutcome ChannelInputEntered(ChannelPage* page, const std::string& value) override;
     void PrivateChatRequested(ChannelPage* page, wxTreeItemId item) override;
     void PrivateWindowClosing(PrivmsgDlg* window) override;
     void ChannelRowActivated(const std::string& channel) override;
