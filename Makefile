@@ -1,7 +1,7 @@
 # Quick start: `make run` sets everything up and starts the program against
 # the local development network; `make test` sets everything up and runs
 # every test. `make build` only builds (the program lands in build/quenlo).
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench bench-peers clean
 
 all: build
 
@@ -27,6 +27,12 @@ test: deps
 bench: deps
 	@$(MAKE) --no-print-directory build
 	tools/run-bench.sh
+
+# The browser beside QStat on the same loopback servers (installs QStat and
+# HexChat from Debian when missing).
+bench-peers: deps
+	@$(MAKE) --no-print-directory build
+	bench/browser/bench-peers.sh
 
 clean:
 	rm -rf build

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <queue>
 #include <string>
 #include <string_view>
@@ -51,6 +52,7 @@ struct Options {
     double changeRate = 1.0;
     size_t maxClients = 16;
     bool quiet = false;
+    bool logTimes = false;
     bool seeded = false;
 };
 
@@ -70,7 +72,8 @@ const char* const kUsage =
     "  --reply-delay-ms MS   each server answers after its own delay of 0..MS ms (default 0)\n"
     "  --silent K            K servers are announced but never answer (default 0)\n"
     "  --max-clients C       global server connections at once (default 16)\n"
-    "  --quiet               no log lines on stderr\n";
+    "  --quiet               no log lines on stderr\n"
+    "  --log-times           log lines start with the monotonic clock's seconds\n";
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out, T lo, T hi)
@@ -137,6 +140,8 @@ int ParseOptions(int argc, char** argv, Options& o)
             o.changeRate = 0;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--log-times") {
+            o.logTimes = true;
         } else if (a == "--servers") {
             if (!value(v) || !ParseNumber<size_t>(v, o.world.servers, 0, kMaxServers))
                 return bad(v);
@@ -268,6 +273,13 @@ void Devnet::Log(const char* fmt, ...)
     va_list ap;
     va_start(ap, fmt);
     std::fputs("quenlo-devnet: ", stderr);
+    if (o_.logTimes) {
+        // CLOCK_MONOTONIC, which other processes on the machine can read
+        // too: a benchmark relates these lines to its own measurements.
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(stderr, "[%lld.%06ld] ", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+    }
     std::vfprintf(stderr, fmt, ap);
     std::fputc('\n', stderr);
     va_end(ap);
