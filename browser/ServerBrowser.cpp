@@ -38,7 +38,7 @@ constexpr int kQueryReceiveBuffer = 4 << 20;
 // the buffer holds, within these bounds.
 constexpr int kReplyBufferCost = 4608;
 constexpr size_t kMinQueryWindow = 32;
-constexpr size_t kMaxQueryWindow = 1024;
+constexpr size_t kMaxQueryWindow = 2048;
 
 // A server that has not answered by then no longer holds a place in the
 // window (its reply is still taken when it comes).

@@ -53,6 +53,7 @@ struct Options {
     size_t maxClients = 16;
     bool quiet = false;
     bool logTimes = false;
+    unsigned listingDelayMs = 0;
     bool seeded = false;
 };
 
@@ -73,7 +74,8 @@ const char* const kUsage =
     "  --silent K            K servers are announced but never answer (default 0)\n"
     "  --max-clients C       global server connections at once (default 16)\n"
     "  --quiet               no log lines on stderr\n"
-    "  --log-times           log lines start with the monotonic clock's seconds\n";
+    "  --log-times           log lines start with the monotonic clock's seconds\n"
+    "  --listing-delay-ms MS a new client gets the list MS ms after it connects (default 0)\n";
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out, T lo, T hi)
@@ -142,6 +144,9 @@ int ParseOptions(int argc, char** argv, Options& o)
             o.quiet = true;
         } else if (a == "--log-times") {
             o.logTimes = true;
+        } else if (a == "--listing-delay-ms") {
+            if (!value(v) || !ParseNumber<unsigned>(v, o.listingDelayMs, 0, 600000))
+                return bad(v);
         } else if (a == "--servers") {
             if (!value(v) || !ParseNumber<size_t>(v, o.world.servers, 0, kMaxServers))
                 return bad(v);
@@ -215,6 +220,8 @@ struct Client {
     std::string out;
     size_t sent = 0;
     bool watchingOutput = false;
+    bool listed = false;
+    Clock::time_point listAt;
 };
 
 struct PendingReply {
@@ -232,6 +239,8 @@ public:
 private:
     bool Open();
     void Log(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    void List(Client& c);
+    void ListDue(Clock::time_point now);
     void Accept();
     void Flush(Client& c);
     void Close(int fd, const char* why);
@@ -396,17 +405,41 @@ void Devnet::Accept()
         Client c;
         c.fd = fd;
         c.peer = name;
-        c.out.reserve(world_.Servers().size() * 28);
-        for (const auto& s : world_.Servers())
-            AppendListedMessage(c.out, s.id, s.addressText, s.portText);
+        c.listAt = Clock::now() + std::chrono::milliseconds(o_.listingDelayMs);
         epoll_event ev{};
         ev.events = EPOLLIN | EPOLLRDHUP;
         ev.data.fd = fd;
         epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
         auto& stored = clients_[fd] = std::move(c);
-        Log("client %s connected (%zu clients), listing %zu servers", name.c_str(), clients_.size(),
-            world_.Servers().size());
-        Flush(stored);
+        Log("client %s connected (%zu clients)", name.c_str(), clients_.size());
+        if (o_.listingDelayMs == 0)
+            List(stored);
+    }
+}
+
+void Devnet::List(Client& c)
+{
+    c.listed = true;
+    c.out.reserve(c.out.size() + world_.Servers().size() * 28);
+    std::string listing;
+    for (const auto& s : world_.Servers())
+        AppendListedMessage(listing, s.id, s.addressText, s.portText);
+    // Changes that happened before the listing went out come after it.
+    c.out.insert(0, listing);
+    Log("client %s: listing %zu servers", c.peer.c_str(), world_.Servers().size());
+    Flush(c);
+}
+
+void Devnet::ListDue(Clock::time_point now)
+{
+    std::vector<int> due;
+    for (auto& [fd, c] : clients_)
+        if (!c.listed && c.listAt <= now)
+            due.push_back(fd);
+    for (int fd : due) {
+        auto it = clients_.find(fd);
+        if (it != clients_.end())
+            List(it->second);
     }
 }
 
@@ -634,6 +667,9 @@ int Devnet::Run()
             until(pending_.top().due);
         if (driftInterval_ > 0)
             until(nextDrift_);
+        for (const auto& [fd, c] : clients_)
+            if (!c.listed)
+                until(c.listAt);
         int n = epoll_wait(epoll_, events.data(), int(events.size()), timeout);
         if (n < 0 && errno != EINTR) {
             std::perror("quenlo-devnet: epoll_wait");
@@ -657,6 +693,7 @@ int Devnet::Run()
             }
         }
         now = Clock::now();
+        ListDue(now);
         SendDue(now);
         Drift(now);
     }
