@@ -211,7 +211,10 @@ TEST_F(HostileServer, LinesWaitWholeWhileTheServerStopsReading)
     ASSERT_GE(afterQueued, 0) << "the send buffer never filled";
     server.Send("PING :paused\r\n");
     ASSERT_TRUE(WaitFor([&] { return ShownText(Status()->ChatBox()).size() > 0 && server.AllWritten(); }));
-    PumpFor(100);
+    // Once a later line is shown, the keep-alive before it has been handled
+    // and the link is still up.
+    server.Send(":irc.test NOTICE ann :still reading\r\n");
+    ASSERT_TRUE(WaitFor([&] { return ShowsLine(Status()->ChatBox(), "still reading"); }));
     EXPECT_TRUE(frame->ChatConnected());
     server.PauseReading(false);
     ASSERT_TRUE(WaitFor([&] { return server.CountLines("PONG :paused") == 1; }, 30000));
