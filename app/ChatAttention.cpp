@@ -2,13 +2,14 @@
 
 #include "app/TaskbarIcon.h"
 #include "app/VandorClientFrm.h"
+#include "app/WxTextBytes.h"
 #include "chatui/PrivmsgDlg.h"
 
 namespace {
 
 wxString FromUtf8(const std::string& text)
 {
-    return wxString::FromUTF8(text.data(), text.size());
+    return BytesToWx(text);
 }
 
 std::uintptr_t KeyOf(const wxObject* window)

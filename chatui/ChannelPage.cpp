@@ -4,6 +4,7 @@
 
 #include "app/UserSettings.h"
 #include "chatui/ChatCtrl.h"
+#include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
 #include "chatui/InputLineKeys.h"
 
@@ -59,7 +60,7 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
         wxTreeItemIdValue cookie;
         for (wxTreeItemId item = userList_->GetFirstChild(root_, cookie); item.IsOk();
              item = userList_->GetNextChild(root_, cookie)) {
-            const std::string line = userList_->GetItemText(item).utf8_string();
+            const std::string line = WxToBytes(userList_->GetItemText(item));
             nicks.emplace_back(NickOfUserLine(line));
         }
         return nicks;
@@ -79,13 +80,13 @@ void ChannelPage::AppendChatText(const std::string& text, const wxTextAttr& styl
 
 wxTreeItemId ChannelPage::AddUserLine(const std::string& text)
 {
-    return userList_->AppendItem(root_, DisplayText(text));
+    return userList_->AppendItem(root_, BytesToWx(text));
 }
 
 void ChannelPage::SetUserLineText(wxTreeItemId item, const std::string& text)
 {
     if (item.IsOk())
-        userList_->SetItemText(item, DisplayText(text));
+        userList_->SetItemText(item, BytesToWx(text));
 }
 
 void ChannelPage::DeleteUserLine(wxTreeItemId item)

@@ -5,8 +5,10 @@
 
 #include "app/UserSettings.h"
 #include "chatui/ChatCtrl.h"
+#include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
 #include "chatui/InputLineKeys.h"
+#include "chatui/WindowSystem.h"
 
 wxBEGIN_EVENT_TABLE(PrivmsgDlg, wxDialog)
     EVT_CLOSE(PrivmsgDlg::OnClose)
@@ -18,6 +20,8 @@ PrivmsgDlg::PrivmsgDlg(ChatWindowHost* host, wxWindow* parent, wxWindowID id, co
                        const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, caption, pos, size, style, "dialog"), host_(host)
 {
+    // A free-standing window of its own, stacked like the main window.
+    WindowSystem::UseOrdinaryWindowType(*this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
     chatBox_ = new ChatCtrl(this, ID_PRIVATE_CHAT_BOX, wxPoint(0, 0), wxSize(325, 266), "PrivateChatBox");
@@ -34,7 +38,7 @@ PrivmsgDlg::PrivmsgDlg(ChatWindowHost* host, wxWindow* parent, wxWindowID id, co
     SetMinSize(wxSize(150, 150));
     commandEdit_->SetFocus();
     inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, [this] {
-        return std::vector<std::string>{DisplayText(nickname_).utf8_string()};
+        return std::vector<std::string>{WxToBytes(BytesToWx(nickname_))};
     });
 }
 
@@ -56,7 +60,7 @@ void PrivmsgDlg::AppendChatText(const std::string& text, const wxTextAttr& style
 void PrivmsgDlg::SetNickname(const std::string& nick)
 {
     nickname_ = nick;
-    SetTitle(DisplayText(nick));
+    SetTitle(BytesToWx(nick));
 }
 
 void PrivmsgDlg::OnClose(wxCloseEvent&)
