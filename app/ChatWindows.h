@@ -18,7 +18,6 @@ class ServerDlg;
 class ChannelPage;
 class ChannelListDlg;
 class PrivmsgDlg;
-class wxTextAttr;
 class ChatAttention;
 
 class ChatWindows : public ChatView {
@@ -34,7 +33,6 @@ public:
     std::string_view ReadChat();
     ChannelPage* CurrentPage() const;
     ChannelPage* NotificationPage() const { return notificationPage_; }
-    const wxTextAttr& StyleOf(ChatStyle style) const;
     // Desktop notifications and the tray's count of unread conversations.
     ChatAttention* Attention() const { return attention_.get(); }
 
