@@ -1,7 +1,7 @@
 # Quick start: `make run` sets everything up and starts the program against
 # the local development network; `make test` sets everything up and runs
 # every test. `make build` only builds (the program lands in build/quenlo).
-.PHONY: all deps configure build run test test-asan fuzz bench deb clean
+.PHONY: all deps configure build run test test-asan fuzz bench soak deb clean
 
 all: build
 
@@ -33,6 +33,12 @@ test-asan: deps
 # Each fuzz target under libFuzzer for SECONDS (default 180): make fuzz FUZZ_SECONDS=600
 fuzz: deps
 	tools/run-fuzz.sh $(FUZZ_SECONDS)
+
+# The real program on loopback for SOAK_MINUTES (default 60) under steady
+# chat and browser load; prints memory, CPU and loop stalls every minute.
+soak: deps
+	@$(MAKE) --no-print-directory build
+	bench/soak/soak.sh $(SOAK_MINUTES)
 
 bench: deps
 	@$(MAKE) --no-print-directory build

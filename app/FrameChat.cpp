@@ -48,24 +48,7 @@ void VandorClientFrm::DisconnectChat()
 
 void VandorClientFrm::OnChatSocketEvent(wxSocketEvent& event)
 {
-    switch (event.GetSocketEvent()) {
-    case wxSOCKET_INPUT: {
-        // The session copies the bytes before it handles any line, so a
-        // nested read from a dialog's event loop may reuse the buffer.
-        std::string_view bytes = chatWindows_->ReadChat();
-        if (!bytes.empty())
-            chat_->ChatInput(bytes);
-        break;
-    }
-    case wxSOCKET_CONNECTION:
-        chat_->ChatConnected();
-        break;
-    case wxSOCKET_LOST:
-        chat_->ChatLost();
-        break;
-    default:
-        break;
-    }
+    chatWindows_->HandleSocketEvent(event);
 }
 
 void VandorClientFrm::OnChannelList(wxCommandEvent&)

@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 
+#include "app/BrowserListHelp.h"
 #include "app/ChatWindows.h"
 #include "app/FrameIds.h"
 #include "app/OptionsDlg.h"
@@ -198,6 +199,7 @@ void VandorClientFrm::Initialise()
     serverList_->SetImageList(serverImages_.get(), wxIMAGE_LIST_SMALL);
 
     chat_ = std::make_unique<ChatSession>(*chatWindows_);
+    listHelp_ = std::make_unique<BrowserListHelp>(*this);
     browser_->ConnectGlobalServer();
 }
 
@@ -215,6 +217,7 @@ VandorClientFrm::~VandorClientFrm()
     trayIcon_ = nullptr;
     // The chat socket, then the global socket; nothing is sent to either server.
     chatWindows_->CloseSocket();
+    listHelp_.reset();
     browser_.reset();
     chat_.reset();
     chatWindows_.reset();

@@ -29,6 +29,7 @@ class ServerListCtrl;
 class ChatSession;
 class ChatWindows;
 class ChannelPage;
+class BrowserListHelp;
 
 class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost {
 public:
@@ -83,6 +84,7 @@ public:
     ServerBrowser* Browser() const { return browser_.get(); }
     ChatSession* Chat() const { return chat_.get(); }
     ChatWindows* ChatWindowsView() const { return chatWindows_.get(); }
+    BrowserListHelp* ListHelp() const { return listHelp_.get(); }
 
     // BrowserHost.
     void ShowGlobalLinkState(bool connectingOrConnected) override;
@@ -167,6 +169,7 @@ private:
     std::unique_ptr<ChatWindows> chatWindows_;
     ChatLogFiles chatLogs_;  // flushed when the loop goes idle
     std::unique_ptr<ChatSession> chat_;
+    std::unique_ptr<BrowserListHelp> listHelp_;
 
     std::array<wxColour, 16> palette_;
     UserSettings userSettings_;

@@ -18,6 +18,7 @@ void BrowserSession::ConnectGlobalServer()
     view_.ShowGlobalLinkState(true);
     state_ = LinkState::Connecting;
     globalBuffer_.Clear();
+    fullReported_ = false;
     switch (global_.StartConnect()) {
     case GlobalLinkPort::ConnectStart::Pending:
         break;
@@ -72,7 +73,7 @@ void BrowserSession::GlobalInput(std::string_view bytes)
         return;
     messages_.clear();
     globalBuffer_.Feed(bytes, messages_);
-    ApplyGlobalMessages(directory_, messages_, *this);
+    ApplyGlobalMessages(directory_, messages_, *this, kMaxServers);
 }
 
 void BrowserSession::QueryServer(int index)
@@ -82,12 +83,15 @@ void BrowserSession::QueryServer(int index)
 
 void BrowserSession::DeleteServerRows(const std::vector<int32_t>& rows)
 {
-    // Ascending and numbered as they are now; the view counts each after
-    // the ones before it went.
-    std::vector<int32_t> inTurn(rows);
-    for (size_t i = 0; i < inTurn.size(); ++i)
-        inTurn[i] -= static_cast<int32_t>(i);
-    view_.RowsDeleted(inTurn);
+    view_.RowsDeleted(rows);
+}
+
+void BrowserSession::DirectoryFull()
+{
+    if (fullReported_)
+        return;
+    fullReported_ = true;
+    view_.ShowStatusLine("Server list full: " + std::to_string(kMaxServers) + " servers; further servers are ignored.");
 }
 
 // ---------------------------------------------------------------------------
@@ -206,7 +210,7 @@ void BrowserSession::ShowServerRow(int index)
 {
     if (index < 0 || index >= directory_.Count())
         return;
-    const bool hadRow = directory_.Server(index).row != -1;
+    const bool hadRow = directory_.RowOf(index) != -1;
     const int32_t row = directory_.AppendServerRow(index);
     if (hadRow)
         view_.RowChanged(row);

@@ -10,7 +10,12 @@ void UseOrdinaryWindowType(wxTopLevelWindow&) {}
 
 void PrepareFirstShow(wxTopLevelWindow&) {}
 
-bool FramePlaced(wxTopLevelWindow& window)
+bool FrameKnown(wxTopLevelWindow& window)
+{
+    return window.IsShown();
+}
+
+bool Placed(wxTopLevelWindow& window)
 {
     return window.IsShown();
 }
