@@ -19,7 +19,6 @@ class ServerDlg;
 class ChannelPage;
 class ChannelListDlg;
 class PrivmsgDlg;
-class wxTextAttr;
 class ChatAttention;
 
 class ChatWindows : public ChatView {
@@ -35,7 +34,6 @@ public:
     const ChatSocket& Socket() const { return *socket_; }
     ChannelPage* CurrentPage() const;
     ChannelPage* NotificationPage() const { return notificationPage_; }
-    const wxTextAttr& StyleOf(ChatStyle style) const;
     // Desktop notifications and the tray's count of unread conversations.
     ChatAttention* Attention() const { return attention_.get(); }
 

@@ -6,19 +6,37 @@
 
 int ModalPrompts::Enter(wxDialog* dialog)
 {
-    open_.push_back(dialog);
+    ForgetClosed();
+    open_.emplace_back(dialog);
     return wxID_NONE;  // show it as usual
 }
 
 void ModalPrompts::Exit(wxDialog* dialog)
 {
-    auto it = std::find(open_.begin(), open_.end(), dialog);
+    auto it = std::find_if(open_.begin(), open_.end(), [dialog](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; });
     if (it != open_.end())
         open_.erase(it);
+    ForgetClosed();
+}
+
+void ModalPrompts::ForgetClosed()
+{
+    open_.erase(std::remove_if(open_.begin(), open_.end(), [](const wxWeakRef<wxDialog>& d) { return !d; }),
+                open_.end());
+}
+
+bool ModalPrompts::AnyOpen()
+{
+    ForgetClosed();
+    return !open_.empty();
 }
 
 void ModalPrompts::CancelAll()
 {
-    for (wxDialog* dialog : open_)
+    ForgetClosed();
+    std::vector<wxDialog*> dialogs;
+    for (const wxWeakRef<wxDialog>& d : open_)
+        dialogs.push_back(d.get());
+    for (wxDialog* dialog : dialogs)
         WindowSystem::CancelModalDialog(*dialog);
 }

@@ -3,7 +3,9 @@
 // text prompts, file dialogs), so that Exit can close them first: each runs
 // its own event loop inside the handler that opened it, and the main window
 // can only go once those handlers have returned.
+#include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/weakref.h>
 
 #include <vector>
 
@@ -12,7 +14,7 @@ public:
     ModalPrompts() { Register(); }
     ~ModalPrompts() override { Unregister(); }
 
-    bool AnyOpen() const { return !open_.empty(); }
+    bool AnyOpen();
     // Closes every open prompt as if the user had cancelled it.
     void CancelAll();
 
@@ -21,5 +23,9 @@ protected:
     void Exit(wxDialog* dialog) override;
 
 private:
-    std::vector<wxDialog*> open_;
+    // Weak: when a hook registered before this one answers a dialog without
+    // showing it, Exit is never called for it, and the dialog is gone soon
+    // after.
+    std::vector<wxWeakRef<wxDialog>> open_;
+    void ForgetClosed();
 };

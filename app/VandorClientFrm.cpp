@@ -9,10 +9,12 @@
 #include "app/OptionsDlg.h"
 #include "app/Pictures.h"
 #include "app/TaskbarIcon.h"
+#include "app/WxFonts.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"
 #include "chat/ChatSession.h"
 #include "chatui/ChannelPage.h"
+#include "chatui/ChatColoursWx.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ServerDlg.h"
 
@@ -20,21 +22,11 @@ namespace {
 
 constexpr long kFrameStyle = wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN;
 
-wxFont ListFont()
-{
-    return wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
-}
-
 // Columns are inserted at position 0, so they appear in reverse order.
 void InsertColumnsReversed(wxListCtrl* list, std::initializer_list<std::pair<const char*, int>> cols)
 {
     for (const auto& [label, width] : cols)
         list->InsertColumn(0, label, wxLIST_FORMAT_LEFT, width);
-}
-
-wxTextAttr ColourStyle(unsigned char r, unsigned char g, unsigned char b)
-{
-    return wxTextAttr(wxColour(r, g, b));
 }
 
 }  // namespace
@@ -198,17 +190,7 @@ void VandorClientFrm::Initialise()
     browser_ = std::make_unique<ServerBrowser>(*this, serverList_, playerList_, infoList_, endpoints_);
     chatWindows_ = std::make_unique<ChatWindows>(*this, endpoints_);
 
-    EventStyle = ColourStyle(0, 0, 174);
-    NoticeStyle = ColourStyle(140, 0, 0);
-    MessageStyle = ColourStyle(0, 0, 0);
-    AlertStyle = ColourStyle(255, 0, 0);
-    ActionStyle = ColourStyle(156, 0, 156);
-    static constexpr unsigned char kPalette[16][3] = {
-        {255, 255, 255}, {0, 0, 0},     {0, 0, 123},   {0, 146, 0},     {255, 0, 0},     {123, 0, 0},
-        {156, 0, 156},   {255, 125, 0}, {255, 255, 0}, {0, 255, 0},     {0, 146, 148},   {0, 255, 255},
-        {0, 0, 255},     {255, 0, 255}, {123, 125, 123}, {214, 211, 214}};
-    for (size_t i = 0; i < 16; ++i)
-        palette_[i] = wxColour(kPalette[i][0], kPalette[i][1], kPalette[i][2]);
+    palette_ = WxChatPalette();
 
     EnableRefresh(false);
     EnableJoin(false);

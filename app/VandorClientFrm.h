@@ -115,9 +115,6 @@ public:
     // Sash positions of the main, browser and details splitters on a first start.
     static constexpr std::array<int, 3> kDefaultSashes{300, 692, 150};
 
-    // The five text styles of chat lines.
-    wxTextAttr EventStyle, NoticeStyle, MessageStyle, AlertStyle, ActionStyle;
-
 private:
     void CreateControls();
     void Initialise();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/WxFonts.h"
 #include "app/WxTextBytes.h"
 #include "browser/ServerDirectory.h"
 #include "browser/ServerViewText.h"
@@ -17,7 +18,7 @@ ServerListCtrl::ServerListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& p
     InsertColumn(0, "World", wxLIST_FORMAT_LEFT, 197);
     InsertColumn(0, "Mode", wxLIST_FORMAT_LEFT, 219);
     InsertColumn(0, "Server", wxLIST_FORMAT_LEFT, 177);
-    SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+    SetFont(ListFont());
     SetItemCount(0);
     auto quietly = [this](wxListEvent& e) {
         if (!quiet_)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/WxFonts.h"
 #include "chatui/ChatColours.h"
 #include "chatui/FreedMemory.h"
 
@@ -45,7 +46,7 @@ ChatCtrl::ChatCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, pos, size, kWindowStyle, name);
     SetBackgroundColour(*wxWHITE);
-    SetFont(ChatFonts::ChatFont());
+    SetFont(ChatFont());
     SetCursor(wxCursor(wxCURSOR_IBEAM));
 
     rowHeight_ = fonts_.RowHeight();
@@ -66,11 +67,10 @@ ChatCtrl::~ChatCtrl()
 
 // --- appending ---
 
-void ChatCtrl::AppendChatText(const std::string& text, const wxTextAttr& style, char resetCode,
+void ChatCtrl::AppendChatText(const std::string& text, ChatStyle style, char resetCode,
                               FollowFrom followFrom, const std::function<void(const std::string&)>& onPiece)
 {
-    const wxColour c = style.HasTextColour() ? style.GetTextColour() : *wxBLACK;
-    const ChatRgb caller{c.Red(), c.Green(), c.Blue()};
+    const ChatRgb caller = StyleColour(style);
     bool follow = false;
     if (followFrom == FollowFrom::Snapshot) {
         follow = ScrollAtEndOrUnsized(snapshot_);

@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 
 #include "app/UserSettings.h"
+#include "app/WxFonts.h"
 #include "chatui/ChatCtrl.h"
 #include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
@@ -34,7 +35,7 @@ PrivmsgDlg::PrivmsgDlg(ChatWindowHost* host, wxWindow* parent, wxWindowID id, co
     sizer->Fit(this);
     sizer->SetSizeHints(this);
     Center();
-    commandEdit_->SetFont(InputLineFont());
+    commandEdit_->SetFont(ChatFont());
     SetMinSize(wxSize(150, 150));
     commandEdit_->SetFocus();
     inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, [this] {
@@ -44,7 +45,7 @@ PrivmsgDlg::PrivmsgDlg(ChatWindowHost* host, wxWindow* parent, wxWindowID id, co
 
 PrivmsgDlg::~PrivmsgDlg() = default;
 
-void PrivmsgDlg::AppendChatText(const std::string& text, const wxTextAttr& style, bool attention)
+void PrivmsgDlg::AppendChatText(const std::string& text, ChatStyle style, bool attention)
 {
     const bool log = host_ && host_->Settings().LogPrivateChat;
     std::function<void(const std::string&)> onPiece;

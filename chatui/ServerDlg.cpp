@@ -2,6 +2,7 @@
 
 #include <wx/sizer.h>
 
+#include "app/WxFonts.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatWindowSupport.h"
 #include "chatui/InputLineKeys.h"
@@ -31,14 +32,14 @@ ServerDlg::ServerDlg(wxWindow* parent, ChatWindowHost* host, wxWindowID id, cons
     sizer->Fit(this);
     sizer->SetSizeHints(this);
     Center();
-    commandEdit_->SetFont(InputLineFont());
+    commandEdit_->SetFont(ChatFont());
     commandEdit_->SetFocus();
     inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, nullptr);
 }
 
 ServerDlg::~ServerDlg() = default;
 
-void ServerDlg::AppendChatText(const std::string& text, const wxTextAttr& style)
+void ServerDlg::AppendChatText(const std::string& text, ChatStyle style)
 {
     chatBox_->AppendChatText(text, style, kPrivateResetCode, ChatCtrl::FollowFrom::LiveView);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "chat/ChatStyle.h"
 #include "chatui/ChatWindowHost.h"
 
 class ChatCtrl;
@@ -27,7 +28,7 @@ public:
 
     // Writes a piece of chat text (reset code 0x11); follows the end when
     // the view is at the end at this moment. Nothing is logged.
-    void AppendChatText(const std::string& text, const wxTextAttr& style);
+    void AppendChatText(const std::string& text, ChatStyle style);
 
     ChatCtrl* ChatBox() const { return chatBox_; }
     wxTextCtrl* CommandEdit() const { return commandEdit_; }

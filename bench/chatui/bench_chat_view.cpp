@@ -114,7 +114,7 @@ int RunScenario(const std::string& mode, size_t n)
         ++paints;
         e.Skip();
     });
-    const wxTextAttr style(wxColour(0, 0, 0));
+    const ChatStyle style = ChatStyle::Message;
 
     if (mode == "up") {
         // The user has read back a little: wheel up from the end.
