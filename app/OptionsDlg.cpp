@@ -13,6 +13,8 @@
 
 #include "app/StatusTexts.h"
 #include "app/VandorClientFrm.h"
+#include "app/WxTextBytes.h"
+#include "chat/ChatSession.h"
 #include "chatui/ColorDlg.h"
 #include "chatui/WindowSystem.h"
 
@@ -65,16 +67,6 @@ void PlaceRightOfLabel(wxWindow* edit, wxWindow* label)
     wxRect r = edit->GetRect();
     int left = std::max(r.x, label->GetRect().GetRight() + 4);
     edit->SetSize(left, r.y, r.GetRight() - left + 1, r.height);
-}
-
-std::string Bytes(const wxString& s)
-{
-    return std::string(s.utf8_str());
-}
-
-wxString Shown(const std::string& bytes)
-{
-    return wxString::FromUTF8(bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -164,9 +156,9 @@ OptionsDlg::~OptionsDlg()
 void OptionsDlg::Load()
 {
     working_ = frame_->Settings();
-    nicknameEdit_->ChangeValue(Shown(working_.Nickname));
-    pathEdit_->ChangeValue(Shown(working_.GamePath));
-    paramEdit_->ChangeValue(Shown(working_.GameParameters));
+    nicknameEdit_->ChangeValue(BytesToWx(working_.Nickname));
+    pathEdit_->ChangeValue(BytesToWx(working_.GamePath));
+    paramEdit_->ChangeValue(BytesToWx(working_.GameParameters));
     autoSearchCheck_->SetValue(working_.FindPathAutomatically);
     logChatCheck_->SetValue(working_.LogChat);
     logPrivateChatCheck_->SetValue(working_.LogPrivateChat);
@@ -245,9 +237,11 @@ void OptionsDlg::Save()
         return;
     }
     const bool previousWasEmpty = working_.Nickname.empty();
-    working_.Nickname = Bytes(nicknameEdit_->GetValue());
-    working_.GamePath = Bytes(pathEdit_->GetValue());
-    working_.GameParameters = Bytes(paramEdit_->GetValue());
+    // A field the user did not edit keeps its stored bytes, also those that
+    // are not UTF-8; what was typed is stored as UTF-8.
+    working_.Nickname = EditedBytes(nicknameEdit_->GetValue(), working_.Nickname);
+    working_.GamePath = EditedBytes(pathEdit_->GetValue(), working_.GamePath);
+    working_.GameParameters = EditedBytes(paramEdit_->GetValue(), working_.GameParameters);
     working_.FindPathAutomatically = autoSearchCheck_->GetValue();
     working_.LogChat = logChatCheck_->GetValue();
     working_.LogPrivateChat = logPrivateChatCheck_->GetValue();
@@ -256,8 +250,7 @@ void OptionsDlg::Save()
     working_.BoldText = boldCheck_->GetValue();
     working_.UnderlineText = underlineCheck_->GetValue();
 
-    if (working_.Nickname != frame_->CurrentNick())
-        frame_->WriteChat("NICK " + working_.Nickname + "\r\n");
+    frame_->Chat()->NicknameSaved(working_.Nickname);
     frame_->Settings() = working_;
     frame_->SaveUserSettings();
     frame_->Enable(true);

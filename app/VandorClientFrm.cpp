@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 
+#include "app/BrowserListHelp.h"
 #include "app/ChatWindows.h"
 #include "app/FrameIds.h"
 #include "app/ModalPrompts.h"
@@ -77,6 +78,7 @@ VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
       modalPrompts_(std::make_unique<ModalPrompts>())
 {
     clientIcon_ = Pictures::Icon(Pictures::ClientIcon, wxSize(32, 32));
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) { chatLogs_.Flush(); event.Skip(); });
     CreateControls();
     Initialise();
 
@@ -217,6 +219,7 @@ void VandorClientFrm::Initialise()
     serverList_->SetImageList(serverImages_.get(), wxIMAGE_LIST_SMALL);
 
     chat_ = std::make_unique<ChatSession>(*chatWindows_);
+    listHelp_ = std::make_unique<BrowserListHelp>(*this);
     browser_->ConnectGlobalServer();
 }
 
@@ -229,10 +232,12 @@ VandorClientFrm::~VandorClientFrm()
         optionsDlg_ = nullptr;
     }
     chatWindows_->DestroyWindows();
+    chatLogs_.CloseAll();
     delete trayIcon_;
     trayIcon_ = nullptr;
     // The chat socket, then the global socket; nothing is sent to either server.
     chatWindows_->CloseSocket();
+    listHelp_.reset();
     browser_.reset();
     chat_.reset();
     chatWindows_.reset();

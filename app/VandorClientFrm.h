@@ -19,6 +19,7 @@
 #include "app/UserSettings.h"
 #include "app/WindowLayout.h"
 #include "browser/BrowserHost.h"
+#include "chatui/ChatLog.h"
 #include "chatui/ChatWindowHost.h"
 
 class TaskbarIcon;
@@ -29,6 +30,7 @@ class ServerListCtrl;
 class ChatSession;
 class ChatWindows;
 class ChannelPage;
+class BrowserListHelp;
 
 class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost {
 public:
@@ -77,13 +79,13 @@ public:
     // Chat link hooks used by the Options dialog.
     const std::string& CurrentNick() const;
     bool ChatConnected() const;
-    void WriteChat(const std::string& bytes);
     void ConnectChat();
     void DisconnectChat();
 
     ServerBrowser* Browser() const { return browser_.get(); }
     ChatSession* Chat() const { return chat_.get(); }
     ChatWindows* ChatWindowsView() const { return chatWindows_.get(); }
+    BrowserListHelp* ListHelp() const { return listHelp_.get(); }
 
     // BrowserHost.
     void ShowGlobalLinkState(bool connectingOrConnected) override;
@@ -172,7 +174,9 @@ private:
 
     std::unique_ptr<ServerBrowser> browser_;
     std::unique_ptr<ChatWindows> chatWindows_;
+    ChatLogFiles chatLogs_;  // flushed when the loop goes idle
     std::unique_ptr<ChatSession> chat_;
+    std::unique_ptr<BrowserListHelp> listHelp_;
 
     std::array<wxColour, 16> palette_;
     UserSettings userSettings_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/TextBytes.h"
+#include "app/WxTextBytes.h"
 #include "browser/ServerDirectory.h"
 #include "browser/ServerViewText.h"
 
@@ -37,9 +37,20 @@ void ServerListCtrl::SetCountNow(long count)
 {
     pendingCount_ = -1;
     countTimer_.Stop();
-    if (count != GetItemCount()) {
-        SetItemCount(count);
-        lastCountChange_ = std::chrono::steady_clock::now();
+    const long shown = GetItemCount();
+    if (count == shown)
+        return;
+    // The list keeps its scroll position when the count shrinks, which can
+    // leave it past the new end: blank lines at the top, the rows that are
+    // left out of sight. The top row moves up as far as needed to keep the
+    // page full.
+    const long top = count < shown ? GetTopItem() : 0;
+    SetItemCount(count);
+    lastCountChange_ = std::chrono::steady_clock::now();
+    if (count < shown) {
+        const long fits = std::max(0L, count - std::max(1, GetCountPerPage()));
+        Scroll(-1, static_cast<int>(std::min(top, fits)));
+        Refresh();
     }
 }
 
@@ -83,23 +94,27 @@ void ServerListCtrl::DeleteRows(const std::vector<int32_t>& rows)
     ShowRowCountNow();
     constexpr size_t kOneByOne = 16;
     if (rows.size() <= kOneByOne) {
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            DeleteRow(*it);
+        for (int32_t row : rows)
+            DeleteRow(row);
         return;
     }
-    const long count = GetItemCount();
+    long count = GetItemCount();
     const long selected = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    long movedTo = -1;
-    if (selected != -1 && !std::binary_search(rows.begin(), rows.end(), selected))
-        movedTo = selected - (std::lower_bound(rows.begin(), rows.end(), selected) - rows.begin());
-    long gone = 0;
-    for (int32_t row : rows)
-        gone += row >= 0 && row < count;
+    long movedTo = selected;
+    for (int32_t row : rows) {
+        if (row < 0 || row >= count)
+            continue;
+        --count;
+        if (movedTo == row)
+            movedTo = -1;
+        else if (movedTo > row)
+            --movedTo;
+    }
 
     quiet_ = true;
     if (selected != -1)
         SetItemState(selected, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    SetCountNow(count - gone);
+    SetCountNow(count);
     if (movedTo != -1)
         SetItemState(movedTo, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     quiet_ = false;
@@ -125,7 +140,7 @@ wxString ServerListCtrl::OnGetItemText(long item, long column) const
     const int index = directory_->FindServerByRow(static_cast<int32_t>(item));
     if (index < 0)
         return {};
-    return wxString::FromUTF8(DisplayUtf8(ServerRowCell(directory_->Server(index).status, static_cast<int>(column))));
+    return BytesToWx(ServerRowCell(directory_->Server(index).status, static_cast<int>(column)));
 }
 
 int ServerListCtrl::OnGetItemImage(long item) const

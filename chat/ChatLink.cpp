@@ -33,6 +33,14 @@ void ChatSession::AlertOnPage(const std::string& line)
     view_.AppendToPage(view_.CreateNotificationPage(), line, ChatStyle::Alert);
 }
 
+void ChatSession::ShowAlertLine(std::string_view text, bool createPage)
+{
+    const std::string line = Line(text);
+    view_.AppendToStatus(line, ChatStyle::Alert);
+    if (createPage || view_.HasCurrentPage())
+        AlertOnPage(line);
+}
+
 void ChatSession::ConnectChat()
 {
     if (view_.Nickname().empty()) {
@@ -42,19 +50,24 @@ void ChatSession::ConnectChat()
         return;
     }
     chatRegistered_ = false;
+    ++linkEpoch_;
+    pendingNicknameCaption_.reset();
     // Bytes still held belong to the link before: a partial line would
     // otherwise be glued to the new link's first line (its welcome).
     chatBuffer_.Clear();
     holdUntilNextInput_ = false;
+    toldDroppedLines_ = false;
     view_.ShowChatLinkState(true);
     view_.StartConnect();
 }
 
 void ChatSession::DisconnectChat()
 {
+    ++linkEpoch_;
+    pendingNicknameCaption_.reset();
     for (std::size_t i = 0; i < joinedChannels_.size(); ++i) {
         view_.DeleteAllUserItems(joinedChannels_[i].page);
-        joinedChannels_[i].users.clear();
+        ClearUsers(joinedChannels_[i]);
     }
     const std::string line = Line(StatusTexts::DisconnectedFromServer);
     view_.AppendToStatus(line, ChatStyle::Alert);
@@ -76,7 +89,14 @@ void ChatSession::ChatInput(std::string_view bytes)
 {
     holdUntilNextInput_ = false;
     chatBuffer_.Append(bytes);
+    if (chatBuffer_.TakeDroppedLines() > 0 && !toldDroppedLines_) {
+        view_.AppendToStatus(Line("Too many lines waiting: further lines from the server were dropped."),
+                             ChatStyle::Alert);
+        toldDroppedLines_ = true;
+    }
     ProcessChatBuffer();
+    if (!chatBuffer_.HasCompleteLine())
+        toldDroppedLines_ = false;
 }
 
 void ChatSession::ChatLost() { DisconnectChat(); }

@@ -1,5 +1,6 @@
 #include "chatui/ChannelListDlg.h"
 
+#include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
 #include "chatui/WindowSystem.h"
 
@@ -21,7 +22,7 @@ public:
         if (item < 0 || static_cast<size_t>(item) >= rows_.size())
             return wxString();
         const ChannelListDlg::Row& row = rows_[item];
-        return DisplayText(column == 0 ? row.channel : column == 1 ? row.users : row.topic);
+        return BytesToWx(column == 0 ? row.channel : column == 1 ? row.users : row.topic);
     }
 
 private:

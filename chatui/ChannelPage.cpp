@@ -4,7 +4,9 @@
 
 #include "app/UserSettings.h"
 #include "chatui/ChatCtrl.h"
+#include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
+#include "chatui/InputLineKeys.h"
 
 wxBEGIN_EVENT_TABLE(ChannelPage, wxPanel)
     EVT_TREE_ITEM_ACTIVATED(ChannelPage::ID_USER_LIST, ChannelPage::OnItemActivated)
@@ -52,7 +54,20 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
     splitter_->SetSashGravity(1.0);
 
     root_ = userList_->AddRoot("Root");
+
+    inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, [this] {
+        std::vector<std::string> nicks;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = userList_->GetFirstChild(root_, cookie); item.IsOk();
+             item = userList_->GetNextChild(root_, cookie)) {
+            const std::string line = WxToBytes(userList_->GetItemText(item));
+            nicks.emplace_back(NickOfUserLine(line));
+        }
+        return nicks;
+    });
 }
+
+ChannelPage::~ChannelPage() = default;
 
 void ChannelPage::AppendChatText(const std::string& text, const wxTextAttr& style)
 {
@@ -65,13 +80,13 @@ void ChannelPage::AppendChatText(const std::string& text, const wxTextAttr& styl
 
 wxTreeItemId ChannelPage::AddUserLine(const std::string& text)
 {
-    return userList_->AppendItem(root_, DisplayText(text));
+    return userList_->AppendItem(root_, BytesToWx(text));
 }
 
 void ChannelPage::SetUserLineText(wxTreeItemId item, const std::string& text)
 {
     if (item.IsOk())
-        userList_->SetItemText(item, DisplayText(text));
+        userList_->SetItemText(item, BytesToWx(text));
 }
 
 void ChannelPage::DeleteUserLine(wxTreeItemId item)

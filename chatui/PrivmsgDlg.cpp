@@ -5,7 +5,9 @@
 
 #include "app/UserSettings.h"
 #include "chatui/ChatCtrl.h"
+#include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
+#include "chatui/InputLineKeys.h"
 #include "chatui/WindowSystem.h"
 
 wxBEGIN_EVENT_TABLE(PrivmsgDlg, wxDialog)
@@ -35,7 +37,12 @@ PrivmsgDlg::PrivmsgDlg(ChatWindowHost* host, wxWindow* parent, wxWindowID id, co
     commandEdit_->SetFont(InputLineFont());
     SetMinSize(wxSize(150, 150));
     commandEdit_->SetFocus();
+    inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, [this] {
+        return std::vector<std::string>{WxToBytes(BytesToWx(nickname_))};
+    });
 }
+
+PrivmsgDlg::~PrivmsgDlg() = default;
 
 void PrivmsgDlg::AppendChatText(const std::string& text, const wxTextAttr& style, bool attention)
 {
@@ -53,7 +60,7 @@ void PrivmsgDlg::AppendChatText(const std::string& text, const wxTextAttr& style
 void PrivmsgDlg::SetNickname(const std::string& nick)
 {
     nickname_ = nick;
-    SetTitle(DisplayText(nick));
+    SetTitle(BytesToWx(nick));
 }
 
 void PrivmsgDlg::OnClose(wxCloseEvent&)

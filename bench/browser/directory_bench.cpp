@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/GlobalLinkUpdate.h"
 #include "browser/ServerDirectory.h"
 
 namespace {
@@ -72,8 +73,40 @@ void BM_RemoveAllInOneRun(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+struct CountingSink : GlobalLinkSink {
+    void QueryServer(int) override { ++queries; }
+    void DeleteServerRows(const std::vector<int32_t>& rows) override { deleted += rows.size(); }
+    void DirectoryFull() override {}
+    size_t queries = 0, deleted = 0;
+};
+
+// A global server removing servers with a change between every two
+// removals, as messages: the burst of range(1) removals out of range(0)
+// servers that all have rows, spread over the whole list.
+void BM_RemovalBurstBetweenChanges(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int burst = static_cast<int>(state.range(1));
+    std::vector<GlobalMessage> messages;
+    for (int k = 0; k < burst; ++k) {
+        messages.push_back({GlobalMessage::Removed, static_cast<int32_t>(static_cast<int64_t>(k) * n / burst), "", ""});
+        messages.push_back({GlobalMessage::Changed, static_cast<int32_t>(n - 1 - k), "", ""});
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        ServerDirectory d;
+        Fill(d, n);
+        CountingSink sink;
+        state.ResumeTiming();
+        ApplyGlobalMessages(d, messages, sink, 1000000);
+        benchmark::DoNotOptimize(sink.deleted);
+    }
+    state.SetItemsProcessed(state.iterations() * burst);
+}
+
 }  // namespace
 
+BENCHMARK(BM_RemovalBurstBetweenChanges)->Args({50000, 10000})->Args({200000, 200000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnnounceAndFind)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveOneByOneFromTheFront)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveAllInOneRun)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

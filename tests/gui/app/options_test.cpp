@@ -255,8 +255,9 @@ TEST_F(OptionsTest, BrowseAsksForVandorExeAndStoresItsFolderWithASlash)
     Ctrl<wxTextCtrl>(dlg, "PathEdit")->SetValue("/kept/");
     wxTEST_DIALOG(Click(Ctrl<wxButton>(dlg, "ButtonBrowse")), ExpectBrowseDialog());
     EXPECT_EQ(Ctrl<wxTextCtrl>(dlg, "PathEdit")->GetValue(), "/kept/") << "cancelling changes nothing";
-    if (!wxDirExists("C:\\Program Files\\Vandor"))
+    if (!wxDirExists("C:\\Program Files\\Vandor")) {
         EXPECT_EQ(OptionsDlg::BrowseStartFolder(), wxGetHomeDir());
+    }
     EXPECT_EQ(OptionsDlg::FolderOfChosenFile("/home/ann/Games/Vandor/Vandor.exe"), "/home/ann/Games/Vandor/");
     EXPECT_EQ(OptionsDlg::FolderOfChosenFile("/Vandor.exe"), "/");
 }
