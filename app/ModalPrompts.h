@@ -3,14 +3,15 @@
 // text prompts, file dialogs), so that Exit can close them first: each runs
 // its own event loop inside the handler that opened it, and the main window
 // can only go once those handlers have returned.
+#include <wx/event.h>
 #include <wx/modalhook.h>
 
 #include <vector>
 
-class ModalPrompts : public wxModalDialogHook {
+class ModalPrompts : public wxEvtHandler, public wxModalDialogHook {
 public:
     ModalPrompts() { Register(); }
-    ~ModalPrompts() override { Unregister(); }
+    ~ModalPrompts() override;
 
     bool AnyOpen() const { return !open_.empty(); }
     // Closes every open prompt as if the user had cancelled it.
@@ -21,5 +22,10 @@ protected:
     void Exit(wxDialog* dialog) override;
 
 private:
+    // Another hook may answer a prompt without showing it; no Exit follows
+    // then, so a prompt also leaves the list when it is destroyed.
+    void OnDialogDestroyed(wxWindowDestroyEvent& event);
+    void Forget(wxDialog* dialog);
+
     std::vector<wxDialog*> open_;
 };
