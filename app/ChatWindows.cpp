@@ -125,23 +125,6 @@ ChannelPage* ChatWindows::CurrentPage() const
     return dynamic_cast<ChannelPage*>(frame_.ChatNotebook()->GetCurrentPage());
 }
 
-const wxTextAttr& ChatWindows::StyleOf(ChatStyle style) const
-{
-    switch (style) {
-    case ChatStyle::Event:
-        return frame_.EventStyle;
-    case ChatStyle::Notice:
-        return frame_.NoticeStyle;
-    case ChatStyle::Alert:
-        return frame_.AlertStyle;
-    case ChatStyle::Action:
-        return frame_.ActionStyle;
-    case ChatStyle::Message:
-        break;
-    }
-    return frame_.MessageStyle;
-}
-
 void ChatWindows::ChannelListClosing(ChannelListDlg* dlg)
 {
     if (dlg == channelList_)
@@ -197,7 +180,7 @@ void ChatWindows::ShowOptionsDialog()
 
 void ChatWindows::AppendToStatus(const std::string& text, ChatStyle style)
 {
-    statusWindow_->AppendChatText(text, StyleOf(style));
+    statusWindow_->AppendChatText(text, style);
 }
 
 bool ChatWindows::HasCurrentPage() const
@@ -208,7 +191,7 @@ bool ChatWindows::HasCurrentPage() const
 void ChatWindows::AppendToCurrentPage(const std::string& text, ChatStyle style)
 {
     if (ChannelPage* page = CurrentPage())
-        page->AppendChatText(text, StyleOf(style));
+        page->AppendChatText(text, style);
 }
 
 PageHandle ChatWindows::CreateNotificationPage()
@@ -229,7 +212,7 @@ PageHandle ChatWindows::CreateChannelPage(const std::string& name)
 
 void ChatWindows::AppendToPage(PageHandle page, const std::string& text, ChatStyle style)
 {
-    PageOf(page)->AppendChatText(text, StyleOf(style));
+    PageOf(page)->AppendChatText(text, style);
 }
 
 void ChatWindows::DestroyPage(PageHandle handle)
@@ -299,7 +282,7 @@ void ChatWindows::RenamePrivateWindow(PrivateWindowHandle window, const std::str
 void ChatWindows::AppendToPrivate(PrivateWindowHandle window, const std::string& text, ChatStyle style,
                                   bool attention)
 {
-    WindowOf(window)->AppendChatText(text, StyleOf(style), attention);
+    WindowOf(window)->AppendChatText(text, style, attention);
     if (attention)
         attention_->PrivateLineArrived(WindowOf(window));
 }

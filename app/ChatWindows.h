@@ -21,7 +21,6 @@ class ServerDlg;
 class ChannelPage;
 class ChannelListDlg;
 class PrivmsgDlg;
-class wxTextAttr;
 class ChatAttention;
 
 class ChatWindows : public ChatView, public ChatSettings {
@@ -39,7 +38,6 @@ public:
     ChatLinkPort& Link() { return *socket_; }
     ChannelPage* CurrentPage() const;
     ChannelPage* NotificationPage() const { return notificationPage_; }
-    const wxTextAttr& StyleOf(ChatStyle style) const;
     // Desktop notifications and the tray's count of unread conversations.
     ChatAttention* Attention() const { return attention_.get(); }
 

@@ -18,6 +18,8 @@ void VandorClientFrm::ShowGlobalLinkState(bool connectingOrConnected)
 
 void VandorClientFrm::ShowAlertLine(const std::string& text, bool createPage)
 {
+    // The chat session's rule and time stamp, so that every shown line has
+    // the same.
     chat_->ShowAlertLine(text, createPage);
 }
 

@@ -2,6 +2,7 @@
 
 #include <wx/sizer.h>
 
+#include "app/WxFonts.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatWindowSupport.h"
 #include "chatui/WindowSystem.h"
@@ -29,7 +30,7 @@ ChatBoxDlg::ChatBoxDlg(wxWindow* parent, wxWindowID id, const wxString& title, c
     sizer->Fit(this);
     sizer->SetSizeHints(this);
     Center();
-    commandEdit_->SetFont(InputLineFont());
+    commandEdit_->SetFont(ChatFont());
     commandEdit_->SetFocus();
     inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, std::move(nicks));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/WxFonts.h"
 #include "chatui/ChatColours.h"
 #include "chatui/FreedMemory.h"
 
@@ -14,6 +15,8 @@ constexpr long kWindowStyle = wxVSCROLL | wxALWAYS_SHOW_SB | wxWANTS_CHARS | wxF
                               wxBORDER_THEME;
 // Laid-out characters kept for lines around the view (about 12 bytes each).
 constexpr size_t kMaxLayoutChars = 4 << 20;
+// Below this a view's text is not worth a walk over the heap when it goes.
+constexpr size_t kTrimAfterBytes = 4 << 20;
 
 }  // namespace
 
@@ -43,7 +46,7 @@ ChatCtrl::ChatCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, pos, size, kWindowStyle, name);
     SetBackgroundColour(*wxWHITE);
-    SetFont(ChatFonts::ChatFont());
+    SetFont(ChatFont());
     SetCursor(wxCursor(wxCURSOR_IBEAM));
 
     rowHeight_ = fonts_.RowHeight();
@@ -55,18 +58,19 @@ ChatCtrl::~ChatCtrl()
 {
     // A page that held a long conversation gives its memory back now, not
     // when the allocator next happens to trim.
+    const bool big = store_.MemoryBytes() > kTrimAfterBytes;
     store_.Clear();
     ReleaseLayouts();
-    ReleaseFreedMemory();
+    if (big)
+        ReleaseFreedMemory();
 }
 
 // --- appending ---
 
-void ChatCtrl::AppendChatText(const std::string& text, const wxTextAttr& style, char resetCode,
+void ChatCtrl::AppendChatText(const std::string& text, ChatStyle style, char resetCode,
                               FollowFrom followFrom, const std::function<void(const std::string&)>& onPiece)
 {
-    const wxColour c = style.HasTextColour() ? style.GetTextColour() : *wxBLACK;
-    const ChatRgb caller{c.Red(), c.Green(), c.Blue()};
+    const ChatRgb caller = StyleColour(style);
     bool follow = false;
     if (followFrom == FollowFrom::Snapshot) {
         follow = ScrollAtEndOrUnsized(snapshot_);
@@ -114,6 +118,7 @@ void ChatCtrl::RefreshIfVisible(size_t line)
 
 void ChatCtrl::Clear()
 {
+    const bool big = store_.MemoryBytes() > kTrimAfterBytes;
     store_.Clear();
     ReleaseLayouts();
     rows_.assign(store_.LineCount(), 0);
@@ -123,7 +128,8 @@ void ChatCtrl::Clear()
     anchor_ = caret_ = {};
     selecting_ = false;
     snapshot_.position = snapshot_.maximum - static_cast<int>(snapshot_.page);
-    ReleaseFreedMemory();
+    if (big)
+        ReleaseFreedMemory();
     UpdateScrollbar();
     Refresh();
 }

@@ -17,8 +17,3 @@ void FollowEndAfterResize(ChatCtrl* ctrl)
     if (ScrollAtEndOrUnsized(ctrl->ReadScrollInfo()))
         ctrl->RequestScrollToEnd();
 }
-
-wxFont InputLineFont()
-{
-    return wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
-}

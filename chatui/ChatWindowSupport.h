@@ -17,6 +17,3 @@ void EnterInputLine(wxTextCtrl* input, const std::function<InputLineOutcome(cons
 // The resize rule of the status and private windows: a view at the end (or
 // without room yet) is scrolled to the end after the new size is applied.
 void FollowEndAfterResize(ChatCtrl* ctrl);
-
-// The font of input lines: 10 points, default family.
-wxFont InputLineFont();

@@ -23,7 +23,7 @@ PrivmsgDlg::PrivmsgDlg(ChatWindowHost* host, wxWindow* parent, wxWindowID id, co
     SetMinSize(wxSize(150, 150));
 }
 
-void PrivmsgDlg::AppendChatText(const std::string& text, const wxTextAttr& style, bool attention)
+void PrivmsgDlg::AppendChatText(const std::string& text, ChatStyle style, bool attention)
 {
     const bool log = host_ && host_->Settings().LogPrivateChat;
     std::function<void(const std::string&)> onPiece;

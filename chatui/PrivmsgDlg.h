@@ -4,6 +4,7 @@
 // tells the host and destroys the window.
 #include <string>
 
+#include "chat/ChatStyle.h"
 #include "chatui/ChatBoxDlg.h"
 
 class PrivmsgDlg : public ChatBoxDlg {
@@ -20,7 +21,7 @@ public:
     // the view is at the end at this moment; logs each written piece under
     // the nickname when "Log Private Chat" is on. With `attention`, a window
     // that is not the active one asks for the user's attention.
-    void AppendChatText(const std::string& text, const wxTextAttr& style, bool attention);
+    void AppendChatText(const std::string& text, ChatStyle style, bool attention);
 
     // The peer's nickname (bytes); also the window title.
     void SetNickname(const std::string& nick);

@@ -17,7 +17,7 @@ ServerDlg::ServerDlg(wxWindow* parent, ChatWindowHost* host, wxWindowID id, cons
 {
 }
 
-void ServerDlg::AppendChatText(const std::string& text, const wxTextAttr& style)
+void ServerDlg::AppendChatText(const std::string& text, ChatStyle style)
 {
     ChatBox()->AppendChatText(text, style, kPrivateResetCode, ChatCtrl::FollowFrom::LiveView);
 }

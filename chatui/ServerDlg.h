@@ -4,6 +4,7 @@
 // so its text stays.
 #include <string>
 
+#include "chat/ChatStyle.h"
 #include "chatui/ChatBoxDlg.h"
 
 class ServerDlg : public ChatBoxDlg {
@@ -18,7 +19,7 @@ public:
 
     // Writes a piece of chat text (reset code 0x11); follows the end when
     // the view is at the end at this moment. Nothing is logged.
-    void AppendChatText(const std::string& text, const wxTextAttr& style);
+    void AppendChatText(const std::string& text, ChatStyle style);
 
 private:
     InputLineOutcome InputEntered(const std::string& value) override;

@@ -116,7 +116,7 @@ int RunScenario(const std::string& mode, size_t n)
         ++paints;
         e.Skip();
     });
-    const wxTextAttr style(wxColour(0, 0, 0));
+    const ChatStyle style = ChatStyle::Message;
 
     if (mode == "up") {
         // The user has read back a little: wheel up from the end.
@@ -230,13 +230,13 @@ int RunScenario(const std::string& mode, size_t n)
     return 0;
 }
 
-int RunAll(const char* self)
+int RunAll()
 {
     int status = 0;
     for (const char* n : {"100000", "1000000"})
         for (const char* mode : {"end", "up"})
-            status |= bench::RunFreshProcess(self, {mode, n});
-    status |= bench::RunFreshProcess(self, {"clear", "1200000"});
+            status |= bench::RunFreshProcess({mode, n});
+    status |= bench::RunFreshProcess({"clear", "1200000"});
     return status;
 }
 
@@ -247,7 +247,7 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 int main(int argc, char** argv)
 {
     if (argc < 3)
-        return RunAll(argv[0]);
+        return RunAll();
     const std::string mode = argv[1];
     const size_t n = std::strtoul(argv[2], nullptr, 10);
     if ((mode != "end" && mode != "up" && mode != "clear") || n < 10) {
