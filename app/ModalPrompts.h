@@ -3,6 +3,7 @@
 // text prompts, file dialogs), so that Exit can close them first: each runs
 // its own event loop inside the handler that opened it, and the main window
 // can only go once those handlers have returned.
+#include <wx/dialog.h>
 #include <wx/modalhook.h>
 
 #include <vector>
@@ -21,5 +22,7 @@ protected:
     void Exit(wxDialog* dialog) override;
 
 private:
-    std::vector<wxDialog*> open_;
+    // As windows: a prompt that was answered without being shown stays
+    // listed, and is only compared, never used, once it is gone.
+    std::vector<wxWindow*> open_;
 };
