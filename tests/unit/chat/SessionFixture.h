@@ -31,7 +31,7 @@ inline ChatClock FixedClock()
 class SessionFixture : public testing::Test {
 protected:
     RecordingView view{kStamp};
-    ChatSession session{view, FixedClock()};
+    ChatSession session{view, view, view, FixedClock()};
 
     void TearDown() override { EXPECT_THAT(view.violations, testing::IsEmpty()); }
 
