@@ -29,6 +29,20 @@ int32_t ServerDirectory::RowOf(int index) const
     return rows_.Contains(slot) ? static_cast<int32_t>(rows_.RankOf(slot)) : -1;
 }
 
+ServerDirectory::Handle ServerDirectory::HandleOf(int index) const
+{
+    const uint32_t slot = SlotOf(index);
+    return static_cast<Handle>(generation_[slot]) << 32 | slot;
+}
+
+ServerRecord* ServerDirectory::RecordOf(Handle handle)
+{
+    const auto slot = static_cast<uint32_t>(handle);
+    if (slot >= records_.size() || generation_[slot] != static_cast<uint32_t>(handle >> 32))
+        return nullptr;
+    return records_[slot].get();
+}
+
 int ServerDirectory::FindServerByAddress(std::string_view address, std::string_view port) const
 {
     auto it = byAddress_.find(AddressKey(address, port));
@@ -65,6 +79,8 @@ int ServerDirectory::AddServer(int32_t id, std::string address, std::string port
         slot = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
         links_.emplace_back();
+        if (generation_.size() < records_.size())
+            generation_.push_back(0);
     }
     auto record = std::make_unique<ServerRecord>();
     record->id = id;
@@ -126,6 +142,7 @@ void ServerDirectory::RemoveSlot(uint32_t slot)
         rows_.Erase(slot);
     order_.Erase(slot);
     records_[slot].reset();
+    ++generation_[slot];
     freeSlots_.push_back(slot);
 }
 
@@ -151,6 +168,10 @@ void ServerDirectory::RemoveServers(std::vector<int> indexes)
 
 void ServerDirectory::ClearServers()
 {
+    // Slots are used again from the first: no handle of now may name a
+    // record of then.
+    for (uint32_t& g : generation_)
+        ++g;
     records_.clear();
     links_.clear();
     freeSlots_.clear();

@@ -47,6 +47,13 @@ public:
     // The record's row, or -1. Precondition: 0 <= index < Count().
     int32_t RowOf(int index) const;
 
+    // A number that names the record for as long as it lives and no other
+    // record ever after. Precondition: 0 <= index < Count().
+    using Handle = uint64_t;
+    Handle HandleOf(int index) const;
+    // The record it names, or null once that record is gone.
+    ServerRecord* RecordOf(Handle handle);
+
     // First record whose address and port equal these bytes, else -1.
     int FindServerByAddress(std::string_view address, std::string_view port) const;
     // First record with this id, else -1.
@@ -97,6 +104,7 @@ private:
     std::vector<std::unique_ptr<ServerRecord>> records_;  // slot -> record, null when free
     std::vector<Links> links_;                             // slot -> its places in the chains
     std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> generation_;  // slot -> how often it was freed
     OrderIndex order_;  // the sequence
     OrderIndex rows_;   // the records with a row, in row order
 
