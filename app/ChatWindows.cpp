@@ -3,8 +3,10 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+#include "app/ChatAttention.h"
 #include "app/FrameIds.h"
 #include "app/VandorClientFrm.h"
+#include "app/WxTextBytes.h"
 #include "chat/ChatSession.h"
 #include "chatui/ChannelListDlg.h"
 #include "chatui/ChannelPage.h"
@@ -12,27 +14,52 @@
 #include "chatui/PrivmsgDlg.h"
 #include "chatui/ServerDlg.h"
 
-namespace {
-
-wxString Shown(const std::string& bytes)
-{
-    return wxString::FromUTF8(bytes.data(), bytes.size());
-}
-
-}  // namespace
-
 ChatWindows::ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoints)
     : frame_(frame), endpoints_(endpoints)
 {
-    socket_ = new wxSocketClient(wxSOCKET_NONE);
-    socket_->SetEventHandler(frame, ID_CHAT_SOCKET);
-    socket_->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG);
-    socket_->Notify(true);
+    // The socket hands what happens on the link straight to the session.
+    ChatSocket::Handlers handlers;
+    handlers.connected = [this] {
+        if (ChatSession* chat = frame_.Chat())
+            chat->ChatConnected();
+    };
+    handlers.input = [this](std::string_view bytes) {
+        if (ChatSession* chat = frame_.Chat())
+            chat->ChatInput(bytes);
+    };
+    handlers.lost = [this] {
+        if (ChatSession* chat = frame_.Chat())
+            chat->ChatLost();
+    };
+    handlers.overflow = [this] {
+        if (ChatSession* chat = frame_.Chat(); chat && statusWindow_)
+            AppendToStatus("\r\n" + chat->ChatTimestamp() +
+                               "Too many lines waiting to be sent: further lines were not sent.",
+                           ChatStyle::Alert);
+    };
+    socket_ = std::make_unique<ChatSocket>(frame, ID_CHAT_SOCKET, std::move(handlers));
 
     // No parent: the status window is a window of its own; the main window
     // owns it as an object and destroys it at shut-down.
     statusWindow_ = new ServerDlg(nullptr, &frame, 1, "Dialog", wxDefaultPosition, wxDefaultSize,
                                   frame.GetWindowStyleFlag());
+
+    // A click on a notification brings its conversation to the front.
+    attention_ = std::make_unique<ChatAttention>(frame, [this](const ChatNotice& notice) {
+        ChatSession* chat = frame_.Chat();
+        if (!chat)
+            return;
+        if (notice.privateConversation) {
+            chat->ShowPrivateWindow(notice.conversation);
+            return;
+        }
+        frame_.OpenFromTray();
+        if (const auto entry = FindChannel(chat->JoinedChannels(), notice.conversation)) {
+            const int index = frame_.ChatNotebook()->GetPageIndex(PageOf(chat->JoinedChannels()[*entry].page));
+            if (index != wxNOT_FOUND)
+                frame_.ChatNotebook()->SetSelection(static_cast<size_t>(index));
+        }
+    });
 }
 
 ChatWindows::~ChatWindows()
@@ -58,11 +85,8 @@ void ChatWindows::DestroyWindows()
 
 void ChatWindows::CloseSocket()
 {
-    if (socket_) {
-        socket_->Notify(false);
+    if (socket_)
         socket_->Destroy();
-        socket_ = nullptr;
-    }
 }
 
 PageHandle ChatWindows::HandleOf(ChannelPage* page)
@@ -101,23 +125,6 @@ ChannelPage* ChatWindows::CurrentPage() const
     return dynamic_cast<ChannelPage*>(frame_.ChatNotebook()->GetCurrentPage());
 }
 
-const wxTextAttr& ChatWindows::StyleOf(ChatStyle style) const
-{
-    switch (style) {
-    case ChatStyle::Event:
-        return frame_.EventStyle;
-    case ChatStyle::Notice:
-        return frame_.NoticeStyle;
-    case ChatStyle::Alert:
-        return frame_.AlertStyle;
-    case ChatStyle::Action:
-        return frame_.ActionStyle;
-    case ChatStyle::Message:
-        break;
-    }
-    return frame_.MessageStyle;
-}
-
 void ChatWindows::ChannelListClosing(ChannelListDlg* dlg)
 {
     if (dlg == channelList_)
@@ -139,27 +146,20 @@ bool ChatWindows::IsConnected() const
 
 void ChatWindows::Write(const std::string& bytes)
 {
-    if (IsConnected())
-        socket_->Write(bytes.data(), static_cast<wxUint32>(bytes.size()));
+    socket_->Write(bytes);
 }
 
-std::string_view ChatWindows::ReadChat()
+void ChatWindows::HandleSocketEvent(wxSocketEvent& event)
 {
-    // One read per notification: further waiting bytes raise further
-    // notifications, so other events get their turn during a flood. A read
-    // of 64 KiB carries hundreds of lines, so the costs paid once per
-    // notification (scrolling the page to its end, the loop) are shared.
-    readBuffer_.resize(64 * 1024);
-    socket_->Read(readBuffer_.data(), static_cast<wxUint32>(readBuffer_.size()));
-    return std::string_view(readBuffer_.data(), socket_->LastReadCount());
+    socket_->HandleEvent(event);
 }
 
 void ChatWindows::StartConnect()
 {
     wxIPV4address address;
-    address.Hostname(wxString::FromUTF8(endpoints_.host));
+    address.Hostname(BytesToWx(endpoints_.host));
     address.Service(endpoints_.chatPort);
-    socket_->Connect(address, false);
+    socket_->StartConnect(address);
 }
 
 void ChatWindows::CloseLink()
@@ -203,7 +203,7 @@ void ChatWindows::ShowOptionsDialog()
 
 void ChatWindows::AppendToStatus(const std::string& text, ChatStyle style)
 {
-    statusWindow_->AppendChatText(text, StyleOf(style));
+    statusWindow_->AppendChatText(text, style);
 }
 
 bool ChatWindows::HasCurrentPage() const
@@ -214,7 +214,7 @@ bool ChatWindows::HasCurrentPage() const
 void ChatWindows::AppendToCurrentPage(const std::string& text, ChatStyle style)
 {
     if (ChannelPage* page = CurrentPage())
-        page->AppendChatText(text, StyleOf(style));
+        page->AppendChatText(text, style);
 }
 
 PageHandle ChatWindows::CreateNotificationPage()
@@ -229,13 +229,13 @@ PageHandle ChatWindows::CreateNotificationPage()
 PageHandle ChatWindows::CreateChannelPage(const std::string& name)
 {
     auto* page = new ChannelPage(frame_.ChatNotebook(), &frame_, name);
-    frame_.ChatNotebook()->AddPage(page, Shown(name), true);
+    frame_.ChatNotebook()->AddPage(page, BytesToWx(name), true);
     return HandleOf(page);
 }
 
 void ChatWindows::AppendToPage(PageHandle page, const std::string& text, ChatStyle style)
 {
-    PageOf(page)->AppendChatText(text, StyleOf(style));
+    PageOf(page)->AppendChatText(text, style);
 }
 
 void ChatWindows::DestroyPage(PageHandle handle)
@@ -277,6 +277,7 @@ PrivateWindowHandle ChatWindows::CreatePrivateWindow(const std::string& nick, bo
     auto* window = new PrivmsgDlg(&frame_);
     window->SetIcon(frame_.ClientIcon());
     window->SetNickname(nick);
+    attention_->WatchPrivateWindow(window);
     if (minimised)
         window->Iconize(true);
     window->Show();
@@ -304,7 +305,20 @@ void ChatWindows::RenamePrivateWindow(PrivateWindowHandle window, const std::str
 void ChatWindows::AppendToPrivate(PrivateWindowHandle window, const std::string& text, ChatStyle style,
                                   bool attention)
 {
-    WindowOf(window)->AppendChatText(text, StyleOf(style), attention);
+    WindowOf(window)->AppendChatText(text, style, attention);
+    if (attention)
+        attention_->PrivateLineArrived(WindowOf(window));
+}
+
+void ChatWindows::ChatMessageArrived(const std::string& sender, const std::string& target, const std::string& text,
+                                     bool action)
+{
+    bool active = frame_.IsActive();
+    if (ChatSession* chat = frame_.Chat(); chat && !target.empty() && target.front() != '#') {
+        const auto found = FindPrivateWindow(chat->PrivateWindows(), sender);
+        active = found && WindowOf(chat->PrivateWindows()[*found].window)->IsActive();
+    }
+    attention_->MessageArrived(sender, target, text, action, active);
 }
 
 // --- the channel list window ---
@@ -344,13 +358,13 @@ void ChatWindows::RaiseChannelList()
 
 std::optional<std::string> ChatWindows::AskText(const std::string& caption, const std::string& message)
 {
-    wxTextEntryDialog dlg(&frame_, Shown(message), Shown(caption), "", wxOK | wxCANCEL | wxCENTRE);
+    wxTextEntryDialog dlg(&frame_, BytesToWx(message), BytesToWx(caption), "", wxOK | wxCANCEL | wxCENTRE);
     if (dlg.ShowModal() != wxID_OK)
         return std::nullopt;
-    return std::string(dlg.GetValue().utf8_str());
+    return WxToBytes(dlg.GetValue());
 }
 
 void ChatWindows::ShowError(const std::string& text)
 {
-    wxMessageBox(Shown(text), "Error", wxOK | wxICON_EXCLAMATION, &frame_);
+    wxMessageBox(BytesToWx(text), "Error", wxOK | wxICON_EXCLAMATION, &frame_);
 }

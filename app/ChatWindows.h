@@ -6,9 +6,11 @@
 // that the main window owns.
 #include <wx/socket.h>
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "app/ChatSocket.h"
 #include "app/ServerEndpoints.h"
 #include "chat/ChatView.h"
 
@@ -17,7 +19,7 @@ class ServerDlg;
 class ChannelPage;
 class ChannelListDlg;
 class PrivmsgDlg;
-class wxTextAttr;
+class ChatAttention;
 
 class ChatWindows : public ChatView {
 public:
@@ -27,12 +29,13 @@ public:
     // Created hidden with the main window; lives as long as it does.
     ServerDlg* StatusWindow() const { return statusWindow_; }
     ChannelListDlg* ChannelList() const { return channelList_; }
-    wxSocketClient* Socket() const { return socket_; }
-    // One read of what the chat socket has waiting; valid until the next read.
-    std::string_view ReadChat();
+    // The chat socket's notifications (the main window receives them).
+    void HandleSocketEvent(wxSocketEvent& event);
+    const ChatSocket& Socket() const { return *socket_; }
     ChannelPage* CurrentPage() const;
     ChannelPage* NotificationPage() const { return notificationPage_; }
-    const wxTextAttr& StyleOf(ChatStyle style) const;
+    // Desktop notifications and the tray's count of unread conversations.
+    ChatAttention* Attention() const { return attention_.get(); }
 
     // Window notifications.
     void ChannelListClosing(ChannelListDlg* dlg);
@@ -76,6 +79,8 @@ public:
     void RenamePrivateWindow(PrivateWindowHandle window, const std::string& nick) override;
     void AppendToPrivate(PrivateWindowHandle window, const std::string& text, ChatStyle style,
                          bool attention) override;
+    void ChatMessageArrived(const std::string& sender, const std::string& target, const std::string& text,
+                            bool action) override;
     bool IsChannelListOpen() const override;
     void OpenChannelList() override;
     void AddChannelRow(const std::string& channel, const std::string& users, const std::string& topic) override;
@@ -87,9 +92,9 @@ public:
 private:
     VandorClientFrm& frame_;
     ServerEndpoints endpoints_;
-    wxSocketClient* socket_ = nullptr;
-    std::vector<char> readBuffer_;
+    std::unique_ptr<ChatSocket> socket_;
     ServerDlg* statusWindow_ = nullptr;
     ChannelPage* notificationPage_ = nullptr;
     ChannelListDlg* channelList_ = nullptr;
+    std::unique_ptr<ChatAttention> attention_;
 };

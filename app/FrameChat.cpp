@@ -36,11 +36,6 @@ bool VandorClientFrm::ChatConnected() const
     return chatWindows_->IsConnected();
 }
 
-void VandorClientFrm::WriteChat(const std::string& bytes)
-{
-    chatWindows_->Write(bytes);
-}
-
 void VandorClientFrm::ConnectChat()
 {
     chat_->ConnectChat();
@@ -53,24 +48,7 @@ void VandorClientFrm::DisconnectChat()
 
 void VandorClientFrm::OnChatSocketEvent(wxSocketEvent& event)
 {
-    switch (event.GetSocketEvent()) {
-    case wxSOCKET_INPUT: {
-        // The session copies the bytes before it handles any line, so a
-        // nested read from a dialog's event loop may reuse the buffer.
-        std::string_view bytes = chatWindows_->ReadChat();
-        if (!bytes.empty())
-            chat_->ChatInput(bytes);
-        break;
-    }
-    case wxSOCKET_CONNECTION:
-        chat_->ChatConnected();
-        break;
-    case wxSOCKET_LOST:
-        chat_->ChatLost();
-        break;
-    default:
-        break;
-    }
+    chatWindows_->HandleSocketEvent(event);
 }
 
 void VandorClientFrm::OnChannelList(wxCommandEvent&)
@@ -98,6 +76,7 @@ void VandorClientFrm::OnPageClose(wxAuiNotebookEvent& event)
     auto* page = dynamic_cast<ChannelPage*>(chatNotebook_->GetPage(static_cast<size_t>(event.GetSelection())));
     if (page) {
         chatWindows_->PageClosing(page);
+        chatLogs_.Flush();
         chat_->ChannelPageClosed(ChatWindows::HandleOf(page), page->ChannelName(), page->IsNotification());
     }
     event.Skip();
@@ -113,29 +92,22 @@ void VandorClientFrm::OnPageChanged(wxAuiNotebookEvent& event)
 
 void VandorClientFrm::LogChatText(const std::string& name, const std::string& piece)
 {
-    ::LogChatText(name, piece);
+    chatLogs_.Append(name, piece);
 }
 
-InputLineResult VandorClientFrm::InputLineEntered(ChatWindowKind kind, wxWindow* window, const std::string& target,
-                                                  const std::string& value)
+InputLineOutcome VandorClientFrm::StatusInputEntered(const std::string& value)
 {
-    InputLineOutcome outcome;
-    switch (kind) {
-    case ChatWindowKind::Status:
-        outcome = chat_->StatusInputEntered(value);
-        break;
-    case ChatWindowKind::Private:
-        outcome = chat_->PrivateInputEntered(ChatWindows::HandleOf(static_cast<PrivmsgDlg*>(window)), target,
-                                             value);
-        break;
-    case ChatWindowKind::Channel: {
-        auto* page = static_cast<ChannelPage*>(window);
-        outcome = chat_->ChannelInputEntered(ChatWindows::HandleOf(page), page->ChannelName(),
-                                             page->IsNotification(), value);
-        break;
-    }
-    }
-    return InputLineResult{outcome.clear, outcome.focus};
+    return chat_->StatusInputEntered(value);
+}
+
+InputLineOutcome VandorClientFrm::PrivateInputEntered(PrivmsgDlg* window, const std::string& value)
+{
+    return chat_->PrivateInputEntered(ChatWindows::HandleOf(window), window->GetNickname(), value);
+}
+
+InputLineOutcome VandorClientFrm::ChannelInputEntered(ChannelPage* page, const std::string& value)
+{
+    return chat_->ChannelInputEntered(ChatWindows::HandleOf(page), page->ChannelName(), page->IsNotification(), value);
 }
 
 void VandorClientFrm::PrivateChatRequested(ChannelPage* page, wxTreeItemId item)
@@ -147,6 +119,7 @@ void VandorClientFrm::PrivateChatRequested(ChannelPage* page, wxTreeItemId item)
 void VandorClientFrm::PrivateWindowClosing(PrivmsgDlg* window)
 {
     chat_->PrivateWindowClosed(ChatWindows::HandleOf(window));
+    chatLogs_.Flush();
 }
 
 void VandorClientFrm::ChannelRowActivated(const std::string& channel)

@@ -10,6 +10,8 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <wx/stopwatch.h>
+
 #include <array>
 #include <memory>
 
@@ -17,15 +19,18 @@
 #include "app/UserSettings.h"
 #include "app/WindowLayout.h"
 #include "browser/BrowserHost.h"
+#include "chatui/ChatLog.h"
 #include "chatui/ChatWindowHost.h"
 
 class TaskbarIcon;
+class ModalPrompts;
 class OptionsDlg;
 class ServerBrowser;
 class ServerListCtrl;
 class ChatSession;
 class ChatWindows;
 class ChannelPage;
+class BrowserListHelp;
 
 class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost {
 public:
@@ -33,8 +38,11 @@ public:
     ~VandorClientFrm() override;
 
     // Start-up after construction: applies the layout file, shows the
-    // window and restores the sash positions.
+    // window and, once the window system has really placed it, restores its
+    // geometry and the sash positions.
     void ShowAtStartUp();
+    // True once start-up placement is over (geometry and sashes restored).
+    bool StartUpPlacementDone() const { return placement_.stage == Placement::Done; }
 
     // --- settings ---
     UserSettings& Settings() { return userSettings_; }
@@ -71,13 +79,13 @@ public:
     // Chat link hooks used by the Options dialog.
     const std::string& CurrentNick() const;
     bool ChatConnected() const;
-    void WriteChat(const std::string& bytes);
     void ConnectChat();
     void DisconnectChat();
 
     ServerBrowser* Browser() const { return browser_.get(); }
     ChatSession* Chat() const { return chat_.get(); }
     ChatWindows* ChatWindowsView() const { return chatWindows_.get(); }
+    BrowserListHelp* ListHelp() const { return listHelp_.get(); }
 
     // BrowserHost.
     void ShowGlobalLinkState(bool connectingOrConnected) override;
@@ -86,8 +94,9 @@ public:
 
     // ChatWindowHost.
     void LogChatText(const std::string& name, const std::string& piece) override;
-    InputLineResult InputLineEntered(ChatWindowKind kind, wxWindow* window, const std::string& target,
-                                     const std::string& value) override;
+    InputLineOutcome StatusInputEntered(const std::string& value) override;
+    InputLineOutcome PrivateInputEntered(PrivmsgDlg* window, const std::string& value) override;
+    InputLineOutcome ChannelInputEntered(ChannelPage* page, const std::string& value) override;
     void PrivateChatRequested(ChannelPage* page, wxTreeItemId item) override;
     void PrivateWindowClosing(PrivmsgDlg* window) override;
     void ChannelRowActivated(const std::string& channel) override;
@@ -103,13 +112,17 @@ public:
     wxAuiNotebook* ChatNotebook() const { return chatNotebook_; }
     wxToolBar* ToolBar() const { return toolBar_; }
 
-    // The five text styles of chat lines.
-    wxTextAttr EventStyle, NoticeStyle, MessageStyle, AlertStyle, ActionStyle;
+    // Sash positions of the main, browser and details splitters on a first start.
+    static constexpr std::array<int, 3> kDefaultSashes{300, 692, 150};
 
 private:
     void CreateControls();
     void Initialise();
-    void ApplyLayoutGeometry();
+    void OnPlacementIdle(wxIdleEvent& event);
+    void OnExitPendingIdle(wxIdleEvent& event);
+    void ApplyStartUpSashes();
+    void FinishStartUpPlacement();
+    std::array<int, 3> SashPositions() const;
 
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -152,17 +165,35 @@ private:
     std::unique_ptr<wxImageList> serverImages_;
 
     OptionsDlg* optionsDlg_ = nullptr;
+    std::unique_ptr<ModalPrompts> modalPrompts_;
+    bool exitPending_ = false;
     TaskbarIcon* trayIcon_ = nullptr;
     wxIcon clientIcon_;
 
     std::unique_ptr<ServerBrowser> browser_;
     std::unique_ptr<ChatWindows> chatWindows_;
+    ChatLogFiles chatLogs_;  // flushed when the loop goes idle
     std::unique_ptr<ChatSession> chat_;
+    std::unique_ptr<BrowserListHelp> listHelp_;
 
     std::array<wxColour, 16> palette_;
     UserSettings userSettings_;
     WindowLayout windowLayout_;
     bool layoutRead_ = false;
+
+    // Start-up placement. Under a window manager the window is on screen
+    // with its final frame only some events after Show(); until then size
+    // events do not describe the user's window and are not recorded.
+    struct Placement {
+        enum Stage { NotShown, WaitForFrame, WaitForSize, WaitForMaximise, SashesSet, Done };
+        Stage stage = NotShown;
+        wxRect normal;        // the outer geometry to restore
+        bool maximise = false;
+        std::array<int, 3> sashes{};
+        std::array<int, 3> sashesAsSet{};
+        int sashTries = 0;
+        wxStopWatch clock;
+    } placement_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -22,6 +22,3 @@ void JoinGame(const std::string& address, const std::string& port, const UserSet
 // can answer it.
 void ShowLaunchError(const std::string& text);
 
-// Starts the process without waiting for it and without a shell; returns
-// its process id, 0 when it could not be started.
-long StartGameProcess(const GameProcess& process);

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/TextBytes.h"
+#include "app/WxTextBytes.h"
 #include "browser/ServerAddress.h"
 #include "browser/ServerListCtrl.h"
 #include "browser/ServerViewText.h"
@@ -49,7 +49,7 @@ constexpr wxSocketEventFlags kNotifications = wxSOCKET_INPUT_FLAG | wxSOCKET_CON
 
 wxString Shown(const std::string& bytes)
 {
-    return wxString::FromUTF8(DisplayUtf8(bytes));
+    return BytesToWx(bytes);
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ GlobalLinkPort::ConnectStart ServerBrowser::StartConnect()
     ++globalGeneration_;
     globalSocket_->SetClientData(GlobalTag());
     wxIPV4address address;
-    const bool resolved = address.Hostname(wxString::FromUTF8(endpoints_.host)) && address.Service(endpoints_.globalPort);
+    const bool resolved = address.Hostname(BytesToWx(endpoints_.host)) && address.Service(endpoints_.globalPort);
     if (resolved && globalSocket_->Connect(address, false))
         return ConnectStart::Connected;
     if (!resolved || globalSocket_->LastError() != wxSOCKET_WOULDBLOCK)
@@ -257,7 +257,7 @@ void ServerBrowser::ReadQuerySocket()
     querySocket_->RecvFrom(sender, readBuffer_.data(), kMaxStatusReply);
     const size_t n = querySocket_->LastCount();
     if (n > 0) {
-        const std::optional<uint32_t> address = ParseDottedQuad(sender.IPAddress().utf8_string());
+        const std::optional<uint32_t> address = ParseDottedQuad(WxToBytes(sender.IPAddress()));
         datagrams_.assign(1, {std::string_view(readBuffer_.data(), n), address.value_or(0), Clock::now()});
         session_.RepliesReceived(datagrams_);
     }
@@ -315,7 +315,7 @@ void ServerBrowser::ShowDetails(const ServerStatus& s)
     }
     long i = 0;
     for (const RuleRow& rule : RuleRows(s)) {
-        infoList_->InsertItem(i, wxString::FromUTF8(rule.key.data(), rule.key.size()));
+        infoList_->InsertItem(i, BytesToWx(rule.key));
         infoList_->SetItem(i, 1, Shown(rule.value));
         ++i;
     }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/TextBytes.h"
+#include "app/WxFonts.h"
+#include "app/WxTextBytes.h"
 #include "browser/ServerDirectory.h"
 #include "browser/ServerViewText.h"
 
@@ -17,7 +18,7 @@ ServerListCtrl::ServerListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& p
     InsertColumn(0, "World", wxLIST_FORMAT_LEFT, 197);
     InsertColumn(0, "Mode", wxLIST_FORMAT_LEFT, 219);
     InsertColumn(0, "Server", wxLIST_FORMAT_LEFT, 177);
-    SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+    SetFont(ListFont());
     SetItemCount(0);
     auto quietly = [this](wxListEvent& e) {
         if (!quiet_)
@@ -140,7 +141,7 @@ wxString ServerListCtrl::OnGetItemText(long item, long column) const
     const int index = directory_->FindServerByRow(static_cast<int32_t>(item));
     if (index < 0)
         return {};
-    return wxString::FromUTF8(DisplayUtf8(ServerRowCell(directory_->Server(index).status, static_cast<int>(column))));
+    return BytesToWx(ServerRowCell(directory_->Server(index).status, static_cast<int>(column)));
 }
 
 int ServerListCtrl::OnGetItemImage(long item) const

@@ -22,35 +22,47 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
     }
     const std::string nick = m.prefix.substr(0, bang);
     const std::string& p0 = m.Param(0);
+    // A line lacking the name it acts on (the sender's nick, the target,
+    // the channel, the new nickname) is ignored: acting on an empty name
+    // would open nameless windows or store an empty nickname.
+    if (nick.empty())
+        return;
 
     if (m.command == "PRIVMSG") {
+        if (p0.empty())
+            return;
         std::string text;
+        std::string said = m.trailing;
         ChatStyle style;
         if (StartsWith(m.trailing, kActionStart)) {
             // The closing \x01 is taken to be the last byte, whatever it is;
             // a bare marker leaves an empty action.
             const std::size_t after = m.trailing.size() - kActionStart.size();
-            text = Line(nick + " " + m.trailing.substr(kActionStart.size(), after > 0 ? after - 1 : 0));
+            said = m.trailing.substr(kActionStart.size(), after > 0 ? after - 1 : 0);
+            text = Line(nick + " " + said);
             style = ChatStyle::Action;
         } else {
             text = Line("<" + nick + "> " + m.trailing);
             style = ChatStyle::Message;
         }
         if (StartsWith(p0, "#")) {
-            if (const auto entry = FindChannel(joinedChannels_, p0))
+            if (const auto entry = FindChannel(joinedChannels_, p0)) {
                 view_.AppendToPage(joinedChannels_[*entry].page, text, style);
+                view_.ChatMessageArrived(nick, p0, said, style == ChatStyle::Action);
+            }
         } else if (p0 == currentNick_) {
             DeliverPrivateLine(nick, text, style);
+            view_.ChatMessageArrived(nick, p0, said, style == ChatStyle::Action);
         }
     } else if (m.command == "NOTICE") {
         const std::string line = Line("Notice from " + nick + ": " + m.trailing);
-        if (view_.HasCurrentPage())
-            view_.AppendToCurrentPage(line, ChatStyle::Notice);
-        else
+        if (!ToCurrentPage(line, ChatStyle::Notice))
             view_.AppendToStatus(line, ChatStyle::Notice);
     } else if (m.command == "JOIN") {
         if (nick == currentNick_) {
             const std::string& channel = m.trailing.empty() ? p0 : m.trailing;
+            if (channel.empty())
+                return;
             if (const auto entry = FindChannel(joinedChannels_, channel))
                 view_.AppendToPage(joinedChannels_[*entry].page, Line("Rejoined channel " + channel + "."),
                                    ChatStyle::Event);
@@ -71,7 +83,8 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
                 UserLeft(*entry, *user, nick);
         }
     } else if (m.command == "NICK") {
-        ChangeNick(nick, p0);
+        if (!p0.empty())
+            ChangeNick(nick, p0);
     } else if (m.command == "KICK") {
         Kick(nick, m);
     } else if (m.command == "MODE") {
@@ -94,8 +107,8 @@ void ChatSession::ChangeNick(const std::string& oldNick, const std::string& newN
         const auto user = FindUser(entry, oldNick);
         if (!user)
             continue;
-        ChannelUser& u = entry.users[*user];
-        u.nick = newNick;
+        RenameUser(entry, *user, newNick);
+        const ChannelUser& u = entry.users[*user];
         view_.SetUserItemText(entry.page, u.item, u.prefix + newNick);
         view_.AppendToPage(entry.page, line, ChatStyle::Event);
     }
@@ -110,6 +123,8 @@ void ChatSession::Kick(const std::string& kicker, const ChatMessage& m)
 {
     const std::string& channel = m.Param(0);
     const std::string& kicked = m.Param(1);
+    if (kicked.empty())
+        return;
     const auto entry = FindChannel(joinedChannels_, channel);
     if (kicked == currentNick_) {
         // Also said when the channel has no page (the user closed it while
@@ -127,7 +142,7 @@ void ChatSession::Kick(const std::string& kicker, const ChatMessage& m)
     if (!user)
         return;
     view_.DeleteUserItem(e.page, e.users[*user].item);
-    e.users.erase(e.users.begin() + static_cast<std::ptrdiff_t>(*user));
+    RemoveUser(e, *user);
     view_.AppendToPage(e.page, Line(kicked + " was kicked by " + kicker + " (" + m.trailing + ")."), ChatStyle::Event);
 }
 
@@ -136,13 +151,9 @@ void ChatSession::Quit(const std::string& nick, const std::string& reason)
     const std::string line = Line(nick + " quit (" + reason + ").");
     for (std::size_t i = 0; i < joinedChannels_.size(); ++i) {
         ChannelEntry& entry = joinedChannels_[i];
-        for (std::size_t u = 0; u < entry.users.size();) {
-            if (entry.users[u].nick != nick) {
-                ++u;
-                continue;
-            }
-            view_.DeleteUserItem(entry.page, entry.users[u].item);
-            entry.users.erase(entry.users.begin() + static_cast<std::ptrdiff_t>(u));
+        while (const auto u = FindUser(entry, nick)) {
+            view_.DeleteUserItem(entry.page, entry.users[*u].item);
+            RemoveUser(entry, *u);
             view_.AppendToPage(entry.page, line, ChatStyle::Event);
         }
     }

@@ -21,8 +21,7 @@ void ChatSession::HandleServerMessage(const ChatMessage& m)
     const std::string& command = m.command;
     if (command == "NOTICE") {
         const std::string line = Line(m.trailing);
-        if (view_.HasCurrentPage())
-            view_.AppendToCurrentPage(line, ChatStyle::Notice);
+        ToCurrentPage(line, ChatStyle::Notice);
         view_.AppendToStatus(line, ChatStyle::Notice);
         return;
     }
@@ -46,7 +45,8 @@ void ChatSession::HandleServerMessage(const ChatMessage& m)
         if (!view_.IsChannelListOpen())
             view_.OpenChannelList();
     } else if (command == "322") {
-        if (view_.IsChannelListOpen())
+        // A row without a channel name could only send "JOIN " when activated.
+        if (view_.IsChannelListOpen() && !m.Param(1).empty())
             view_.AddChannelRow(m.Param(1), m.Param(2), m.trailing);
     } else if (command == "332") {
         if (const auto entry = FindChannel(joinedChannels_, m.Param(1)))
@@ -71,10 +71,18 @@ void ChatSession::HandleServerMessage(const ChatMessage& m)
 void ChatSession::ShowGenericReply(const ChatMessage& m)
 {
     // One status line: the time stamp, then every param after the first
-    // (the user's own nick), each followed by a space.
-    view_.AppendToStatus("\r\n" + ChatTimestamp(), ChatStyle::Message);
+    // (the user's own nick), each followed by a space. It is handed over as
+    // one text: a reply may carry hundreds of thousands of params, and each
+    // append costs the view a look at its last line.
+    std::size_t size = 2 + ChatTimestamp().size();
     for (std::size_t i = 1; i < m.params.size(); ++i)
-        view_.AppendToStatus(m.params[i] + " ", ChatStyle::Message);
+        size += m.params[i].size() + 1;
+    std::string line;
+    line.reserve(size);
+    line.append("\r\n").append(ChatTimestamp());
+    for (std::size_t i = 1; i < m.params.size(); ++i)
+        line.append(m.params[i]).push_back(' ');
+    view_.AppendToStatus(line, ChatStyle::Message);
 }
 
 void ChatSession::ShowNames(const ChatMessage& m)
@@ -100,9 +108,10 @@ void ChatSession::ShowNames(const ChatMessage& m)
             nick = std::string(name.substr(1));
         }
         ChannelEntry& e = joinedChannels_[entry];
-        if (FindUser(e, nick))
+        if (nick.empty() || FindUser(e, nick))
             continue;
-        e.users.push_back(ChannelUser{nick, view_.AddUserItem(e.page, prefix + nick), prefix});
+        const UserItemHandle item = view_.AddUserItem(e.page, prefix + nick);
+        AddUser(e, std::move(nick), item, std::move(prefix));
     }
 }
 
@@ -111,24 +120,56 @@ void ChatSession::ShowNoSuchNick(const ChatMessage& m)
     const std::string& name = m.Param(1);
     const std::string line = Line(name + " " + m.trailing);
     if (!name.empty() && name.front() == '#') {
-        if (view_.HasCurrentPage())
-            view_.AppendToCurrentPage(line, ChatStyle::Alert);
+        ToCurrentPage(line, ChatStyle::Alert);
         return;
     }
     if (const auto window = FindPrivateWindow(privateWindows_, name))
         view_.AppendToPrivate(privateWindows_[*window].window, line, ChatStyle::Alert, false);
-    else if (view_.HasCurrentPage())
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
+    else
+        ToCurrentPage(line, ChatStyle::Alert);
 }
 
 void ChatSession::AskNewNickname(const std::string& caption)
+{
+    // The prompt is modal and its event loop keeps handling input, which can
+    // bring further nickname errors. Opening a prompt for each inside the
+    // last would nest without end while a server repeats the error; instead
+    // one prompt is open at a time and the latest error seen meanwhile asks
+    // again once it has closed.
+    if (askingNickname_) {
+        pendingNicknameCaption_ = caption;
+        return;
+    }
+    askingNickname_ = true;
+    std::optional<std::string> next = caption;
+    while (next) {
+        const std::string current = std::move(*next);
+        pendingNicknameCaption_.reset();
+        const unsigned epoch = linkEpoch_;
+        AskNicknameOnce(current);
+        next.reset();
+        if (epoch == linkEpoch_ && view_.IsConnected())
+            next = std::move(pendingNicknameCaption_);
+        pendingNicknameCaption_.reset();
+    }
+    askingNickname_ = false;
+}
+
+void ChatSession::AskNicknameOnce(const std::string& caption)
 {
     // Asked again after an empty answer, in a loop rather than by recursion
     // so that a user pressing OK over and over cannot exhaust the stack.
     // The dialogs are modal: the link and the registration are looked at
     // again after each one, as lines may have been handled meanwhile.
+    const unsigned epoch = linkEpoch_;
     for (;;) {
         const std::optional<std::string> answer = view_.AskText(caption, StatusTexts::SelectDifferentNickname);
+        if (epoch != linkEpoch_) {
+            // The link the error came from was closed (and maybe a new one
+            // started) while the prompt was open: the answer is for a link
+            // that is gone, and a Cancel must not close the new one.
+            return;
+        }
         if (!answer) {
             if (!chatRegistered_)
                 DisconnectChat();
@@ -140,6 +181,8 @@ void ChatSession::AskNewNickname(const std::string& caption)
             return;
         if (answer->empty()) {
             view_.ShowError(StatusTexts::NicknameMustNotBeEmpty);
+            if (epoch != linkEpoch_)
+                return;
             continue;
         }
         if (!chatRegistered_) {

@@ -9,6 +9,7 @@
 // of the input lines and the windows' own notifications to it.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,20 +19,23 @@
 #include "chat/ChatMessage.h"
 #include "chat/ChatStyle.h"
 #include "chat/ChatTime.h"
+#include "chat/InputLineOutcome.h"
 #include "chat/JoinedChannels.h"
 #include "chat/PrivateWindows.h"
 
 class ChatView;
 
-// What an input line does with its text after Enter.
-struct InputLineOutcome {
-    bool clear = false;  // empty the input line
-    bool focus = false;  // give it the keyboard focus
-    bool operator==(const InputLineOutcome&) const = default;
-};
 
 class ChatSession {
 public:
+    // Every window costs memory and the notebook's tabs cost time per page,
+    // and both can be opened by the server alone (forced joins, messages
+    // from ever new senders). Past these counts a JOIN opens no page and a
+    // new sender's private lines go to the status window; one status line
+    // says so each time the bound is reached.
+    static constexpr std::size_t kMaxChannelPages = 100;
+    static constexpr std::size_t kMaxPrivateWindows = 100;
+
     explicit ChatSession(ChatView& view, ChatClock clock = ChatClock::System());
 
     // --- the link (ChatLink.cpp) ---
@@ -52,7 +56,8 @@ public:
     // --- received lines (ChatDispatch.cpp, ChatServerReplies.cpp) ---
     void DispatchChatMessage(const ChatMessage& message);
     void HandleServerMessage(const ChatMessage& message);
-    // The nickname dialog with the given caption.
+    // The nickname dialog with the given caption. One is open at a time:
+    // called while one is open, it asks once more after that one closes.
     void AskNewNickname(const std::string& caption);
 
     // --- the window lists (ChatWindowLists.cpp) ---
@@ -87,6 +92,9 @@ public:
     void ChannelRowActivated(const std::string& channel);
     // The user closed a page's tab; the notebook destroys the page itself.
     void ChannelPageClosed(PageHandle page, const std::string& name, bool notificationPage);
+    // The Options dialog saved a nickname: the server learns of a change
+    // (nothing goes out while the link is down).
+    void NicknameSaved(const std::string& nickname);
     // The user closed a private window; it destroys itself.
     void PrivateWindowClosed(PrivateWindowHandle window);
     // "Private Chat" (or a double click) on a line of a page's user list.
@@ -100,16 +108,16 @@ public:
     const std::vector<PrivateWindow>& PrivateWindows() const { return privateWindows_; }
     // "[%H:%M:%S] " of now.
     std::string ChatTimestamp() const;
-    // A shown line of text in the alert style, for the status window and the
-    // notebook's current page; when the notebook has none, a new
-    // Notification page gets it with createPage, else only the status window
-    // does. The rule of the chat link's own lines, for the other links.
-    void ShowAlertLine(std::string_view text, bool createPage);
+    // The rule of every connection change and server error, for the other
+    // links too: an alert line in the status window and on the current
+    // page; without a page, on a new Notification page when createPage.
+    void ShowAlertLine(const std::string& text, bool createPage);
 
 private:
     // "\r\n", the time stamp, then text: a shown line.
     std::string Line(std::string_view text) const;
     void HandleLine(const std::string& line);
+    void AskNicknameOnce(const std::string& caption);
     void HandleError(const ChatMessage& message);
     void ShowGenericReply(const ChatMessage& message);
     void ShowNames(const ChatMessage& message);
@@ -120,12 +128,18 @@ private:
     void ChangeNick(const std::string& oldNick, const std::string& newNick);
     void Kick(const std::string& kicker, const ChatMessage& message);
     void Quit(const std::string& nick, const std::string& reason);
+    // A shown line for the current page, if there is one; false without.
+    bool ToCurrentPage(const std::string& line, ChatStyle style);
     // A shown alert line for the current page, or for a new Notification
     // page when the notebook has none.
     void AlertOnPage(const std::string& line);
     // "Disconnected from server." where the menu commands say it.
     void ShowOfflineForCommand();
-    void ChannelNameCommand(const char* caption, const char* verb);
+    // Sends a message or action in as many lines as it needs, every part of
+    // a message behind prefix; the parts as sent (nothing when offline).
+    std::vector<std::string> SendChatParts(const std::string& target, const std::string& text,
+                                           const std::string& prefix);
+    void ChannelNameCommand(const char* caption, std::string (*line)(const std::string&));
     // The Enter rows shared by private windows and channel pages; echo
     // writes a shown line into the window the text was typed in.
     void EnterInConversation(const std::string& target, const std::string& value,
@@ -144,4 +158,16 @@ private:
     std::vector<PrivateWindow> privateWindows_;
     // Set by an ERROR line: no further line is handled until the next input.
     bool holdUntilNextInput_ = false;
+    // Counts every connect and disconnect, so that an answer given in a
+    // prompt can tell whether the link it was asked for is still the one.
+    unsigned linkEpoch_ = 0;
+    // A nickname prompt is open; a further nickname error waits for it.
+    bool askingNickname_ = false;
+    std::optional<std::string> pendingNicknameCaption_;
+    // The status window has been told that the private-window bound was
+    // reached (told again once a window has closed).
+    bool toldPrivateBound_ = false;
+    // The status window has been told that held lines were dropped (told
+    // again once the held lines have been handled).
+    bool toldDroppedLines_ = false;
 };

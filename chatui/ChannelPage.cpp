@@ -3,8 +3,11 @@
 #include <wx/sizer.h>
 
 #include "app/UserSettings.h"
+#include "app/WxFonts.h"
 #include "chatui/ChatCtrl.h"
+#include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
+#include "chatui/InputLineKeys.h"
 
 wxBEGIN_EVENT_TABLE(ChannelPage, wxPanel)
     EVT_TREE_ITEM_ACTIVATED(ChannelPage::ID_USER_LIST, ChannelPage::OnItemActivated)
@@ -33,12 +36,12 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
     leftSizer->Add(chatBox_, 1, wxEXPAND, 0);
     commandEdit_ = new wxTextCtrl(left, ID_COMMAND_EDIT, wxEmptyString, wxPoint(2, 85), wxSize(341, 21),
                                   wxWANTS_CHARS | wxTE_PROCESS_ENTER, wxDefaultValidator, "CommandEdit");
-    commandEdit_->SetFont(InputLineFont());
+    commandEdit_->SetFont(ChatFont());
     leftSizer->Add(commandEdit_, 0, wxEXPAND, 0);
 
     userList_ = new wxTreeCtrl(splitter_, ID_USER_LIST, wxPoint(175, 5), wxSize(145, 140),
                                wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS, wxDefaultValidator, "UserList");
-    userList_->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+    userList_->SetFont(ListFont());
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(splitter_, 1, wxEXPAND);
@@ -52,9 +55,22 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
     splitter_->SetSashGravity(1.0);
 
     root_ = userList_->AddRoot("Root");
+
+    inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, [this] {
+        std::vector<std::string> nicks;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = userList_->GetFirstChild(root_, cookie); item.IsOk();
+             item = userList_->GetNextChild(root_, cookie)) {
+            const std::string line = WxToBytes(userList_->GetItemText(item));
+            nicks.emplace_back(NickOfUserLine(line));
+        }
+        return nicks;
+    });
 }
 
-void ChannelPage::AppendChatText(const std::string& text, const wxTextAttr& style)
+ChannelPage::~ChannelPage() = default;
+
+void ChannelPage::AppendChatText(const std::string& text, ChatStyle style)
 {
     const bool log = host_ && !notification_ && host_->Settings().LogChat;
     std::function<void(const std::string&)> onPiece;
@@ -65,13 +81,13 @@ void ChannelPage::AppendChatText(const std::string& text, const wxTextAttr& styl
 
 wxTreeItemId ChannelPage::AddUserLine(const std::string& text)
 {
-    return userList_->AppendItem(root_, DisplayText(text));
+    return userList_->AppendItem(root_, BytesToWx(text));
 }
 
 void ChannelPage::SetUserLineText(wxTreeItemId item, const std::string& text)
 {
     if (item.IsOk())
-        userList_->SetItemText(item, DisplayText(text));
+        userList_->SetItemText(item, BytesToWx(text));
 }
 
 void ChannelPage::DeleteUserLine(wxTreeItemId item)
@@ -111,7 +127,9 @@ void ChannelPage::OnPrivateChat(wxCommandEvent&)
 
 void ChannelPage::OnEnter(wxCommandEvent&)
 {
-    EnterInputLine(host_, ChatWindowKind::Channel, this, name_, commandEdit_);
+    if (host_)
+        EnterInputLine(commandEdit_,
+                       [this](const std::string& value) { return host_->ChannelInputEntered(this, value); });
 }
 
 void ChannelPage::OnSize(wxSizeEvent& event)

@@ -4,8 +4,12 @@
 #include <wx/sizer.h>
 
 #include "app/UserSettings.h"
+#include "app/WxFonts.h"
 #include "chatui/ChatCtrl.h"
+#include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
+#include "chatui/InputLineKeys.h"
+#include "chatui/WindowSystem.h"
 
 wxBEGIN_EVENT_TABLE(PrivmsgDlg, wxDialog)
     EVT_CLOSE(PrivmsgDlg::OnClose)
@@ -17,6 +21,8 @@ PrivmsgDlg::PrivmsgDlg(ChatWindowHost* host, wxWindow* parent, wxWindowID id, co
                        const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, caption, pos, size, style, "dialog"), host_(host)
 {
+    // A free-standing window of its own, stacked like the main window.
+    WindowSystem::UseOrdinaryWindowType(*this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
     chatBox_ = new ChatCtrl(this, ID_PRIVATE_CHAT_BOX, wxPoint(0, 0), wxSize(325, 266), "PrivateChatBox");
@@ -29,12 +35,17 @@ PrivmsgDlg::PrivmsgDlg(ChatWindowHost* host, wxWindow* parent, wxWindowID id, co
     sizer->Fit(this);
     sizer->SetSizeHints(this);
     Center();
-    commandEdit_->SetFont(InputLineFont());
+    commandEdit_->SetFont(ChatFont());
     SetMinSize(wxSize(150, 150));
     commandEdit_->SetFocus();
+    inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, [this] {
+        return std::vector<std::string>{WxToBytes(BytesToWx(nickname_))};
+    });
 }
 
-void PrivmsgDlg::AppendChatText(const std::string& text, const wxTextAttr& style, bool attention)
+PrivmsgDlg::~PrivmsgDlg() = default;
+
+void PrivmsgDlg::AppendChatText(const std::string& text, ChatStyle style, bool attention)
 {
     const bool log = host_ && host_->Settings().LogPrivateChat;
     std::function<void(const std::string&)> onPiece;
@@ -50,7 +61,7 @@ void PrivmsgDlg::AppendChatText(const std::string& text, const wxTextAttr& style
 void PrivmsgDlg::SetNickname(const std::string& nick)
 {
     nickname_ = nick;
-    SetTitle(DisplayText(nick));
+    SetTitle(BytesToWx(nick));
 }
 
 void PrivmsgDlg::OnClose(wxCloseEvent&)
@@ -69,5 +80,7 @@ void PrivmsgDlg::OnSize(wxSizeEvent& event)
 
 void PrivmsgDlg::OnEnter(wxCommandEvent&)
 {
-    EnterInputLine(host_, ChatWindowKind::Private, this, nickname_, commandEdit_);
+    if (host_)
+        EnterInputLine(commandEdit_,
+                       [this](const std::string& value) { return host_->PrivateInputEntered(this, value); });
 }

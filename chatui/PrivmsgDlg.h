@@ -5,11 +5,14 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
+#include <memory>
 #include <string>
 
+#include "chat/ChatStyle.h"
 #include "chatui/ChatWindowHost.h"
 
 class ChatCtrl;
+class InputLineKeys;
 
 class PrivmsgDlg : public wxDialog {
 public:
@@ -20,12 +23,13 @@ public:
     PrivmsgDlg(ChatWindowHost* host, wxWindow* parent = nullptr, wxWindowID id = 1,
                const wxString& caption = "Dialog", const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize, long style = kStyle);
+    ~PrivmsgDlg() override;
 
     // Writes a piece of chat text (reset code 0x11); follows the end when
     // the view is at the end at this moment; logs each written piece under
     // the nickname when "Log Private Chat" is on. With `attention`, a window
     // that is not the active one asks for the user's attention.
-    void AppendChatText(const std::string& text, const wxTextAttr& style, bool attention);
+    void AppendChatText(const std::string& text, ChatStyle style, bool attention);
 
     // The peer's nickname (bytes); also the window title.
     void SetNickname(const std::string& nick);
@@ -43,6 +47,8 @@ private:
     std::string nickname_;
     ChatCtrl* chatBox_ = nullptr;
     wxTextCtrl* commandEdit_ = nullptr;
+    // Tab completes the peer's nickname; Up and Down recall lines.
+    std::unique_ptr<InputLineKeys> inputKeys_;
 
     wxDECLARE_EVENT_TABLE();
 };

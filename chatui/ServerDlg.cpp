@@ -2,8 +2,11 @@
 
 #include <wx/sizer.h>
 
+#include "app/WxFonts.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatWindowSupport.h"
+#include "chatui/InputLineKeys.h"
+#include "chatui/WindowSystem.h"
 
 wxBEGIN_EVENT_TABLE(ServerDlg, wxDialog)
     EVT_CLOSE(ServerDlg::OnClose)
@@ -15,6 +18,8 @@ ServerDlg::ServerDlg(wxWindow* parent, ChatWindowHost* host, wxWindowID id, cons
                      const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, caption, pos, size, style, "dialog"), host_(host)
 {
+    // A free-standing window of its own, stacked like the main window.
+    WindowSystem::UseOrdinaryWindowType(*this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
     chatBox_ = new ChatCtrl(this, ID_SERVER_BOX, wxPoint(0, 0), wxSize(392, 288), "ServerBox");
@@ -27,11 +32,14 @@ ServerDlg::ServerDlg(wxWindow* parent, ChatWindowHost* host, wxWindowID id, cons
     sizer->Fit(this);
     sizer->SetSizeHints(this);
     Center();
-    commandEdit_->SetFont(InputLineFont());
+    commandEdit_->SetFont(ChatFont());
     commandEdit_->SetFocus();
+    inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, nullptr);
 }
 
-void ServerDlg::AppendChatText(const std::string& text, const wxTextAttr& style)
+ServerDlg::~ServerDlg() = default;
+
+void ServerDlg::AppendChatText(const std::string& text, ChatStyle style)
 {
     chatBox_->AppendChatText(text, style, kPrivateResetCode, ChatCtrl::FollowFrom::LiveView);
 }
@@ -50,5 +58,6 @@ void ServerDlg::OnSize(wxSizeEvent& event)
 
 void ServerDlg::OnEnter(wxCommandEvent&)
 {
-    EnterInputLine(host_, ChatWindowKind::Status, this, std::string(), commandEdit_);
+    if (host_)
+        EnterInputLine(commandEdit_, [this](const std::string& value) { return host_->StatusInputEntered(value); });
 }

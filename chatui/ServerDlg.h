@@ -5,11 +5,15 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
+#include <memory>
 #include <string>
 
+#include "chat/ChatStyle.h"
 #include "chatui/ChatWindowHost.h"
 
 class ChatCtrl;
+
+class InputLineKeys;
 
 class ServerDlg : public wxDialog {
 public:
@@ -20,10 +24,11 @@ public:
     ServerDlg(wxWindow* parent, ChatWindowHost* host, wxWindowID id = 1,
               const wxString& caption = "Dialog", const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize, long style = kStyle);
+    ~ServerDlg() override;
 
     // Writes a piece of chat text (reset code 0x11); follows the end when
     // the view is at the end at this moment. Nothing is logged.
-    void AppendChatText(const std::string& text, const wxTextAttr& style);
+    void AppendChatText(const std::string& text, ChatStyle style);
 
     ChatCtrl* ChatBox() const { return chatBox_; }
     wxTextCtrl* CommandEdit() const { return commandEdit_; }
@@ -36,6 +41,8 @@ private:
     ChatWindowHost* host_;
     ChatCtrl* chatBox_ = nullptr;
     wxTextCtrl* commandEdit_ = nullptr;
+    // Up and Down recall lines.
+    std::unique_ptr<InputLineKeys> inputKeys_;
 
     wxDECLARE_EVENT_TABLE();
 };

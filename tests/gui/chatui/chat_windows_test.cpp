@@ -69,7 +69,7 @@ TEST(ServerDlgTest, CreatedHiddenClosingHidesAndKeepsText)
     EXPECT_EQ(dlg->CommandEdit()->GetId(), 1004);
 
     for (int i = 0; i < 100; ++i)
-        dlg->AppendChatText(Line("reply " + std::to_string(i)), Style(kNoticeStyleColour));
+        dlg->AppendChatText(Line("reply " + std::to_string(i)), ChatStyle::Notice);
     guitest::Pump();
     dlg->Show();
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(box); }));
@@ -98,7 +98,7 @@ TEST(ServerDlgTest, ResetIs0x11AndTheDecisionIsLive)
     auto* dlg = new ServerDlg(nullptr, &host);
     dlg->Show();
     ChatCtrl* box = dlg->ChatBox();
-    dlg->AppendChatText("\r\n\x03" "4a\x0F" "b\x11" "c", Style(kAlertStyleColour));
+    dlg->AppendChatText("\r\n\x03" "4a\x0F" "b\x11" "c", ChatStyle::Alert);
     const ChatLineStore& s = box->Store();
     ASSERT_EQ(s.RunCount(1), 2u);
     EXPECT_EQ(s.LineText(1), "a\x0F" "bc");
@@ -106,12 +106,12 @@ TEST(ServerDlgTest, ResetIs0x11AndTheDecisionIsLive)
     EXPECT_TRUE(host.logged.empty());  // the status window is never logged
 
     for (int i = 0; i < 200; ++i)
-        dlg->AppendChatText(Line("x"), Style(kNoticeStyleColour));
+        dlg->AppendChatText(Line("x"), ChatStyle::Notice);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(box); }));
     // Scrolling up and appending at once keeps the place.
     box->ScrollLines(-10);
     const size_t first = box->FirstVisibleLine();
-    dlg->AppendChatText(Line("y"), Style(kNoticeStyleColour));
+    dlg->AppendChatText(Line("y"), ChatStyle::Notice);
     guitest::Pump();
     EXPECT_EQ(box->FirstVisibleLine(), first);
 
@@ -143,12 +143,12 @@ TEST(PrivmsgDlgTest, NicknameTitleLogsAndClose)
     EXPECT_EQ(dlg->GetMinSize(), wxSize(150, 150));
     dlg->Show();
 
-    dlg->AppendChatText("\r\n[12:00:00] <ann> \x03" "4hi\x0F!", Style(kMessageStyleColour), false);
+    dlg->AppendChatText("\r\n[12:00:00] <ann> \x03" "4hi\x0F!", ChatStyle::Message, false);
     EXPECT_TRUE(host.logged.empty());
     host.settings.LogPrivateChat = true;
-    dlg->AppendChatText("\r\n[12:00:01] <ann> \x03" "4hi\x0F!", Style(kMessageStyleColour), false);
+    dlg->AppendChatText("\r\n[12:00:01] <ann> \x03" "4hi\x0F!", ChatStyle::Message, false);
     dlg->SetNickname("ann2");
-    dlg->AppendChatText("\r\n[12:00:02] later", Style(kEventStyleColour), false);
+    dlg->AppendChatText("\r\n[12:00:02] later", ChatStyle::Event, false);
     using P = std::pair<std::string, std::string>;
     EXPECT_EQ(host.logged, (std::vector<P>{{"ann", "\r\n[12:00:01] <ann> "}, {"ann", "hi\x0F!"},
                                            {"ann2", "\r\n[12:00:02] later"}}));
@@ -182,9 +182,9 @@ TEST(PrivmsgDlgTest, AttentionOnlyWhenAskedAndNotActive)
     guitest::PumpFor(100);
     ASSERT_FALSE(dlg->IsActive());
 
-    dlg->AppendChatText(Line("<bob> no flash"), Style(kMessageStyleColour), false);
+    dlg->AppendChatText(Line("<bob> no flash"), ChatStyle::Message, false);
     EXPECT_FALSE(UrgencyHint(dlg));
-    dlg->AppendChatText(Line("<bob> hello"), Style(kMessageStyleColour), true);
+    dlg->AppendChatText(Line("<bob> hello"), ChatStyle::Message, true);
     EXPECT_TRUE(UrgencyHint(dlg));
     ClearUrgencyHint(dlg);
 
@@ -192,7 +192,7 @@ TEST(PrivmsgDlgTest, AttentionOnlyWhenAskedAndNotActive)
     dlg->Raise();
     dlg->SetFocus();
     if (guitest::WaitFor([&] { return dlg->IsActive(); }, 2000)) {
-        dlg->AppendChatText(Line("<bob> again"), Style(kMessageStyleColour), true);
+        dlg->AppendChatText(Line("<bob> again"), ChatStyle::Message, true);
         EXPECT_FALSE(UrgencyHint(dlg));
     }
     dlg->Destroy();
@@ -311,11 +311,11 @@ TEST_F(ChannelPageTest, LogsOnlyWithLogChatAndNeverOnTheNotificationPage)
 {
     guitest::TempWorkDir dir;
     host.writeLogFiles = true;
-    page->AppendChatText(Line("<ann> off"), Style(kMessageStyleColour));
+    page->AppendChatText(Line("<ann> off"), ChatStyle::Message);
     EXPECT_TRUE(host.logged.empty());
 
     host.settings.LogChat = true;
-    page->AppendChatText("\r\n[14:03:09] <ann> \x03" "4,1hi\x02 there", Style(kMessageStyleColour));
+    page->AppendChatText("\r\n[14:03:09] <ann> \x03" "4,1hi\x02 there", ChatStyle::Message);
     using P = std::pair<std::string, std::string>;
     EXPECT_EQ(host.logged, (std::vector<P>{{"#test", "\r\n[14:03:09] <ann> "}, {"#test", "hi"},
                                            {"#test", " there"}}));
@@ -328,7 +328,7 @@ TEST_F(ChannelPageTest, LogsOnlyWithLogChatAndNeverOnTheNotificationPage)
     note->SetNotification(true);
     EXPECT_TRUE(note->IsNotification());
     host.logged.clear();
-    note->AppendChatText(Line("Disconnected from server."), Style(kAlertStyleColour));
+    note->AppendChatText(Line("Disconnected from server."), ChatStyle::Alert);
     EXPECT_TRUE(host.logged.empty());
     EXPECT_FALSE(std::filesystem::exists("chatlogs/Notification.txt"));
     EXPECT_EQ(AllText(note->ChatBox()->Store()).find("Disconnected from server."), 12u);  // after "|" and the time stamp

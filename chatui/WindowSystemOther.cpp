@@ -1,0 +1,37 @@
+// WindowSystem.h where the window system places a window as soon as it is
+// shown and no window type needs changing.
+#include "chatui/WindowSystem.h"
+
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+
+namespace WindowSystem {
+
+void UseOrdinaryWindowType(wxTopLevelWindow&) {}
+
+void PrepareFirstShow(wxTopLevelWindow&) {}
+
+bool FrameKnown(wxTopLevelWindow& window)
+{
+    return window.IsShown();
+}
+
+bool Placed(wxTopLevelWindow& window)
+{
+    return window.IsShown();
+}
+
+void UseTightPictureButton(wxWindow&) {}
+
+void CancelModalDialog(wxDialog& dialog)
+{
+    if (dialog.IsModal())
+        dialog.EndModal(wxID_CANCEL);
+}
+
+bool HasWindowManager()
+{
+    return true;
+}
+
+}  // namespace WindowSystem
