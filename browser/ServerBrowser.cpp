@@ -2,9 +2,13 @@
 
 #include <wx/app.h>
 
+#ifdef _WIN32
+#include "browser/BatchedDatagramsWindows.h"
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#endif
 
 #include <cerrno>
 

@@ -7,8 +7,12 @@
 #include <wx/listctrl.h>
 #include <wx/socket.h>
 
+#ifdef _WIN32
+#include "browser/BatchedDatagramsWindows.h"
+#else
 #include <netinet/in.h>
 #include <sys/socket.h>
+#endif
 
 #include <cstdint>
 #include <memory>

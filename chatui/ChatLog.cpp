@@ -1,15 +1,14 @@
 #include "chatui/ChatLog.h"
 
+#include "app/CivilTime.h"
+
 #include <cstdio>
 #include <filesystem>
 
 std::string ChatLogDate(std::time_t when)
 {
-    std::tm local{};
-    localtime_r(&when, &local);
-    char buf[32];
-    const size_t n = std::strftime(buf, sizeof buf, "%d/%m/%Y ", &local);
-    return std::string(buf, n);
+    const std::optional<std::tm> local = LocalTime(when);
+    return local ? FormatCivilTime("%d/%m/%Y ", *local) : std::string();
 }
 
 std::string ChatLogText(std::string_view text, std::string_view date)

@@ -1,6 +1,8 @@
 # quenlo_area(NAME [UI_DEPS libs...]) builds the two libraries of an area:
 #   NAME_core: toolkit-free sources listed in core-sources.txt,
 #   NAME_ui:   the wx windows and socket glue listed in ui-sources.txt.
+# Sources that only build on one system are listed in core-sources-<system>.txt
+# and ui-sources-<system>.txt beside them (<system> is linux or windows).
 # Either list may be missing; an area without sources of a kind gets an interface library instead, so
 # that others can link it all the same.
 function(quenlo_area name)
@@ -8,12 +10,19 @@ function(quenlo_area name)
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   set(core "")
   set(ui "")
+  if(WIN32)
+    set(system windows)
+  else()
+    set(system linux)
+  endif()
   foreach(kind core ui)
-    set(list ${dir}/${kind}-sources.txt)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
-    if(EXISTS ${list})
-      file(STRINGS ${list} ${kind} REGEX "^[^#].*")
-    endif()
+    foreach(list ${dir}/${kind}-sources.txt ${dir}/${kind}-sources-${system}.txt)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+      if(EXISTS ${list})
+        file(STRINGS ${list} entries REGEX "^[^#].*")
+        list(APPEND ${kind} ${entries})
+      endif()
+    endforeach()
   endforeach()
 
   if(core)

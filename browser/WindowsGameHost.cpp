@@ -1,0 +1,42 @@
+#include "browser/WindowsGameHost.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/TextBytes.h"
+
+namespace {
+
+// Names are shown as valid UTF-8 or else as Windows-1252; the file system
+// sees the same characters the user sees.
+std::filesystem::path PathFromBytes(const std::string& bytes)
+{
+    const std::string utf8 = DisplayUtf8(bytes);
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
+WindowsGameHost::WindowsGameHost(RegistryTextReader registry) : registry_(std::move(registry)) {}
+
+std::optional<std::string> WindowsGameHost::RecordedInstallFolder()
+{
+    if (!registry_)
+        return std::nullopt;
+    return registry_(kGameRegistryKey, kGameRegistryValue);
+}
+
+std::optional<GameProcess> WindowsGameHost::HowToStart(const std::string& folder, const std::vector<std::string>& args)
+{
+    if (folder.empty())
+        return std::nullopt;
+    std::error_code ec;
+    const std::filesystem::path program = PathFromBytes(folder) / kGameProgramName;
+    if (!std::filesystem::is_regular_file(program, ec))
+        return std::nullopt;
+    GameProcess process;
+    process.folder = folder;
+    process.argv.push_back(kGameProgramName);
+    process.argv.insert(process.argv.end(), args.begin(), args.end());
+    return process;
+}
