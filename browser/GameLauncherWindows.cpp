@@ -26,7 +26,7 @@ long StartPlannedGame(const GameLaunchPlan& plan)
     // line text, whose program name "Vandor.exe" is relative. A failed
     // change of folder is not reported; the start then fails on its own.
     wxSetWorkingDirectory(SystemText(plan.process.folder));
-    return wxExecute(SystemText(plan.commandLine), wxEXEC_ASYNC);
+    return wxExecute(SystemText(GameCommandLineToStart(plan)), wxEXEC_ASYNC);
 }
 
 void JoinGame(const std::string& address, const std::string& port, const UserSettings& settings)

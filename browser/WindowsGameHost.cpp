@@ -40,3 +40,40 @@ std::optional<GameProcess> WindowsGameHost::HowToStart(const std::string& folder
     process.argv.insert(process.argv.end(), args.begin(), args.end());
     return process;
 }
+
+std::string QuoteCommandLineArgument(const std::string& arg)
+{
+    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos)
+        return arg;
+    std::string out = "\"";
+    size_t backslashes = 0;
+    for (const char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count double only before a double quote.
+        out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, '\\');
+    out += '"';
+    return out;
+}
+
+std::string GameCommandLineToStart(const GameLaunchPlan& plan)
+{
+    std::vector<std::string> meant = plan.process.argv;
+    if (meant.empty())
+        return plan.commandLine;
+    if (SplitCommandLineWords(plan.commandLine) == meant)
+        return plan.commandLine;
+    std::string text;
+    for (size_t i = 0; i < meant.size(); ++i) {
+        if (i > 0)
+            text += ' ';
+        text += QuoteCommandLineArgument(meant[i]);
+    }
+    return text;
+}

@@ -33,3 +33,14 @@ private:
     RegistryTextReader registry_;
 };
 
+// The command line text to start a planned game with: the plan's own text
+// whenever the game's C runtime reads it as exactly the plan's arguments
+// (always, for the addresses, ports and names servers really send). When a
+// text from outside would change the arguments (an address or port with a
+// space or a double quote in it), the arguments are quoted one by one
+// instead, so that each stays one argument.
+std::string GameCommandLineToStart(const GameLaunchPlan& plan);
+
+// One argument quoted for a Windows command line (unchanged when it needs
+// no quotes).
+std::string QuoteCommandLineArgument(const std::string& arg);

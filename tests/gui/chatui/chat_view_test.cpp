@@ -212,6 +212,9 @@ TEST_F(ChatView, MouseDragSelectsAcrossLines)
 
 TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: the desktop's handler is xdg-open from PATH";
+#else
     guitest::TempWorkDir dir;
     const std::filesystem::path fake = dir.path() / "xdg-open";
     const std::filesystem::path record = dir.path() / "opened.txt";
@@ -244,6 +247,7 @@ TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(all, "1|http://www.vandor.net/a?b=1&c=2\n");
     EXPECT_FALSE(View()->HasSelection());
+#endif
 }
 
 TEST_F(ChatView, KeepChatAtBottomTakesTheLiveEnd)

@@ -139,4 +139,52 @@ TEST_F(WindowsHost, FolderNamesInTheGamesCodePage)
     EXPECT_FALSE(host.HowToStart(base + "Jerome", {}));
 }
 
+TEST(WindowsCommandLine, QuotesOnlyWhatNeedsIt)
+{
+    const struct {
+        std::string arg, quoted;
+    } cases[] = {
+        {"127.0.0.2", "127.0.0.2"},
+        {"C:\\Games\\", "C:\\Games\\"},
+        {"", "\"\""},
+        {"Big Bob", "\"Big Bob\""},
+        {"a\"b", "\"a\\\"b\""},
+        {"a\\\"b", "\"a\\\\\\\"b\""},
+        {"dir\\ x\\", "\"dir\\ x\\\\\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QuoteCommandLineArgument(c.arg), c.quoted) << c.arg;
+        EXPECT_EQ(SplitCommandLineWords(QuoteCommandLineArgument(c.arg)), Words{c.arg}) << c.arg;
+    }
+}
+
+TEST_F(WindowsHost, NetworkTextNeverAddsAnArgument)
+{
+    registry_.keys["Software\\Farrowind\\Vandor"]["DestDir"] = game_.string();
+    WindowsGameHost host(registry_.Reader());
+    const struct {
+        const char* address;
+        const char* port;
+        UserSettings settings;
+        std::string started;
+    } cases[] = {
+        // What servers send: the text exactly as it always was.
+        {"10.0.0.7", "7777", Settings(true, "Big Bob", "", "-x \"y z\""),
+         "Vandor.exe -join 10.0.0.7 -name \"Big Bob\" -port 7777 -x \"y z\""},
+        {"10.0.0.7", "7777", Settings(false, "Big Bob", game_.string()),
+         "Vandor.exe -join 10.0.0.7 -name Big Bob -port 7777 "},
+        // A space or a quote from the network: every argument quoted alone.
+        {"1.2.3.4 -name evil", "7777", Settings(true, "Ann"),
+         "Vandor.exe -join \"1.2.3.4 -name evil\" -name Ann -port 7777"},
+        {"1.2.3.4", "1 \"2", Settings(true, "Ann", "", "-x"),
+         "Vandor.exe -join 1.2.3.4 -name Ann -port \"1 \\\"2\" -x"},
+    };
+    for (const auto& c : cases) {
+        const GameLaunchPlan plan = PlanGameLaunch(c.address, c.port, c.settings, host);
+        ASSERT_EQ(plan.action, GameLaunchPlan::Action::Start) << c.address;
+        EXPECT_EQ(GameCommandLineToStart(plan), c.started) << c.address;
+        EXPECT_EQ(SplitCommandLineWords(GameCommandLineToStart(plan)), plan.process.argv) << c.address;
+    }
+}
+
 }  // namespace
