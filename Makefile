@@ -1,7 +1,7 @@
 # Quick start: `make run` sets everything up and starts the program against
 # the local development network; `make test` sets everything up and runs
 # every test. `make build` only builds (the program lands in build/quenlo).
-.PHONY: all deps configure build run test bench clean windows test-windows
+.PHONY: all deps configure build run test bench deb clean windows test-windows
 
 all: build
 
@@ -36,6 +36,11 @@ windows:
 
 test-windows: windows
 	@tools/windows/run-tests.sh
+
+# The Debian package (build/quenlo_*.deb): `apt install ./build/quenlo_*.deb`.
+deb: deps
+	@$(MAKE) --no-print-directory build
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build build-windows dist

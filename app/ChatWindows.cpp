@@ -5,21 +5,13 @@
 
 #include "app/FrameIds.h"
 #include "app/VandorClientFrm.h"
+#include "app/WxTextBytes.h"
 #include "chat/ChatSession.h"
 #include "chatui/ChannelListDlg.h"
 #include "chatui/ChannelPage.h"
 #include "chatui/OwnStylePrefix.h"
 #include "chatui/PrivmsgDlg.h"
 #include "chatui/ServerDlg.h"
-
-namespace {
-
-wxString Shown(const std::string& bytes)
-{
-    return wxString::FromUTF8(bytes.data(), bytes.size());
-}
-
-}  // namespace
 
 ChatWindows::ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoints)
     : frame_(frame), endpoints_(endpoints)
@@ -157,7 +149,7 @@ std::string_view ChatWindows::ReadChat()
 void ChatWindows::StartConnect()
 {
     wxIPV4address address;
-    address.Hostname(wxString::FromUTF8(endpoints_.host));
+    address.Hostname(BytesToWx(endpoints_.host));
     address.Service(endpoints_.chatPort);
     socket_->Connect(address, false);
 }
@@ -229,7 +221,7 @@ PageHandle ChatWindows::CreateNotificationPage()
 PageHandle ChatWindows::CreateChannelPage(const std::string& name)
 {
     auto* page = new ChannelPage(frame_.ChatNotebook(), &frame_, name);
-    frame_.ChatNotebook()->AddPage(page, Shown(name), true);
+    frame_.ChatNotebook()->AddPage(page, BytesToWx(name), true);
     return HandleOf(page);
 }
 
@@ -344,13 +336,13 @@ void ChatWindows::RaiseChannelList()
 
 std::optional<std::string> ChatWindows::AskText(const std::string& caption, const std::string& message)
 {
-    wxTextEntryDialog dlg(&frame_, Shown(message), Shown(caption), "", wxOK | wxCANCEL | wxCENTRE);
+    wxTextEntryDialog dlg(&frame_, BytesToWx(message), BytesToWx(caption), "", wxOK | wxCANCEL | wxCENTRE);
     if (dlg.ShowModal() != wxID_OK)
         return std::nullopt;
-    return std::string(dlg.GetValue().utf8_str());
+    return WxToBytes(dlg.GetValue());
 }
 
 void ChatWindows::ShowError(const std::string& text)
 {
-    wxMessageBox(Shown(text), "Error", wxOK | wxICON_EXCLAMATION, &frame_);
+    wxMessageBox(BytesToWx(text), "Error", wxOK | wxICON_EXCLAMATION, &frame_);
 }

@@ -36,11 +36,6 @@ bool VandorClientFrm::ChatConnected() const
     return chatWindows_->IsConnected();
 }
 
-void VandorClientFrm::WriteChat(const std::string& bytes)
-{
-    chatWindows_->Write(bytes);
-}
-
 void VandorClientFrm::ConnectChat()
 {
     chat_->ConnectChat();

@@ -68,10 +68,14 @@ bool VandorClientFrm::LoadWindowLayout()
 
 void VandorClientFrm::SaveWindowLayout()
 {
-    windowLayout_.mainSash = mainSplitter_->GetSashPosition();
-    windowLayout_.browserSash = browserSplitter_->GetSashPosition();
-    windowLayout_.detailsSash = detailsSplitter_->GetSashPosition();
-    windowLayout_.maximised = IsMaximized() ? 1 : 0;
+    // While start-up placement is still under way the window shows neither
+    // the sashes nor the state it is meant to have: store those instead.
+    const bool settling = placement_.stage != Placement::NotShown && !StartUpPlacementDone();
+    const std::array<int, 3> sashes = settling ? placement_.sashes : SashPositions();
+    windowLayout_.mainSash = sashes[0];
+    windowLayout_.browserSash = sashes[1];
+    windowLayout_.detailsSash = sashes[2];
+    windowLayout_.maximised = (settling ? placement_.maximise : IsMaximized()) ? 1 : 0;
     ForEachColumn(*this, windowLayout_, [](wxListCtrl* list, int col, int32_t& width) {
         width = list->GetColumnWidth(col);
     });

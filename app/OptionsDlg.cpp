@@ -13,7 +13,10 @@
 
 #include "app/StatusTexts.h"
 #include "app/VandorClientFrm.h"
+#include "app/WxTextBytes.h"
+#include "chat/ChatSession.h"
 #include "chatui/ColorDlg.h"
+#include "chatui/WindowSystem.h"
 
 namespace {
 
@@ -64,16 +67,6 @@ void PlaceRightOfLabel(wxWindow* edit, wxWindow* label)
     wxRect r = edit->GetRect();
     int left = std::max(r.x, label->GetRect().GetRight() + 4);
     edit->SetSize(left, r.y, r.GetRight() - left + 1, r.height);
-}
-
-std::string Bytes(const wxString& s)
-{
-    return std::string(s.utf8_str());
-}
-
-wxString Shown(const std::string& bytes)
-{
-    return wxString::FromUTF8(bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -163,9 +156,9 @@ OptionsDlg::~OptionsDlg()
 void OptionsDlg::Load()
 {
     working_ = frame_->Settings();
-    nicknameEdit_->ChangeValue(Shown(working_.Nickname));
-    pathEdit_->ChangeValue(Shown(working_.GamePath));
-    paramEdit_->ChangeValue(Shown(working_.GameParameters));
+    nicknameEdit_->ChangeValue(BytesToWx(working_.Nickname));
+    pathEdit_->ChangeValue(BytesToWx(working_.GamePath));
+    paramEdit_->ChangeValue(BytesToWx(working_.GameParameters));
     autoSearchCheck_->SetValue(working_.FindPathAutomatically);
     logChatCheck_->SetValue(working_.LogChat);
     logPrivateChatCheck_->SetValue(working_.LogPrivateChat);
@@ -176,6 +169,30 @@ void OptionsDlg::Load()
     boldCheck_->SetValue(working_.BoldText);
     underlineCheck_->SetValue(working_.UnderlineText);
     backgroundColorCheck_->Enable(working_.UseTextColour);
+}
+
+void OptionsDlg::ShowOverParent()
+{
+    WindowSystem::PrepareFirstShow(*this);
+    CentreOnParent();
+    Show();
+    // Without a window manager nothing else puts a newly shown window in front.
+    Raise();
+    // The frame the window manager puts around the dialog is known only once
+    // it is on screen; it is centred again on its real size then.
+    placementClock_.Start();
+    Bind(wxEVT_IDLE, &OptionsDlg::OnPlacementIdle, this);
+}
+
+void OptionsDlg::OnPlacementIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!WindowSystem::FramePlaced(*this) && placementClock_.Time() < 3000) {
+        event.RequestMore();
+        return;
+    }
+    Unbind(wxEVT_IDLE, &OptionsDlg::OnPlacementIdle, this);
+    CentreOnParent();
 }
 
 void OptionsDlg::ShowPickerColour(wxButton* button, int index)
@@ -218,9 +235,11 @@ void OptionsDlg::Save()
         return;
     }
     const bool previousWasEmpty = working_.Nickname.empty();
-    working_.Nickname = Bytes(nicknameEdit_->GetValue());
-    working_.GamePath = Bytes(pathEdit_->GetValue());
-    working_.GameParameters = Bytes(paramEdit_->GetValue());
+    // A field the user did not edit keeps its stored bytes, also those that
+    // are not UTF-8; what was typed is stored as UTF-8.
+    working_.Nickname = EditedBytes(nicknameEdit_->GetValue(), working_.Nickname);
+    working_.GamePath = EditedBytes(pathEdit_->GetValue(), working_.GamePath);
+    working_.GameParameters = EditedBytes(paramEdit_->GetValue(), working_.GameParameters);
     working_.FindPathAutomatically = autoSearchCheck_->GetValue();
     working_.LogChat = logChatCheck_->GetValue();
     working_.LogPrivateChat = logPrivateChatCheck_->GetValue();
@@ -229,8 +248,7 @@ void OptionsDlg::Save()
     working_.BoldText = boldCheck_->GetValue();
     working_.UnderlineText = underlineCheck_->GetValue();
 
-    if (working_.Nickname != frame_->CurrentNick())
-        frame_->WriteChat("NICK " + working_.Nickname + "\r\n");
+    frame_->Chat()->NicknameSaved(working_.Nickname);
     frame_->Settings() = working_;
     frame_->SaveUserSettings();
     frame_->Enable(true);

@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 
 #include "app/UserSettings.h"
@@ -18,6 +19,9 @@ public:
 
     // Copies the main window's settings into the working copy and the controls.
     void Load();
+
+    // Shows the dialog centred over the main window and in front of it.
+    void ShowOverParent();
 
     const UserSettings& WorkingCopy() const { return working_; }
 
@@ -45,9 +49,11 @@ private:
     void OnPickTextColour(wxCommandEvent& event);
     void OnPickBackgroundColour(wxCommandEvent& event);
     void OnColorCheck(wxCommandEvent& event);
+    void OnPlacementIdle(wxIdleEvent& event);
 
     VandorClientFrm* frame_;
     UserSettings working_;
+    wxStopWatch placementClock_;
 
     wxTextCtrl* nicknameEdit_;
     wxCheckBox* logChatCheck_;

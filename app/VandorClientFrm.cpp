@@ -185,9 +185,9 @@ void VandorClientFrm::Initialise()
     SetMinSize(wxSize(200, 200));
     chatNotebook_->SetMinSize(wxSize(130, 130));
 
-    mainSplitter_->SetSashPosition(300);
-    browserSplitter_->SetSashPosition(692);
-    detailsSplitter_->SetSashPosition(150);
+    mainSplitter_->SetSashPosition(kDefaultSashes[0]);
+    browserSplitter_->SetSashPosition(kDefaultSashes[1]);
+    detailsSplitter_->SetSashPosition(kDefaultSashes[2]);
 
     // The global and query sockets belong to the browser, the chat socket
     // and the status window to the chat windows; all report to this frame.
@@ -236,24 +236,6 @@ VandorClientFrm::~VandorClientFrm()
     chatWindows_.reset();
 }
 
-void VandorClientFrm::ShowAtStartUp()
-{
-    bool maximise = LoadWindowLayout();
-    if (maximise)
-        Maximize(true);
-    SendSizeEvent();
-    Show(true);
-    if (layoutRead_) {
-        mainSplitter_->SetSashPosition(windowLayout_.mainSash, true);
-        browserSplitter_->SetSashPosition(windowLayout_.browserSash, true);
-        detailsSplitter_->SetSashPosition(windowLayout_.detailsSash, true);
-    }
-    if (optionsDlg_ && !optionsDlg_->IsShown()) {
-        optionsDlg_->CentreOnParent();
-        optionsDlg_->Show();
-    }
-}
-
 void VandorClientFrm::EnableRefresh(bool on)
 {
     toolBar_->EnableTool(ID_TOOL_REFRESH, on);
@@ -286,10 +268,11 @@ void VandorClientFrm::ShowOptionsDialog(bool firstRun)
         userSettings_.FindPathAutomatically = true;
     }
     optionsDlg_->Load();
-    // A dialog mapped before its main window would end up behind it, so
-    // on the first run it is shown once the main window is (ShowAtStartUp).
-    if (IsShown())
-        optionsDlg_->Show();
+    // On the first run the dialog is shown once the main window stands on
+    // screen: centred over a window still on its way it would land wherever
+    // that window was at the time, and a dialog mapped first ends up below.
+    if (StartUpPlacementDone())
+        optionsDlg_->ShowOverParent();
     Enable(false);
 }
 
@@ -326,7 +309,7 @@ void VandorClientFrm::OnClose(wxCloseEvent&)
 
 void VandorClientFrm::OnSize(wxSizeEvent& event)
 {
-    if (!IsMaximized() && !IsIconized()) {
+    if (StartUpPlacementDone() && !IsMaximized() && !IsIconized()) {
         wxPoint pos = GetPosition();
         wxSize size = GetSize();
         windowLayout_.x = pos.x;

@@ -10,6 +10,8 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <wx/stopwatch.h>
+
 #include <array>
 #include <memory>
 
@@ -33,8 +35,11 @@ public:
     ~VandorClientFrm() override;
 
     // Start-up after construction: applies the layout file, shows the
-    // window and restores the sash positions.
+    // window and, once the window system has really placed it, restores its
+    // geometry and the sash positions.
     void ShowAtStartUp();
+    // True once start-up placement is over (geometry and sashes restored).
+    bool StartUpPlacementDone() const { return placement_.stage == Placement::Done; }
 
     // --- settings ---
     UserSettings& Settings() { return userSettings_; }
@@ -71,7 +76,6 @@ public:
     // Chat link hooks used by the Options dialog.
     const std::string& CurrentNick() const;
     bool ChatConnected() const;
-    void WriteChat(const std::string& bytes);
     void ConnectChat();
     void DisconnectChat();
 
@@ -103,13 +107,19 @@ public:
     wxAuiNotebook* ChatNotebook() const { return chatNotebook_; }
     wxToolBar* ToolBar() const { return toolBar_; }
 
+    // Sash positions of the main, browser and details splitters on a first start.
+    static constexpr std::array<int, 3> kDefaultSashes{300, 692, 150};
+
     // The five text styles of chat lines.
     wxTextAttr EventStyle, NoticeStyle, MessageStyle, AlertStyle, ActionStyle;
 
 private:
     void CreateControls();
     void Initialise();
-    void ApplyLayoutGeometry();
+    void OnPlacementIdle(wxIdleEvent& event);
+    void ApplyStartUpSashes();
+    void FinishStartUpPlacement();
+    std::array<int, 3> SashPositions() const;
 
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -163,6 +173,20 @@ private:
     UserSettings userSettings_;
     WindowLayout windowLayout_;
     bool layoutRead_ = false;
+
+    // Start-up placement. Under a window manager the window is on screen
+    // with its final frame only some events after Show(); until then size
+    // events do not describe the user's window and are not recorded.
+    struct Placement {
+        enum Stage { NotShown, WaitForFrame, WaitForSize, WaitForMaximise, SashesSet, Done };
+        Stage stage = NotShown;
+        wxRect normal;        // the outer geometry to restore
+        bool maximise = false;
+        std::array<int, 3> sashes{};
+        std::array<int, 3> sashesAsSet{};
+        int sashTries = 0;
+        wxStopWatch clock;
+    } placement_;
 
     wxDECLARE_EVENT_TABLE();
 };

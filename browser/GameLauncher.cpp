@@ -4,9 +4,9 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/string.h>
-#include <wx/utils.h>
 
 #include "app/UserSettings.h"
+#include "app/WxTextBytes.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ private:
 
 void ShowLaunchError(const std::string& text)
 {
-    wxMessageBox(wxString::FromUTF8(text), "Error", wxOK | wxICON_EXCLAMATION, nullptr);
+    wxMessageBox(BytesToWx(text), "Error", wxOK | wxICON_EXCLAMATION, nullptr);
 }
 
 void JoinGame(const std::string& address, const std::string& port, const UserSettings& settings,

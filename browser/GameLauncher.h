@@ -22,10 +22,6 @@ void JoinGame(const std::string& address, const std::string& port, const UserSet
 // can answer it.
 void ShowLaunchError(const std::string& text);
 
-// Starts the process without waiting for it and without a shell; returns
-// its process id, 0 when it could not be started. (Linux: Windows starts
-// the command line text instead.)
-long StartGameProcess(const GameProcess& process);
 
 // Starts a planned game the way this system starts it (GameLauncherLinux.cpp,
 // GameLauncherWindows.cpp); returns the process id, 0 when it could not be

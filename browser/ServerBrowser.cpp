@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "app/TextBytes.h"
+#include "app/WxTextBytes.h"
 #include "browser/ServerAddress.h"
 #include "browser/ServerListCtrl.h"
 #include "browser/ServerViewText.h"
@@ -52,7 +52,7 @@ constexpr wxSocketEventFlags kNotifications = wxSOCKET_INPUT_FLAG | wxSOCKET_CON
 
 wxString Shown(const std::string& bytes)
 {
-    return wxString::FromUTF8(DisplayUtf8(bytes));
+    return BytesToWx(bytes);
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ void ServerBrowser::ConnectGlobalServer()
     globalBuffer_.Clear();
 
     wxIPV4address address;
-    const bool resolved = address.Hostname(wxString::FromUTF8(endpoints_.host)) && address.Service(endpoints_.globalPort);
+    const bool resolved = address.Hostname(BytesToWx(endpoints_.host)) && address.Service(endpoints_.globalPort);
     if (resolved && globalSocket_->Connect(address, false)) {
         OnGlobalConnected();
         return;
@@ -400,7 +400,7 @@ void ServerBrowser::ReadQuerySocket()
         const size_t n = querySocket_->LastCount();
         if (n == 0)
             break;
-        datagrams_.push_back({0, n, sender.IPAddress().utf8_string(), QueryWatch::Clock::now()});
+        datagrams_.push_back({0, n, WxToBytes(sender.IPAddress()), QueryWatch::Clock::now()});
         HandleDatagrams();
     }
     // Answered queries made room for waiting ones.
@@ -443,7 +443,7 @@ void ServerBrowser::ShowServerDetails(int index)
     }
     long i = 0;
     for (const RuleRow& rule : RuleRows(s)) {
-        infoList_->InsertItem(i, wxString::FromUTF8(rule.key.data(), rule.key.size()));
+        infoList_->InsertItem(i, BytesToWx(rule.key));
         infoList_->SetItem(i, 1, Shown(rule.value));
         ++i;
     }

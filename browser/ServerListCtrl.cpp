@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/TextBytes.h"
+#include "app/WxTextBytes.h"
 #include "browser/ServerDirectory.h"
 #include "browser/ServerViewText.h"
 
@@ -37,9 +37,20 @@ void ServerListCtrl::SetCountNow(long count)
 {
     pendingCount_ = -1;
     countTimer_.Stop();
-    if (count != GetItemCount()) {
-        SetItemCount(count);
-        lastCountChange_ = std::chrono::steady_clock::now();
+    const long shown = GetItemCount();
+    if (count == shown)
+        return;
+    // The list keeps its scroll position when the count shrinks, which can
+    // leave it past the new end: blank lines at the top, the rows that are
+    // left out of sight. The top row moves up as far as needed to keep the
+    // page full.
+    const long top = count < shown ? GetTopItem() : 0;
+    SetItemCount(count);
+    lastCountChange_ = std::chrono::steady_clock::now();
+    if (count < shown) {
+        const long fits = std::max(0L, count - std::max(1, GetCountPerPage()));
+        Scroll(-1, static_cast<int>(std::min(top, fits)));
+        Refresh();
     }
 }
 
@@ -125,7 +136,7 @@ wxString ServerListCtrl::OnGetItemText(long item, long column) const
     const int index = directory_->FindServerByRow(static_cast<int32_t>(item));
     if (index < 0)
         return {};
-    return wxString::FromUTF8(DisplayUtf8(ServerRowCell(directory_->Server(index).status, static_cast<int>(column))));
+    return BytesToWx(ServerRowCell(directory_->Server(index).status, static_cast<int>(column)));
 }
 
 int ServerListCtrl::OnGetItemImage(long item) const

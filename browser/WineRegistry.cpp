@@ -277,6 +277,24 @@ std::optional<WineRegistryString> FindWineRegistryString(std::string_view fileTe
     return std::nullopt;
 }
 
+bool HasWineRegistryKey(std::string_view fileText, std::string_view keyPath)
+{
+    for (std::string_view line : Lines(fileText)) {
+        if (line.empty() || line[0] != '[')
+            continue;
+        size_t end = 0;
+        auto name = DecodeWineString(line, 1, ']', &end);
+        if (!name)
+            continue;
+        if (EqualsIgnoringAsciiCase(*name, keyPath))
+            return true;
+        if (name->size() > keyPath.size() && (*name)[keyPath.size()] == '\\' &&
+            EqualsIgnoringAsciiCase(std::string_view(*name).substr(0, keyPath.size()), keyPath))
+            return true;
+    }
+    return false;
+}
+
 std::string ExpandEnvironmentReferences(std::string_view text, const EnvironmentLookup& lookup)
 {
     std::string out;
@@ -397,10 +415,14 @@ WineInstallFolder ReadWineInstallFolder(const std::filesystem::path& prefix, std
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
 
+    if (!HasWineRegistryKey(text, keyPath))
+        return out;
+    out.recorded = true;
+    // A key without the value (or with a value that is not text) reads as
+    // an empty folder, as the registry query does on Windows.
     auto value = FindWineRegistryString(text, keyPath, valueName);
     if (!value)
         return out;
-    out.recorded = true;
     std::string path = value->text;
     if (size_t nul = path.find('\0'); nul != std::string::npos)
         path.resize(nul);  // a string value ends at its first NUL for every reader

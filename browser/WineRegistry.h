@@ -40,6 +40,11 @@ std::optional<std::string> DecodeWineString(std::string_view text, size_t start,
 std::optional<WineRegistryString> FindWineRegistryString(std::string_view fileText, std::string_view keyPath,
                                                          std::string_view valueName);
 
+// Whether the registry file text holds key `keyPath`: a section of its own,
+// or one of a key below it (Wine writes no section for a key that holds only
+// subkeys).
+bool HasWineRegistryKey(std::string_view fileText, std::string_view keyPath);
+
 // Replaces each %NAME% whose NAME the lookup knows; unknown references and
 // lone percent signs stay as they are.
 std::string ExpandEnvironmentReferences(std::string_view text, const EnvironmentLookup& lookup);
@@ -62,8 +67,9 @@ std::optional<std::filesystem::path> FindEntryIgnoringCase(const std::filesystem
 
 // The outcome of looking for the game's install folder in a prefix.
 struct WineInstallFolder {
-    bool recorded = false;  // the prefix, its user.reg, the key and the value all exist
-    std::string folder;     // the local folder; empty when the value does not map to one
+    bool recorded = false;  // the prefix, its user.reg and the key exist
+    std::string folder;     // the local folder; empty when the value is missing, is
+                            // not a string or does not map to one
 };
 
 // Reads `valueName` of HKEY_CURRENT_USER\<keyPath> from <prefix>/user.reg,

@@ -23,12 +23,19 @@ bool StartsWithMe(std::string_view text)
 
 void ChatSession::SendChatText(const std::string& target, const std::string& text)
 {
+    SendChatParts(target, text, "");
+}
+
+std::vector<std::string> ChatSession::SendChatParts(const std::string& target, const std::string& text,
+                                                    const std::string& prefix)
+{
     if (!view_.IsConnected())
-        return;
-    const std::vector<std::string> lines =
-        StartsWithMe(text) ? ActionLines(target, text.substr(4)) : PrivmsgLines(target, text);
-    for (const std::string& line : lines)
-        view_.Write(line);
+        return {};
+    const bool action = StartsWithMe(text);
+    std::vector<std::string> parts = action ? ActionTexts(target, text.substr(4)) : PrivmsgTexts(target, text, prefix);
+    for (const std::string& part : parts)
+        view_.Write(action ? ActionLine(target, part) : PrivmsgLine(target, part));
+    return parts;
 }
 
 InputLineOutcome ChatSession::StatusInputEntered(const std::string& value)
@@ -76,14 +83,14 @@ void ChatSession::EnterInConversation(const std::string& target, const std::stri
     if (!view_.IsConnected()) {
         echo(Line(StatusTexts::DisconnectedFromServer), ChatStyle::Alert);
     } else if (StartsWithMe(value)) {
-        SendChatText(target, value);
-        echo(Line(currentNick_ + " " + value.substr(4)), ChatStyle::Action);
+        // What was sent is echoed, part by part: line breaks flattened.
+        for (const std::string& part : SendChatParts(target, value, ""))
+            echo(Line(currentNick_ + " " + part), ChatStyle::Action);
     } else if (value.front() == '/') {
         view_.Write(RawLine(value.substr(1)));
     } else {
-        const std::string message = view_.OwnStylePrefix() + value;
-        SendChatText(target, message);
-        echo(Line("<" + currentNick_ + "> " + message), ChatStyle::Message);
+        for (const std::string& part : SendChatParts(target, value, view_.OwnStylePrefix()))
+            echo(Line("<" + currentNick_ + "> " + part), ChatStyle::Message);
     }
 }
 
@@ -95,21 +102,21 @@ void ChatSession::ShowOfflineForCommand()
     view_.AppendToStatus(line, ChatStyle::Alert);
 }
 
-void ChatSession::ChannelNameCommand(const char* caption, const char* verb)
+void ChatSession::ChannelNameCommand(const char* caption, std::string (*line)(const std::string&))
 {
     const std::optional<std::string> name = view_.AskText(caption, "Enter channel name");
     if (!name)
         return;
     // The dialog is modal and the link may have gone meanwhile.
     if (view_.IsConnected())
-        view_.Write(verb + *name + "\r\n");
+        view_.Write(line(*name));
     else
         ShowOfflineForCommand();
 }
 
-void ChatSession::JoinChannelCommand() { ChannelNameCommand("Join Channel", "JOIN "); }
+void ChatSession::JoinChannelCommand() { ChannelNameCommand("Join Channel", JoinLine); }
 
-void ChatSession::LeaveChannelCommand() { ChannelNameCommand("Leave Channel", "PART "); }
+void ChatSession::LeaveChannelCommand() { ChannelNameCommand("Leave Channel", PartLine); }
 
 void ChatSession::ChannelListCommand()
 {
@@ -134,6 +141,12 @@ void ChatSession::ChannelPageClosed(PageHandle page, const std::string& name, bo
     // happens to be named like the Notification page.
     if (const auto entry = FindChannelByPage(joinedChannels_, page))
         joinedChannels_.erase(joinedChannels_.begin() + static_cast<std::ptrdiff_t>(*entry));
+}
+
+void ChatSession::NicknameSaved(const std::string& nickname)
+{
+    if (nickname != currentNick_)
+        view_.Write(NickLine(nickname));
 }
 
 void ChatSession::PrivateWindowClosed(PrivateWindowHandle window)

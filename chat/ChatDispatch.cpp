@@ -22,8 +22,15 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
     }
     const std::string nick = m.prefix.substr(0, bang);
     const std::string& p0 = m.Param(0);
+    // A line lacking the name it acts on (the sender's nick, the target,
+    // the channel, the new nickname) is ignored: acting on an empty name
+    // would open nameless windows or store an empty nickname.
+    if (nick.empty())
+        return;
 
     if (m.command == "PRIVMSG") {
+        if (p0.empty())
+            return;
         std::string text;
         ChatStyle style;
         if (StartsWith(m.trailing, kActionStart)) {
@@ -51,6 +58,8 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
     } else if (m.command == "JOIN") {
         if (nick == currentNick_) {
             const std::string& channel = m.trailing.empty() ? p0 : m.trailing;
+            if (channel.empty())
+                return;
             if (const auto entry = FindChannel(joinedChannels_, channel))
                 view_.AppendToPage(joinedChannels_[*entry].page, Line("Rejoined channel " + channel + "."),
                                    ChatStyle::Event);
@@ -71,7 +80,8 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
                 UserLeft(*entry, *user, nick);
         }
     } else if (m.command == "NICK") {
-        ChangeNick(nick, p0);
+        if (!p0.empty())
+            ChangeNick(nick, p0);
     } else if (m.command == "KICK") {
         Kick(nick, m);
     } else if (m.command == "MODE") {
@@ -110,6 +120,8 @@ void ChatSession::Kick(const std::string& kicker, const ChatMessage& m)
 {
     const std::string& channel = m.Param(0);
     const std::string& kicked = m.Param(1);
+    if (kicked.empty())
+        return;
     const auto entry = FindChannel(joinedChannels_, channel);
     if (kicked == currentNick_) {
         // Also said when the channel has no page (the user closed it while

@@ -23,33 +23,49 @@ std::string OneLine(std::string_view value)
 // left long rather than cut into a flood of tiny ones.
 constexpr std::size_t kMinTextPerLine = 64;
 
-std::vector<std::string> MessageLines(const std::string& target, const std::string& text,
+constexpr std::string_view kActionStart = "\x01" "ACTION ";
+constexpr std::string_view kActionEnd = "\x01";
+
+std::string MessageHead(const std::string& target) { return "PRIVMSG " + OneLine(target) + " :"; }
+
+// Where a part of at most room bytes ends: after the last space that fits,
+// else before a UTF-8 character (when the text is UTF-8), else at room.
+std::size_t PartEnd(std::string_view rest, std::size_t room, bool utf8)
+{
+    if (rest.size() <= room)
+        return rest.size();
+    const std::size_t space = rest.substr(0, room).rfind(' ');
+    if (space != std::string_view::npos && space > 0)
+        return space + 1;
+    std::size_t cut = room;
+    if (utf8) {
+        // Never start the next part with a continuation byte.
+        std::size_t back = cut;
+        while (back > 0 && (static_cast<unsigned char>(rest[back]) & 0xC0) == 0x80)
+            --back;
+        if (back > 0)
+            cut = back;
+    }
+    return cut;
+}
+
+std::vector<std::string> MessageTexts(const std::string& target, const std::string& text, std::string_view prefix,
                                       std::string_view before, std::string_view after)
 {
-    const std::string head = "PRIVMSG " + OneLine(target) + " :" + std::string(before);
-    const std::size_t overhead = head.size() + after.size();
+    const std::size_t overhead = MessageHead(target).size() + before.size() + prefix.size() + after.size();
     const std::size_t room = std::max(kMinTextPerLine, overhead < kMaxMessageLineLength
                                                            ? kMaxMessageLineLength - overhead
                                                            : std::size_t{0});
-
-    std::vector<std::string> lines;
+    std::vector<std::string> parts;
     const std::string flat = OneLine(text);
     const bool utf8 = IsValidUtf8(flat);
     std::string_view rest = flat;
     do {
-        std::size_t cut = std::min(room, rest.size());
-        if (utf8 && cut < rest.size()) {
-            // Never start the next line with a continuation byte.
-            std::size_t back = cut;
-            while (back > 0 && (static_cast<unsigned char>(rest[back]) & 0xC0) == 0x80)
-                --back;
-            if (back > 0)
-                cut = back;
-        }
-        lines.push_back(head + std::string(rest.substr(0, cut)) + std::string(after) + "\r\n");
+        const std::size_t cut = PartEnd(rest, room, utf8);
+        parts.push_back(std::string(prefix) + std::string(rest.substr(0, cut)));
         rest.remove_prefix(cut);
     } while (!rest.empty());
-    return lines;
+    return parts;
 }
 
 }  // namespace
@@ -67,12 +83,38 @@ std::string ListLine() { return "LIST\r\n"; }
 std::string NickLine(const std::string& nickname) { return "NICK " + OneLine(nickname) + "\r\n"; }
 std::string RawLine(const std::string& text) { return OneLine(text) + "\r\n"; }
 
-std::vector<std::string> PrivmsgLines(const std::string& target, const std::string& text)
+std::vector<std::string> PrivmsgTexts(const std::string& target, const std::string& text, const std::string& prefix)
 {
-    return MessageLines(target, text, "", "");
+    return MessageTexts(target, text, prefix, "", "");
+}
+
+std::vector<std::string> ActionTexts(const std::string& target, const std::string& text)
+{
+    return MessageTexts(target, text, "", kActionStart, kActionEnd);
+}
+
+std::string PrivmsgLine(const std::string& target, const std::string& part)
+{
+    return MessageHead(target) + OneLine(part) + "\r\n";
+}
+
+std::string ActionLine(const std::string& target, const std::string& part)
+{
+    return MessageHead(target) + std::string(kActionStart) + OneLine(part) + std::string(kActionEnd) + "\r\n";
+}
+
+std::vector<std::string> PrivmsgLines(const std::string& target, const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    for (const std::string& part : PrivmsgTexts(target, text, prefix))
+        lines.push_back(PrivmsgLine(target, part));
+    return lines;
 }
 
 std::vector<std::string> ActionLines(const std::string& target, const std::string& text)
 {
-    return MessageLines(target, text, "\x01" "ACTION ", "\x01");
+    std::vector<std::string> lines;
+    for (const std::string& part : ActionTexts(target, text))
+        lines.push_back(ActionLine(target, part));
+    return lines;
 }

@@ -22,8 +22,20 @@ std::string RawLine(const std::string& text);
 inline constexpr std::size_t kMaxMessageLineLength = 400;
 
 // A message ("PRIVMSG target :text") or an action ("PRIVMSG target
-// :\x01ACTION text\x01"). A text too long for one line is sent as several,
-// cut between characters when the text is valid UTF-8; each part of an
-// action is an action of its own. An empty text is one line.
-std::vector<std::string> PrivmsgLines(const std::string& target, const std::string& text);
+// :\x01ACTION text\x01"). A text too long for one line is sent as several:
+// each part ends after the last space that fits, or, in a word longer than
+// a line, between characters when the text is valid UTF-8. Every part of a
+// message starts with prefix (the user's own style codes), and each part of
+// an action is an action of its own. An empty text is one line.
+//
+// The texts are the parts as they go out (line breaks flattened, prefix
+// added): what the user's own echo shows.
+std::vector<std::string> PrivmsgTexts(const std::string& target, const std::string& text,
+                                      const std::string& prefix = "");
+std::vector<std::string> ActionTexts(const std::string& target, const std::string& text);
+// The line of one part.
+std::string PrivmsgLine(const std::string& target, const std::string& part);
+std::string ActionLine(const std::string& target, const std::string& part);
+std::vector<std::string> PrivmsgLines(const std::string& target, const std::string& text,
+                                      const std::string& prefix = "");
 std::vector<std::string> ActionLines(const std::string& target, const std::string& text);

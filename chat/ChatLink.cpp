@@ -42,6 +42,8 @@ void ChatSession::ConnectChat()
         return;
     }
     chatRegistered_ = false;
+    ++linkEpoch_;
+    pendingNicknameCaption_.reset();
     // Bytes still held belong to the link before: a partial line would
     // otherwise be glued to the new link's first line (its welcome).
     chatBuffer_.Clear();
@@ -52,6 +54,8 @@ void ChatSession::ConnectChat()
 
 void ChatSession::DisconnectChat()
 {
+    ++linkEpoch_;
+    pendingNicknameCaption_.reset();
     for (std::size_t i = 0; i < joinedChannels_.size(); ++i) {
         view_.DeleteAllUserItems(joinedChannels_[i].page);
         joinedChannels_[i].users.clear();

@@ -46,7 +46,8 @@ void ChatSession::HandleServerMessage(const ChatMessage& m)
         if (!view_.IsChannelListOpen())
             view_.OpenChannelList();
     } else if (command == "322") {
-        if (view_.IsChannelListOpen())
+        // A row without a channel name could only send "JOIN " when activated.
+        if (view_.IsChannelListOpen() && !m.Param(1).empty())
             view_.AddChannelRow(m.Param(1), m.Param(2), m.trailing);
     } else if (command == "332") {
         if (const auto entry = FindChannel(joinedChannels_, m.Param(1)))
@@ -123,12 +124,45 @@ void ChatSession::ShowNoSuchNick(const ChatMessage& m)
 
 void ChatSession::AskNewNickname(const std::string& caption)
 {
+    // The prompt is modal and its event loop keeps handling input, which can
+    // bring further nickname errors. Opening a prompt for each inside the
+    // last would nest without end while a server repeats the error; instead
+    // one prompt is open at a time and the latest error seen meanwhile asks
+    // again once it has closed.
+    if (askingNickname_) {
+        pendingNicknameCaption_ = caption;
+        return;
+    }
+    askingNickname_ = true;
+    std::optional<std::string> next = caption;
+    while (next) {
+        const std::string current = std::move(*next);
+        pendingNicknameCaption_.reset();
+        const unsigned epoch = linkEpoch_;
+        AskNicknameOnce(current);
+        next.reset();
+        if (epoch == linkEpoch_ && view_.IsConnected())
+            next = std::move(pendingNicknameCaption_);
+        pendingNicknameCaption_.reset();
+    }
+    askingNickname_ = false;
+}
+
+void ChatSession::AskNicknameOnce(const std::string& caption)
+{
     // Asked again after an empty answer, in a loop rather than by recursion
     // so that a user pressing OK over and over cannot exhaust the stack.
     // The dialogs are modal: the link and the registration are looked at
     // again after each one, as lines may have been handled meanwhile.
+    const unsigned epoch = linkEpoch_;
     for (;;) {
         const std::optional<std::string> answer = view_.AskText(caption, StatusTexts::SelectDifferentNickname);
+        if (epoch != linkEpoch_) {
+            // The link the error came from was closed (and maybe a new one
+            // started) while the prompt was open: the answer is for a link
+            // that is gone, and a Cancel must not close the new one.
+            return;
+        }
         if (!answer) {
             if (!chatRegistered_)
                 DisconnectChat();
@@ -140,6 +174,8 @@ void ChatSession::AskNewNickname(const std::string& caption)
             return;
         if (answer->empty()) {
             view_.ShowError(StatusTexts::NicknameMustNotBeEmpty);
+            if (epoch != linkEpoch_)
+                return;
             continue;
         }
         if (!chatRegistered_) {

@@ -9,6 +9,7 @@
 // of the input lines and the windows' own notifications to it.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,8 @@ public:
     // --- received lines (ChatDispatch.cpp, ChatServerReplies.cpp) ---
     void DispatchChatMessage(const ChatMessage& message);
     void HandleServerMessage(const ChatMessage& message);
-    // The nickname dialog with the given caption.
+    // The nickname dialog with the given caption. One is open at a time:
+    // called while one is open, it asks once more after that one closes.
     void AskNewNickname(const std::string& caption);
 
     // --- the window lists (ChatWindowLists.cpp) ---
@@ -87,6 +89,9 @@ public:
     void ChannelRowActivated(const std::string& channel);
     // The user closed a page's tab; the notebook destroys the page itself.
     void ChannelPageClosed(PageHandle page, const std::string& name, bool notificationPage);
+    // The Options dialog saved a nickname: the server learns of a change
+    // (nothing goes out while the link is down).
+    void NicknameSaved(const std::string& nickname);
     // The user closed a private window; it destroys itself.
     void PrivateWindowClosed(PrivateWindowHandle window);
     // "Private Chat" (or a double click) on a line of a page's user list.
@@ -105,6 +110,7 @@ private:
     // "\r\n", the time stamp, then text: a shown line.
     std::string Line(std::string_view text) const;
     void HandleLine(const std::string& line);
+    void AskNicknameOnce(const std::string& caption);
     void HandleError(const ChatMessage& message);
     void ShowGenericReply(const ChatMessage& message);
     void ShowNames(const ChatMessage& message);
@@ -120,7 +126,11 @@ private:
     void AlertOnPage(const std::string& line);
     // "Disconnected from server." where the menu commands say it.
     void ShowOfflineForCommand();
-    void ChannelNameCommand(const char* caption, const char* verb);
+    // Sends a message or action in as many lines as it needs, every part of
+    // a message behind prefix; the parts as sent (nothing when offline).
+    std::vector<std::string> SendChatParts(const std::string& target, const std::string& text,
+                                           const std::string& prefix);
+    void ChannelNameCommand(const char* caption, std::string (*line)(const std::string&));
     // The Enter rows shared by private windows and channel pages; echo
     // writes a shown line into the window the text was typed in.
     void EnterInConversation(const std::string& target, const std::string& value,
@@ -139,4 +149,10 @@ private:
     std::vector<PrivateWindow> privateWindows_;
     // Set by an ERROR line: no further line is handled until the next input.
     bool holdUntilNextInput_ = false;
+    // Counts every connect and disconnect, so that an answer given in a
+    // prompt can tell whether the link it was asked for is still the one.
+    unsigned linkEpoch_ = 0;
+    // A nickname prompt is open; a further nickname error waits for it.
+    bool askingNickname_ = false;
+    std::optional<std::string> pendingNicknameCaption_;
 };

@@ -1,6 +1,8 @@
 #include "chatui/ChannelListDlg.h"
 
+#include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
+#include "chatui/WindowSystem.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ public:
         if (item < 0 || static_cast<size_t>(item) >= rows_.size())
             return wxString();
         const ChannelListDlg::Row& row = rows_[item];
-        return DisplayText(column == 0 ? row.channel : column == 1 ? row.users : row.topic);
+        return BytesToWx(column == 0 ? row.channel : column == 1 ? row.users : row.topic);
     }
 
 private:
@@ -38,6 +40,8 @@ ChannelListDlg::ChannelListDlg(ChatWindowHost* host, wxWindow* parent, wxWindowI
                                const wxString& title, const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style, "dialog"), host_(host)
 {
+    // A free-standing window of its own, stacked like the main window.
+    WindowSystem::UseOrdinaryWindowType(*this);
     list_ = new ChannelListView(this, rows_);
     list_->InsertColumn(0, "Channel", wxLIST_FORMAT_LEFT, 238);
     list_->InsertColumn(1, "Users", wxLIST_FORMAT_LEFT, 91);

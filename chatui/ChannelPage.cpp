@@ -4,6 +4,7 @@
 
 #include "app/UserSettings.h"
 #include "chatui/ChatCtrl.h"
+#include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
 
 wxBEGIN_EVENT_TABLE(ChannelPage, wxPanel)
@@ -65,13 +66,13 @@ void ChannelPage::AppendChatText(const std::string& text, const wxTextAttr& styl
 
 wxTreeItemId ChannelPage::AddUserLine(const std::string& text)
 {
-    return userList_->AppendItem(root_, DisplayText(text));
+    return userList_->AppendItem(root_, BytesToWx(text));
 }
 
 void ChannelPage::SetUserLineText(wxTreeItemId item, const std::string& text)
 {
     if (item.IsOk())
-        userList_->SetItemText(item, DisplayText(text));
+        userList_->SetItemText(item, BytesToWx(text));
 }
 
 void ChannelPage::DeleteUserLine(wxTreeItemId item)

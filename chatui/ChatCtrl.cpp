@@ -1,83 +1,19 @@
 #include "chatui/ChatCtrl.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/settings.h>
-#include <wx/utils.h>
 
 #include <algorithm>
 #include <climits>
 
-#include "app/TextBytes.h"
 #include "chatui/ChatColours.h"
-#include "chatui/WebAddress.h"
+#include "chatui/FreedMemory.h"
 
 namespace {
 
-constexpr int kLeftMargin = 3;
-constexpr int kTopMargin = 1;
 constexpr long kWindowStyle = wxVSCROLL | wxALWAYS_SHOW_SB | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE |
                               wxBORDER_THEME;
-
-wxColour ToWx(ChatRgb c)
-{
-    return wxColour(c.r, c.g, c.b);
-}
-
-void DrawRow(wxDC& dc, ChatFonts& fonts, const ChatLineLayout& l, size_t row, int left, int top,
-             int height, size_t selFrom, size_t selTo)
-{
-    // Drawing through the graphics context with cached fonts: a device
-    // context makes a new graphics font for every font or colour change.
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    const size_t rb = l.rowStart[row];
-    const size_t re = l.RowEnd(row);
-    const int rowLeft = l.x[rb];
-    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-    const wxColour highlightText = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
-    size_t runIdx = 0;
-    for (size_t pos = rb; pos < re;) {
-        while (runIdx + 1 < l.runs.size() && l.runs[runIdx].endChar <= pos)
-            ++runIdx;
-        const ChatLineLayout::Run& run = l.runs[runIdx];
-        size_t next = std::min(re, run.endChar);
-        bool inAddress = false;
-        for (const auto& [a, b] : l.addresses) {
-            if (a > pos)
-                next = std::min<size_t>(next, a);
-            if (b > pos)
-                next = std::min<size_t>(next, b);
-            inAddress = inAddress || (pos >= a && pos < b);
-        }
-        if (selFrom > pos)
-            next = std::min(next, selFrom);
-        if (selTo > pos)
-            next = std::min(next, selTo);
-        const bool selected = pos >= selFrom && pos < selTo;
-
-        const int x0 = left + l.x[pos] - rowLeft;
-        const int w = l.x[next] - l.x[pos];
-        if (selected || run.style.background != kChatBackground) {
-            dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.SetBrush(wxBrush(selected ? highlight : ToWx(run.style.background)));
-            dc.DrawRectangle(x0, top, w, height);
-        }
-        const uint8_t flags = run.style.flags | (inAddress ? kRunUnderline : 0);
-        const wxString piece(l.text.data() + pos, next - pos);
-        if (gc) {
-            const wxColour hc = highlightText;
-            const ChatRgb fg = selected ? ChatRgb{hc.Red(), hc.Green(), hc.Blue()} : run.style.text;
-            gc->SetFont(fonts.GraphicsFont(flags, fg));
-            gc->DrawText(piece, x0, top);
-        } else {
-            dc.SetFont(fonts.Get(flags));
-            dc.SetTextForeground(selected ? highlightText : ToWx(run.style.text));
-            dc.DrawText(piece, x0, top);
-        }
-        pos = next;
-    }
-}
+// Laid-out characters kept for lines around the view (about 12 bytes each).
+constexpr size_t kMaxLayoutChars = 4 << 20;
 
 }  // namespace
 
@@ -115,6 +51,15 @@ ChatCtrl::ChatCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     snapshot_ = ReadScrollInfo();
 }
 
+ChatCtrl::~ChatCtrl()
+{
+    // A page that held a long conversation gives its memory back now, not
+    // when the allocator next happens to trim.
+    store_.Clear();
+    ReleaseLayouts();
+    ReleaseFreedMemory();
+}
+
 // --- appending ---
 
 void ChatCtrl::AppendChatText(const std::string& text, const wxTextAttr& style, char resetCode,
@@ -122,8 +67,17 @@ void ChatCtrl::AppendChatText(const std::string& text, const wxTextAttr& style, 
 {
     const wxColour c = style.HasTextColour() ? style.GetTextColour() : *wxBLACK;
     const ChatRgb caller{c.Red(), c.Green(), c.Blue()};
-    const bool follow =
-        ScrollAtEndOrUnsized(followFrom == FollowFrom::Snapshot ? snapshot_ : ReadScrollInfo());
+    bool follow = false;
+    if (followFrom == FollowFrom::Snapshot) {
+        follow = ScrollAtEndOrUnsized(snapshot_);
+    } else if (endRequested_) {
+        // Already on its way to the end; reading the view again would lay out
+        // the growing last line once per piece.
+        follow = true;
+    } else if (!liveShortOfEnd_) {
+        follow = ScrollAtEndOrUnsized(ReadScrollInfo());
+        liveShortOfEnd_ = !follow;
+    }
 
     const size_t changed = store_.LineCount() - 1;
     ReadFormatCodes(text, resetCode, pieces_);
@@ -139,7 +93,10 @@ void ChatCtrl::AppendChatText(const std::string& text, const wxTextAttr& style, 
     }
 
     rows_[changed] = 0;
-    layouts_.erase(changed);
+    if (auto it = layouts_.find(changed); it != layouts_.end()) {
+        layoutChars_ -= it->second.text.size();
+        layouts_.erase(it);
+    }
     rows_.resize(store_.LineCount(), 0);
     scrollbarDirty_ = true;
     RefreshIfVisible(changed);
@@ -158,13 +115,15 @@ void ChatCtrl::RefreshIfVisible(size_t line)
 void ChatCtrl::Clear()
 {
     store_.Clear();
+    ReleaseLayouts();
     rows_.assign(store_.LineCount(), 0);
-    layouts_.clear();
-    firstLine_ = 0;
-    lastMaxTop_ = 0;
+    firstLine_ = firstRow_ = 0;
+    atEnd_ = true;
+    liveShortOfEnd_ = false;
     anchor_ = caret_ = {};
     selecting_ = false;
     snapshot_.position = snapshot_.maximum - static_cast<int>(snapshot_.page);
+    ReleaseFreedMemory();
     UpdateScrollbar();
     Refresh();
 }
@@ -173,12 +132,12 @@ void ChatCtrl::Clear()
 
 int ChatCtrl::TextWidth() const
 {
-    return std::max(1, GetClientSize().x - 2 * kLeftMargin);
+    return std::max(1, GetClientSize().x - 2 * kChatLeftMargin);
 }
 
 size_t ChatCtrl::VisibleRows() const
 {
-    return std::max(1, (GetClientSize().y - kTopMargin) / rowHeight_);
+    return std::max(1, (GetClientSize().y - kChatTopMargin) / rowHeight_);
 }
 
 void ChatCtrl::InvalidateLayouts()
@@ -186,6 +145,15 @@ void ChatCtrl::InvalidateLayouts()
     layoutWidth_ = TextWidth();
     std::fill(rows_.begin(), rows_.end(), 0);
     layouts_.clear();
+    layoutChars_ = 0;
+}
+
+void ChatCtrl::ReleaseLayouts()
+{
+    std::vector<uint32_t>().swap(rows_);
+    std::unordered_map<size_t, ChatLineLayout>().swap(layouts_);
+    std::vector<FormatPiece>().swap(pieces_);
+    layoutChars_ = 0;
 }
 
 const ChatLineLayout& ChatCtrl::LayoutOf(size_t line)
@@ -196,10 +164,14 @@ const ChatLineLayout& ChatCtrl::LayoutOf(size_t line)
     if (it != layouts_.end())
         return it->second;
     // Only the lines around the view are worth keeping.
-    if (layouts_.size() >= 1024)
+    if (layouts_.size() >= 1024 || layoutChars_ > kMaxLayoutChars) {
         layouts_.clear();
+        layoutChars_ = 0;
+    }
     ChatLineLayout& l = layouts_[line];
     LayoutChatLine(fonts_, store_, line, layoutWidth_, l);
+    ++linesLaidOut_;
+    layoutChars_ += l.text.size();
     rows_[line] = static_cast<uint32_t>(l.Rows());
     return l;
 }
@@ -213,76 +185,66 @@ size_t ChatCtrl::RowsOf(size_t line)
     return rows_[line];
 }
 
-size_t ChatCtrl::MaxTop()
+void ChatCtrl::FollowSize()
 {
+    // The client area also changes without a size event, when the scroll
+    // bar first shows; every position is checked against the size it was
+    // taken at.
+    const wxSize now = GetClientSize();
+    if (now == sizedAs_)
+        return;
+    sizedAs_ = now;
+    liveShortOfEnd_ = false;
+    // A view left at the end stays there; otherwise its first line stays.
+    const RowPos end = EndPos();
+    if (atEnd_ || Pos() > end) {
+        firstLine_ = end.line;
+        firstRow_ = end.row;
+    }
+    atEnd_ = Pos() >= end;
+    scrollbarDirty_ = true;
+    Refresh();
+}
+
+ChatCtrl::RowPos ChatCtrl::EndPos()
+{
+    FollowSize();
     const size_t count = store_.LineCount();
     if (GetClientSize().y <= 0)
-        return lastMaxTop_ = count;
+        return {count - 1, 0};
     const size_t visible = VisibleRows();
     size_t rows = 0;
     size_t top = count;
     while (top > 0) {
         const size_t r = RowsOf(top - 1);
-        if (top < count && rows + r > visible)
+        if (rows + r > visible)
             break;
         rows += r;
         --top;
     }
-    return lastMaxTop_ = top;
+    // A last line taller than the view ends with its last rows in sight.
+    if (top == count)
+        return {count - 1, RowsOf(count - 1) - visible};
+    return {top, 0};
 }
 
-ChatCtrl::Hit ChatCtrl::HitTest(const wxPoint& pt)
+ChatCtrl::DrawStart ChatCtrl::FirstDrawn()
 {
-    Hit hit;
     const size_t count = store_.LineCount();
     const int height = GetClientSize().y;
-    int y = kTopMargin;
-    if (pt.y < y) {
-        hit.line = firstLine_;
-        return hit;
+    if (Pos() < EndPos() || height <= 0)
+        return {firstLine_, kChatTopMargin - static_cast<int>(firstRow_) * rowHeight_};
+    // At the end the newest row sits on the bottom edge and the rows above
+    // fill the view up to its top.
+    size_t line = count - 1;
+    int y = height - static_cast<int>(RowsOf(line)) * rowHeight_;
+    while (y > 0 && line > 0) {
+        --line;
+        y -= static_cast<int>(RowsOf(line)) * rowHeight_;
     }
-    for (size_t line = firstLine_; line < count && y < height; ++line) {
-        const ChatLineLayout& l = LayoutOf(line);
-        for (size_t row = 0; row < l.Rows(); ++row, y += rowHeight_) {
-            if (pt.y >= y + rowHeight_)
-                continue;
-            const int rowX = pt.x - kLeftMargin;
-            hit.line = line;
-            hit.ch = l.CharAtX(row, rowX);
-            const size_t rb = l.rowStart[row], re = l.RowEnd(row);
-            hit.onText = rowX >= 0 && rowX < l.x[re] - l.x[rb];
-            return hit;
-        }
-    }
-    hit.line = count - 1;
-    hit.ch = LayoutOf(hit.line).text.size();
-    return hit;
-}
-
-ChatPosition ChatCtrl::PositionAt(const wxPoint& pt)
-{
-    const Hit hit = HitTest(pt);
-    return {hit.line, LayoutOf(hit.line).byteOf[hit.ch]};
-}
-
-std::string ChatCtrl::AddressAt(const wxPoint& pt)
-{
-    const Hit hit = HitTest(pt);
-    if (!hit.onText)
-        return {};
-    const ChatLineLayout& l = LayoutOf(hit.line);
-    // The character under the pointer, not the nearest caret place.
-    size_t under = hit.ch;
-    const int rowLeftX = pt.x - kLeftMargin;
-    size_t row = std::upper_bound(l.rowStart.begin(), l.rowStart.end(), under) - l.rowStart.begin() - 1;
-    if (under > l.rowStart[row] && l.x[under] - l.x[l.rowStart[row]] > rowLeftX)
-        --under;
-    const int a = l.AddressAt(under);
-    if (a < 0)
-        return {};
-    const std::string_view bytes = store_.LineText(hit.line);
-    const size_t from = l.byteOf[l.addresses[a].first], to = l.byteOf[l.addresses[a].second];
-    return DisplayUtf8(WebAddressToOpen(bytes.substr(from, to - from)));
+    if (line == 0 && y > kChatTopMargin)
+        y = kChatTopMargin;  // everything fits: from the top
+    return {line, y};
 }
 
 // --- scrolling ---
@@ -295,12 +257,18 @@ ScrollSnapshot ChatCtrl::SetScrollSnapshot(const ScrollSnapshot& s)
 
 ScrollSnapshot ChatCtrl::ReadScrollInfo()
 {
-    const size_t maxTop = MaxTop();
+    // Units are lines; the rows of a last line taller than the view that do
+    // not fit count as one unit each, so that scrolling through them is
+    // scrolling away from the end.
     const size_t count = store_.LineCount();
+    const RowPos end = EndPos();
+    const auto unit = [count](RowPos p) { return p.line + (p.line + 1 == count ? p.row : 0); };
+    const size_t endUnit = unit(end);
+    const size_t page = GetClientSize().y <= 0 ? 0 : count - end.line;
     ScrollSnapshot s;
-    s.maximum = static_cast<int>(std::min<size_t>(count, INT_MAX));
-    s.page = static_cast<unsigned>(std::min<size_t>(count - maxTop, INT_MAX));
-    s.position = static_cast<int>(std::min<size_t>(firstLine_, INT_MAX));
+    s.maximum = static_cast<int>(std::min<size_t>(endUnit + count - end.line, INT_MAX));
+    s.page = static_cast<unsigned>(std::min<size_t>(page, INT_MAX));
+    s.position = static_cast<int>(std::min<size_t>(unit(std::min(Pos(), end)), INT_MAX));
     s.trackPosition = s.position;
     return s;
 }
@@ -311,29 +279,74 @@ void ChatCtrl::RequestScrollToEnd()
         return;
     endRequested_ = true;
     CallAfter([this] {
+        if (!endRequested_)
+            return;  // the user has scrolled away since
         endRequested_ = false;
-        ScrollToLine(LONG_MAX);
+        MoveTo(EndPos());
+        snapshot_ = ReadScrollInfo();
         if (scrollbarDirty_)
             UpdateScrollbar();
     });
 }
 
-void ChatCtrl::ScrollToLine(long line)
+void ChatCtrl::MoveTo(RowPos pos)
 {
-    const size_t maxTop = MaxTop();
-    const size_t target = line < 0 ? 0 : std::min<size_t>(static_cast<size_t>(line), maxTop);
-    if (target == firstLine_)
+    const RowPos end = EndPos();
+    pos = std::min(pos, end);
+    if (pos.row && pos.row >= RowsOf(pos.line))
+        pos.row = RowsOf(pos.line) - 1;
+    atEnd_ = pos >= end;
+    liveShortOfEnd_ = false;
+    if (pos == Pos())
         return;
-    firstLine_ = target;
+    firstLine_ = pos.line;
+    firstRow_ = pos.row;
     UpdateScrollbar();
     Refresh();
 }
 
+void ChatCtrl::ScrollToLine(long line)
+{
+    const RowPos end = EndPos();
+    if (line < 0)
+        MoveTo({0, 0});
+    else if (static_cast<size_t>(line) >= end.line)
+        MoveTo(end);
+    else
+        MoveTo({static_cast<size_t>(line), 0});
+}
+
+ChatCtrl::RowPos ChatCtrl::Stepped(RowPos p, bool down)
+{
+    const size_t visible = VisibleRows();
+    if (down) {
+        // Through a line taller than the view a row at a time.
+        if (RowsOf(p.line) - p.row > visible)
+            ++p.row;
+        else if (p.line + 1 < store_.LineCount())
+            p = {p.line + 1, 0};
+    } else if (p.row > 0) {
+        --p.row;
+    } else if (p.line > 0) {
+        const size_t rows = RowsOf(p.line - 1);
+        p = {p.line - 1, rows > visible ? rows - 1 : 0};
+    }
+    return p;
+}
+
 bool ChatCtrl::ScrollLines(int lines)
 {
-    const size_t before = firstLine_;
-    ScrollToLine(static_cast<long>(firstLine_) + lines);
-    return firstLine_ != before;
+    const RowPos before = Pos();
+    const RowPos end = EndPos();
+    RowPos p = std::min(before, end);
+    for (long n = std::labs(lines); n > 0; --n) {
+        const RowPos next = std::min(Stepped(p, lines > 0), end);
+        if (next == p)
+            break;
+        p = next;
+    }
+    MoveTo(p);
+    return Pos() != before;
 }
 
 void ChatCtrl::UpdateScrollbar()
@@ -341,6 +354,14 @@ void ChatCtrl::UpdateScrollbar()
     scrollbarDirty_ = false;
     const ScrollSnapshot s = ReadScrollInfo();
     SetScrollbar(wxVERTICAL, s.position, static_cast<int>(s.page), s.maximum);
+}
+
+void ChatCtrl::UserScrolled()
+{
+    // A pending scroll to the end was asked for when the user was at the
+    // end; having scrolled away since, he keeps his place.
+    if (Pos() < EndPos())
+        endRequested_ = false;
 }
 
 void ChatCtrl::QueueRecheck()
@@ -384,60 +405,90 @@ void KeepChatAtBottom(ChatCtrl* ctrl, bool repaintNow)
     }
 }
 
-// --- selection ---
+// --- events ---
 
-void ChatCtrl::SetSelection(ChatPosition anchor, ChatPosition caret)
+void ChatCtrl::OnSize(wxSizeEvent& event)
 {
-    auto clamp = [this](ChatPosition p) {
-        p.line = std::min(p.line, store_.LineCount() - 1);
-        p.byte = std::min(p.byte, store_.LineText(p.line).size());
-        return p;
-    };
-    anchor_ = clamp(anchor);
-    caret_ = clamp(caret);
-    Refresh();
+    FollowSize();
+    UpdateScrollbar();
+    event.Skip();
 }
 
-void ChatCtrl::SelectAll()
+void ChatCtrl::OnIdle(wxIdleEvent& event)
 {
-    const size_t last = store_.LineCount() - 1;
-    SetSelection({0, 0}, {last, store_.LineText(last).size()});
+    if (scrollbarDirty_)
+        UpdateScrollbar();
+    event.Skip();
 }
 
-std::string ChatCtrl::GetSelectedText() const
+void ChatCtrl::OnScroll(wxScrollWinEvent& event)
 {
-    const ChatPosition a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
-    std::string out;
-    std::wstring chars;
-    for (size_t line = a.line; line <= b.line; ++line) {
-        if (line > a.line)
-            out += '\n';
-        const std::string_view bytes = store_.LineText(line);
-        const size_t from = line == a.line ? a.byte : 0;
-        const size_t to = line == b.line ? b.byte : bytes.size();
-        for (size_t r = 0; r < store_.RunCount(line); ++r) {
-            const ChatRun run = store_.Run(line, r);
-            const size_t s = std::max(from, run.begin), e = std::min(to, run.end);
-            if (s >= e)
-                continue;
-            chars.clear();
-            const bool utf8 = IsValidUtf8(bytes.substr(run.begin, run.end - run.begin));
-            DisplayChars(bytes.substr(s, e - s), utf8, chars, nullptr, 0);
-            const wxString shown(chars);
-            const wxScopedCharBuffer u = shown.ToUTF8();
-            out.append(u.data(), u.length());
-        }
-    }
-    return out;
-}
-
-void ChatCtrl::CopySelection() const
-{
-    if (!HasSelection() || !wxTheClipboard->Open())
+    if (event.GetOrientation() != wxVERTICAL)
         return;
-    const std::string text = GetSelectedText();
-    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text.data(), text.size())));
-    wxTheClipboard->Close();
+    const wxEventType type = event.GetEventType();
+    const int page = std::max(1, static_cast<int>(VisibleRows()) - 1);
+    if (type == wxEVT_SCROLLWIN_LINEUP) {
+        ScrollLines(-1);
+    } else if (type == wxEVT_SCROLLWIN_LINEDOWN) {
+        ScrollLines(1);
+    } else if (type == wxEVT_SCROLLWIN_PAGEUP) {
+        ScrollLines(-page);
+    } else if (type == wxEVT_SCROLLWIN_PAGEDOWN) {
+        ScrollLines(page);
+    } else if (type == wxEVT_SCROLLWIN_TOP) {
+        ScrollToLine(0);
+    } else if (type == wxEVT_SCROLLWIN_BOTTOM) {
+        ScrollToLine(LONG_MAX);
+    } else {
+        // The thumb counts in the units of ReadScrollInfo.
+        const size_t last = store_.LineCount() - 1;
+        const size_t unit = static_cast<size_t>(std::max(0, event.GetPosition()));
+        MoveTo(unit >= last ? RowPos{last, unit - last} : RowPos{unit, 0});
+    }
+    UserScrolled();
+    QueueRecheck();
+}
+
+void ChatCtrl::OnWheel(wxMouseEvent& event)
+{
+    // Horizontal wheels and the zero-length events that end a touchpad
+    // gesture are not a vertical notch.
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelRotation() == 0)
+        return;
+    ScrollLines(event.GetWheelRotation() > 0 ? -kWheelLines : kWheelLines);
+    UserScrolled();
+    FollowAfterUserScroll();
+}
+
+void ChatCtrl::OnMiddle(wxMouseEvent&)
+{
+}
+
+void ChatCtrl::OnKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const bool ctrl = event.GetModifiers() == wxMOD_CONTROL;
+    if (ctrl && (key == 'C' || key == WXK_INSERT)) {
+        CopySelection();
+        return;
+    }
+    if (ctrl && key == 'A') {
+        SelectAll();
+        OfferPrimarySelection();
+        return;
+    }
+    const int page = std::max(1, static_cast<int>(VisibleRows()) - 1);
+    switch (key) {
+    case WXK_UP: ScrollLines(-1); break;
+    case WXK_DOWN: ScrollLines(1); break;
+    case WXK_PAGEUP: ScrollLines(-page); break;
+    case WXK_PAGEDOWN: ScrollLines(page); break;
+    case WXK_HOME: ScrollToLine(0); break;
+    case WXK_END: ScrollToLine(LONG_MAX); break;
+    default: event.Skip(); return;
+    }
+    UserScrolled();
+    QueueRecheck();
 }
 
 std::unique_ptr<wxMenu> ChatCtrl::CreateChatMenu() const
@@ -456,198 +507,6 @@ std::unique_ptr<wxMenu> ChatCtrl::CreateChatMenu() const
     return menu;
 }
 
-// --- drawing ---
-
-void ChatCtrl::Render(wxDC& dc)
-{
-    const wxSize size = GetClientSize();
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    const size_t maxTop = MaxTop();
-    if (firstLine_ > maxTop)
-        firstLine_ = maxTop;
-    const size_t count = store_.LineCount();
-    if (firstLine_ >= count)
-        return;
-
-    int y = kTopMargin;
-    // A last line taller than the view shows its end rather than its start.
-    if (firstLine_ + 1 == count) {
-        const int h = static_cast<int>(RowsOf(firstLine_)) * rowHeight_;
-        if (h > size.y - kTopMargin)
-            y = size.y - h;
-    }
-    const ChatPosition a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
-    for (size_t line = firstLine_; line < count && y < size.y; ++line) {
-        const ChatLineLayout& l = LayoutOf(line);
-        size_t selFrom = 0, selTo = 0;
-        if (HasSelection() && line >= a.line && line <= b.line) {
-            selFrom = line == a.line ? l.CharAtByte(a.byte) : 0;
-            selTo = line == b.line ? l.CharAtByte(b.byte) : l.text.size();
-        }
-        for (size_t row = 0; row < l.Rows(); ++row, y += rowHeight_) {
-            if (y + rowHeight_ > 0 && y < size.y)
-                DrawRow(dc, fonts_, l, row, kLeftMargin, y, rowHeight_, selFrom, selTo);
-        }
-    }
-}
-
-void ChatCtrl::OnPaint(wxPaintEvent&)
-{
-    wxPaintDC dc(this);
-    refreshQueued_ = false;
-    Render(dc);
-}
-
-// --- events ---
-
-void ChatCtrl::OnSize(wxSizeEvent& event)
-{
-    // A view left at the end stays there; otherwise its first line stays.
-    const bool atEnd = firstLine_ >= lastMaxTop_;
-    const size_t maxTop = MaxTop();
-    if (atEnd || firstLine_ > maxTop)
-        firstLine_ = maxTop;
-    UpdateScrollbar();
-    Refresh();
-    event.Skip();
-}
-
-void ChatCtrl::OnIdle(wxIdleEvent& event)
-{
-    if (scrollbarDirty_)
-        UpdateScrollbar();
-    event.Skip();
-}
-
-void ChatCtrl::OnScroll(wxScrollWinEvent& event)
-{
-    if (event.GetOrientation() != wxVERTICAL)
-        return;
-    const wxEventType type = event.GetEventType();
-    const int page = std::max(1, static_cast<int>(ReadScrollInfo().page) - 1);
-    if (type == wxEVT_SCROLLWIN_LINEUP)
-        ScrollLines(-1);
-    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
-        ScrollLines(1);
-    else if (type == wxEVT_SCROLLWIN_PAGEUP)
-        ScrollLines(-page);
-    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
-        ScrollLines(page);
-    else if (type == wxEVT_SCROLLWIN_TOP)
-        ScrollToLine(0);
-    else if (type == wxEVT_SCROLLWIN_BOTTOM)
-        ScrollToLine(LONG_MAX);
-    else
-        ScrollToLine(event.GetPosition());
-    QueueRecheck();
-}
-
-void ChatCtrl::OnWheel(wxMouseEvent& event)
-{
-    // Horizontal wheels and the zero-length events that end a touchpad
-    // gesture are not a vertical notch.
-    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelRotation() == 0)
-        return;
-    ScrollLines(event.GetWheelRotation() > 0 ? -kWheelLines : kWheelLines);
-    FollowAfterUserScroll();
-}
-
-void ChatCtrl::OnLeftDown(wxMouseEvent& event)
-{
-    SetFocus();
-    const std::string address = AddressAt(event.GetPosition());
-    if (!address.empty()) {
-        wxLaunchDefaultBrowser(wxString::FromUTF8(address.data(), address.size()));
-        return;
-    }
-    const ChatPosition at = PositionAt(event.GetPosition());
-    if (!event.ShiftDown())
-        anchor_ = at;
-    caret_ = at;
-    selecting_ = true;
-    if (!HasCapture())
-        CaptureMouse();
-    Refresh();
-}
-
-void ChatCtrl::OnLeftDClick(wxMouseEvent& event)
-{
-    if (!AddressAt(event.GetPosition()).empty())
-        return;
-    const Hit hit = HitTest(event.GetPosition());
-    const ChatLineLayout& l = LayoutOf(hit.line);
-    size_t from = std::min(hit.ch, l.text.size()), to = from;
-    while (from > 0 && l.text[from - 1] != L' ')
-        --from;
-    while (to < l.text.size() && l.text[to] != L' ')
-        ++to;
-    SetSelection({hit.line, l.byteOf[from]}, {hit.line, l.byteOf[to]});
-}
-
-void ChatCtrl::OnLeftUp(wxMouseEvent&)
-{
-    selecting_ = false;
-    if (HasCapture())
-        ReleaseMouse();
-}
-
-void ChatCtrl::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
-    selecting_ = false;
-}
-
-void ChatCtrl::OnMotion(wxMouseEvent& event)
-{
-    const wxPoint pt = event.GetPosition();
-    if (selecting_ && event.LeftIsDown()) {
-        if (pt.y < 0)
-            ScrollLines(-1);
-        else if (pt.y >= GetClientSize().y)
-            ScrollLines(1);
-        caret_ = PositionAt(pt);
-        Refresh();
-    } else {
-        const bool overAddress = !AddressAt(pt).empty();
-        if (overAddress != overAddress_) {
-            overAddress_ = overAddress;
-            SetCursor(wxCursor(overAddress ? wxCURSOR_HAND : wxCURSOR_IBEAM));
-        }
-    }
-    if (event.Dragging())
-        QueueRecheck();
-}
-
-void ChatCtrl::OnMiddle(wxMouseEvent&)
-{
-}
-
-void ChatCtrl::OnKeyDown(wxKeyEvent& event)
-{
-    const int key = event.GetKeyCode();
-    const bool ctrl = event.GetModifiers() == wxMOD_CONTROL;
-    if (ctrl && (key == 'C' || key == WXK_INSERT)) {
-        CopySelection();
-        return;
-    }
-    if (ctrl && key == 'A') {
-        SelectAll();
-        return;
-    }
-    const int page = std::max(1, static_cast<int>(VisibleRows()) - 1);
-    switch (key) {
-    case WXK_UP: ScrollLines(-1); break;
-    case WXK_DOWN: ScrollLines(1); break;
-    case WXK_PAGEUP: ScrollLines(-page); break;
-    case WXK_PAGEDOWN: ScrollLines(page); break;
-    case WXK_HOME: ScrollToLine(0); break;
-    case WXK_END: ScrollToLine(LONG_MAX); break;
-    default: event.Skip(); return;
-    }
-    QueueRecheck();
-}
-
 void ChatCtrl::OnContextMenu(wxContextMenuEvent&)
 {
     const std::unique_ptr<wxMenu> menu = CreateChatMenu();
@@ -662,6 +521,7 @@ void ChatCtrl::OnCopy(wxCommandEvent&)
 void ChatCtrl::OnSelectAll(wxCommandEvent&)
 {
     SelectAll();
+    OfferPrimarySelection();
 }
 
 void ChatCtrl::OnClear(wxCommandEvent&)

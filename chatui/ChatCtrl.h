@@ -8,7 +8,15 @@
 // user last left it (refreshed after the user scrolls with keys, scroll bar,
 // wheel or a drag, by "Clear" and by KeepChatAtBottom); appending never moves
 // the first visible line by itself. Scrolls to the end are requested and run
-// after the current event.
+// after the current event, unless the user has scrolled away meanwhile.
+//
+// Positions are whole lines; only a line taller than the view is scrolled
+// through row by row. At the end the newest row sits on the bottom edge.
+//
+// The class is spread over three files: ChatCtrl.cpp (text, layout caches,
+// scrolling, keys and menu), ChatCtrlPaint.cpp (drawing) and
+// ChatCtrlSelection.cpp (hit testing, selection, copying, the mouse); how
+// one row is shaped and drawn is in ChatRowText.h.
 #include <wx/bitmap.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -25,6 +33,9 @@
 #include "chatui/ChatLineStore.h"
 #include "chatui/FormatCodes.h"
 #include "chatui/ScrollSnapshot.h"
+
+inline constexpr int kChatLeftMargin = 3;
+inline constexpr int kChatTopMargin = 1;
 
 // A place in the text: line index and byte offset into that line.
 struct ChatPosition {
@@ -43,6 +54,7 @@ public:
 
     ChatCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
              const wxString& name);
+    ~ChatCtrl() override;
 
     // Writes `text` at the end, turning its format codes into styled runs.
     // The line's starting colour is the text colour of `style` (black when
@@ -57,18 +69,27 @@ public:
     ScrollSnapshot SetScrollSnapshot(const ScrollSnapshot& s);
     // The view's current state, brought up to date with the text.
     ScrollSnapshot ReadScrollInfo();
-    // Scrolls to the end once the current event is over (requests coalesce).
+    // Scrolls to the end once the current event is over (requests coalesce);
+    // a user scroll away from the end before then cancels it. Once there,
+    // the snapshot records the end, so that new text follows.
     void RequestScrollToEnd();
+    bool ScrollToEndPending() const { return endRequested_; }
     // Moves the first visible line (clamped to the valid range); no re-check.
     void ScrollToLine(long line);
     bool ScrollLines(int lines) override;
     size_t FirstVisibleLine() const { return firstLine_; }
+    // Row of the first visible line at the top (not 0 only inside a line
+    // taller than the view).
+    size_t FirstVisibleRow() const { return firstRow_; }
     // Height of one wrapped row in pixels.
     int RowHeight() const { return rowHeight_; }
+    // Lines laid out so far (layouts are the costly step; tests count them).
+    size_t LinesLaidOut() const { return linesLaidOut_; }
 
     // --- text ---
     const ChatLineStore& Store() const { return store_; }
-    // Empties the view; the next text follows the end.
+    // Empties the view and gives the memory it held back; the next text
+    // follows the end.
     void Clear();
 
     // --- selection ---
@@ -78,6 +99,10 @@ public:
     // The selected characters as shown, as UTF-8; lines joined with "\n".
     std::string GetSelectedText() const;
     void CopySelection() const;
+    // Makes the selection X11's primary selection (middle-click paste).
+    void OfferPrimarySelection() const;
+    // Larger selections are copied only on request, never offered.
+    static constexpr size_t kMaxPrimaryBytes = 1 << 20;
 
     // The chat menu, with its items enabled for the current state.
     std::unique_ptr<wxMenu> CreateChatMenu() const;
@@ -93,17 +118,36 @@ public:
 private:
     struct Hit {
         size_t line = 0;
-        size_t ch = 0;
+        size_t ch = 0;     // nearest caret place
+        size_t under = 0;  // character under the point
         bool onText = false;
+    };
+    // A scroll position: a line and the row of it at the top of the view.
+    struct RowPos {
+        size_t line = 0;
+        size_t row = 0;
+        auto operator<=>(const RowPos&) const = default;
+    };
+    // Where drawing starts: the first line drawn and the y of its first row.
+    struct DrawStart {
+        size_t line = 0;
+        int y = 0;
     };
 
     const ChatLineLayout& LayoutOf(size_t line);
     size_t RowsOf(size_t line);
-    size_t MaxTop();
+    RowPos Pos() const { return {firstLine_, firstRow_}; }
+    RowPos EndPos();
+    void FollowSize();
+    DrawStart FirstDrawn();
     size_t VisibleRows() const;
     int TextWidth() const;
     Hit HitTest(const wxPoint& pt);
     void InvalidateLayouts();
+    void ReleaseLayouts();
+    void MoveTo(RowPos pos);
+    RowPos Stepped(RowPos p, bool down);
+    void UserScrolled();
     void QueueRecheck();
     void Recheck();
     void FollowAfterUserScroll();
@@ -133,15 +177,24 @@ private:
     std::vector<FormatPiece> pieces_;
 
     // Layout caches for the current width: rows per line (0 = unknown) and
-    // the full layout of recently shown lines.
+    // the full layout of recently shown lines, bounded by their characters.
     std::vector<uint32_t> rows_;
     std::unordered_map<size_t, ChatLineLayout> layouts_;
+    size_t layoutChars_ = 0;
+    size_t linesLaidOut_ = 0;
     int layoutWidth_ = -1;
     int rowHeight_ = 1;
 
     size_t firstLine_ = 0;
-    size_t lastMaxTop_ = 0;
+    size_t firstRow_ = 0;
+    // The view was at the end when it last moved or was sized; a new size
+    // keeps it there.
+    bool atEnd_ = true;
+    wxSize sizedAs_;
     bool endRequested_ = false;
+    // A live read found the view short of the end; appends cannot bring it
+    // there, so until it moves or resizes, appends need not read again.
+    bool liveShortOfEnd_ = false;
     bool recheckQueued_ = false;
     bool scrollbarDirty_ = true;
     bool refreshQueued_ = false;

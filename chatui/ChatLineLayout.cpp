@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/TextBytes.h"
+#include "app/WxTextBytes.h"
 #include "chatui/WebAddress.h"
 
 namespace {
@@ -15,21 +15,31 @@ wchar_t Cp1252Char(unsigned char b)
         for (int i = 0; i < 256; ++i) {
             const char byte = static_cast<char>(i);
             const std::string utf8 = Cp1252ToUtf8(std::string_view(&byte, 1));
-            t[i] = wxString::FromUTF8(utf8.data(), utf8.size())[0];
+            t[i] = BytesToWx(utf8)[0];
         }
         return t;
     }();
     return table[b];
 }
 
-// Control characters are drawn as their symbols so that they stay visible.
-wchar_t Visible(uint32_t cp)
+// Control characters have no glyph in the usual fonts (their picture
+// symbols neither), so they are shown in caret notation ("^A", "^?"); TAB
+// is white space on screen and a TAB when copied.
+void PushVisible(uint32_t cp, ChatCharsFor purpose, std::wstring& chars, std::vector<uint32_t>* byteOf,
+                 uint32_t byte)
 {
-    if (cp < 0x20)
-        return static_cast<wchar_t>(0x2400 + cp);
-    if (cp == 0x7F)
-        return L'\x2421';
-    return static_cast<wchar_t>(cp);
+    if (cp == '\t') {
+        chars.push_back(purpose == ChatCharsFor::Copy ? L'\t' : L' ');
+    } else if (cp < 0x20 || cp == 0x7F) {
+        chars.push_back(L'^');
+        chars.push_back(cp == 0x7F ? L'?' : static_cast<wchar_t>(cp + 0x40));
+        if (byteOf)
+            byteOf->push_back(byte);
+    } else {
+        chars.push_back(static_cast<wchar_t>(cp));
+    }
+    if (byteOf)
+        byteOf->push_back(byte);
 }
 
 }  // namespace
@@ -98,7 +108,7 @@ wxFont ChatFonts::ChatFont()
 }
 
 void DisplayChars(std::string_view bytes, bool utf8, std::wstring& chars, std::vector<uint32_t>* byteOf,
-                  uint32_t byteBase)
+                  uint32_t byteBase, ChatCharsFor purpose)
 {
     size_t i = 0;
     while (i < bytes.size()) {
@@ -113,9 +123,7 @@ void DisplayChars(std::string_view bytes, bool utf8, std::wstring& chars, std::v
         } else if (!utf8) {
             cp = Cp1252Char(b);
         }
-        if (byteOf)
-            byteOf->push_back(byteBase + static_cast<uint32_t>(i));
-        chars.push_back(Visible(cp));
+        PushVisible(cp, purpose, chars, byteOf, byteBase + static_cast<uint32_t>(i));
         i += len;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // How one stored chat line looks at a given width: its display characters
-// (bytes shown as UTF-8 when valid, else Windows-1252; control bytes as
-// their visible symbols), the x position of each character and the rows it
+// (bytes shown as UTF-8 when valid, else Windows-1252; control bytes in
+// caret notation), the x position of each character and the rows it
 // wraps into. Built only for lines that are on screen.
 #include <wx/dc.h>
 #include <wx/font.h>
@@ -69,7 +69,10 @@ struct ChatLineLayout {
 void LayoutChatLine(ChatFonts& fonts, const ChatLineStore& store, size_t line, int width,
                     ChatLineLayout& out);
 
-// The display characters of `bytes` (one run), with the byte offset of each.
-// `utf8` says how the run was decided to be read.
+enum class ChatCharsFor { Screen, Copy };
+
+// The display characters of `bytes` (one run), with the byte offset of each
+// (a control byte shows as two characters, both at its offset). `utf8` says
+// how the run was decided to be read.
 void DisplayChars(std::string_view bytes, bool utf8, std::wstring& chars, std::vector<uint32_t>* byteOf,
-                  uint32_t byteBase);
+                  uint32_t byteBase, ChatCharsFor purpose = ChatCharsFor::Screen);

@@ -1,6 +1,5 @@
 #pragma once
-// Pieces the chat windows share: showing byte text, the Enter key of an
-// input line and the resize rule of the free-standing chat windows.
+// Pieces the chat windows share: the Enter key of an input line and the resize rule of the free-standing chat windows.
 #include <wx/string.h>
 #include <wx/textctrl.h>
 
@@ -9,9 +8,6 @@
 #include "chatui/ChatWindowHost.h"
 
 class ChatCtrl;
-
-// The text to show for bytes (see app/TextBytes.h).
-wxString DisplayText(const std::string& bytes);
 
 // Hands the input line's text (as UTF-8) to the host and applies its answer.
 void EnterInputLine(ChatWindowHost* host, ChatWindowKind kind, wxWindow* window,

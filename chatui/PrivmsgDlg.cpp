@@ -5,7 +5,9 @@
 
 #include "app/UserSettings.h"
 #include "chatui/ChatCtrl.h"
+#include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
+#include "chatui/WindowSystem.h"
 
 wxBEGIN_EVENT_TABLE(PrivmsgDlg, wxDialog)
     EVT_CLOSE(PrivmsgDlg::OnClose)
@@ -17,6 +19,8 @@ PrivmsgDlg::PrivmsgDlg(ChatWindowHost* host, wxWindow* parent, wxWindowID id, co
                        const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, caption, pos, size, style, "dialog"), host_(host)
 {
+    // A free-standing window of its own, stacked like the main window.
+    WindowSystem::UseOrdinaryWindowType(*this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
     chatBox_ = new ChatCtrl(this, ID_PRIVATE_CHAT_BOX, wxPoint(0, 0), wxSize(325, 266), "PrivateChatBox");
@@ -50,7 +54,7 @@ void PrivmsgDlg::AppendChatText(const std::string& text, const wxTextAttr& style
 void PrivmsgDlg::SetNickname(const std::string& nick)
 {
     nickname_ = nick;
-    SetTitle(DisplayText(nick));
+    SetTitle(BytesToWx(nick));
 }
 
 void PrivmsgDlg::OnClose(wxCloseEvent&)

@@ -4,6 +4,7 @@
 
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatWindowSupport.h"
+#include "chatui/WindowSystem.h"
 
 wxBEGIN_EVENT_TABLE(ServerDlg, wxDialog)
     EVT_CLOSE(ServerDlg::OnClose)
@@ -15,6 +16,8 @@ ServerDlg::ServerDlg(wxWindow* parent, ChatWindowHost* host, wxWindowID id, cons
                      const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, caption, pos, size, style, "dialog"), host_(host)
 {
+    // A free-standing window of its own, stacked like the main window.
+    WindowSystem::UseOrdinaryWindowType(*this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
     chatBox_ = new ChatCtrl(this, ID_SERVER_BOX, wxPoint(0, 0), wxSize(392, 288), "ServerBox");

@@ -50,32 +50,29 @@ size_t PrefixLength(std::string_view text)
 }
 
 // Drops trailing punctuation and closing brackets that have no opening one
-// inside the address.
+// inside the address. The bracket counts are kept as the end moves back, so
+// that an address ending in thousands of unmatched brackets costs one pass.
 size_t TrimEnd(std::string_view address, size_t minEnd)
 {
+    static constexpr std::string_view kOpen = "([{", kClose = ")]}";
+    std::array<long, 3> depth{};  // openings minus closings before `end`
+    for (char c : address) {
+        if (const size_t k = kOpen.find(c); k != std::string_view::npos)
+            ++depth[k];
+        else if (const size_t k2 = kClose.find(c); k2 != std::string_view::npos)
+            --depth[k2];
+    }
     size_t end = address.size();
-    for (;;) {
-        if (end <= minEnd)
-            return end;
+    while (end > minEnd) {
         const char c = address[end - 1];
-        if (IsTrailingPunctuation(c)) {
-            --end;
-            continue;
-        }
-        const char open = c == ')' ? '(' : c == ']' ? '[' : c == '}' ? '{' : 0;
-        if (!open)
-            return end;
-        int depth = 0;
-        for (size_t i = 0; i < end; ++i) {
-            if (address[i] == open)
-                ++depth;
-            else if (address[i] == c)
-                --depth;
-        }
-        if (depth >= 0)
-            return end;
+        const size_t k = kClose.find(c);
+        if (!IsTrailingPunctuation(c) && (k == std::string_view::npos || depth[k] >= 0))
+            break;
+        if (k != std::string_view::npos)
+            ++depth[k];  // the dropped closing no longer counts
         --end;
     }
+    return end;
 }
 
 }  // namespace

@@ -7,9 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev libgtk-3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth trayer openbox x11-apps x11-utils xdotool imagemagick
+  xvfb xauth trayer openbox x11-apps x11-utils xdotool xclip imagemagick
   ngircd inspircd
-  python3
+  python3 python3-gi
+  desktop-file-utils appstream librsvg2-bin dpkg-dev file dbus
 )
 
 missing=()

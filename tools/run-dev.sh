@@ -18,7 +18,20 @@ cd "$root/run"
 devnet=$build/tools/devnet/quenlo-devnet
 if [ -x "$devnet" ]; then
   "$devnet" --servers "${QUENLO_DEV_SERVERS:-300}" --change-rate 2 >logs/devnet.log 2>&1 &
-  pids+=("$!")
+  devnet_pid=$!
+  pids+=("$devnet_pid")
+  # It prints its ready line once both ports are bound and exits when it
+  # cannot bind them; wait for one or the other (at most 10 s).
+  for _ in $(seq 100); do
+    grep -q '^quenlo-devnet ready' logs/devnet.log 2>/dev/null && break
+    kill -0 "$devnet_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! grep -q '^quenlo-devnet ready' logs/devnet.log 2>/dev/null; then
+    echo "the development global server did not start (see run/logs/devnet.log):" >&2
+    tail -n 3 logs/devnet.log >&2 || true
+    exit 1
+  fi
   echo "development global server on 127.0.0.1:28900, game servers on 127.0.0.2 and up"
 fi
 

@@ -27,7 +27,6 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <valgrind/callgrind.h>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -59,6 +58,16 @@
 #include "chatui/ChatCtrl.h"
 
 #include "bench/common/BenchLoop.h"
+
+// Callgrind's client requests when its header is there (valgrind installed);
+// without it the bench builds the same and only loses the narrowed
+// instrumentation window.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION ((void)0)
+#define CALLGRIND_STOP_INSTRUMENTATION ((void)0)
+#endif
 
 
 namespace {

@@ -2,7 +2,10 @@
 // in a fresh process so that memory figures do not share a heap:
 //   end  - the view follows the end while lines arrive
 //   up   - the user has scrolled up and the view stays put
-// for 100,000 and 1,000,000 lines. "bench_chat_view end 100000" runs one.
+// for 100,000 and 1,000,000 lines, and
+//   clear - 1,200,000 lines followed at the end, then "Clear", then the page
+//           closed: the resident memory at each step
+// "bench_chat_view end 100000" runs one.
 #include <unistd.h>
 
 #include <wx/app.h>
@@ -198,6 +201,31 @@ int RunScenario(const std::string& mode, size_t n)
                 paints - paintsAtLast,
                 mode == "up" ? (view->FirstVisibleLine() == firstBefore ? "kept" : "MOVED") : "-");
     std::fflush(stdout);
+    if (mode == "clear") {
+        const long full = RssBytes();
+        wxCommandEvent clear(wxEVT_MENU, ChatCtrl::kClearId);
+        view->GetEventHandler()->ProcessEvent(clear);
+        Pump(loop);
+        const long cleared = RssBytes();
+        // The same again, then the page closed with its text.
+        for (size_t i = 0; i < n; ++i) {
+            text.assign(lines.At(i));
+            page->AppendChatText(text, style);
+            if ((i + 1) % batch == 0)
+                Pump(loop);
+        }
+        Pump(loop);
+        const long refilled = RssBytes();
+        page->Destroy();
+        Pump(loop);
+        const long closed = RssBytes();
+        const auto mb = [](long bytes) { return bytes / 1048576.0; };
+        std::printf("clear %zu lines: RSS before the lines %.0f MB, with them %.0f MB, after Clear %.0f MB; "
+                    "filled again %.0f MB, after closing the page %.0f MB (the %.0f MB of test lines stay)\n",
+                    n, mb(rss0), mb(full), mb(cleared), mb(refilled), mb(closed),
+                    mb(static_cast<long>(lines.bytes.capacity() + lines.starts.capacity() * 4)));
+        std::fflush(stdout);
+    }
     frame->Destroy();
     Pump(loop);
     return 0;
@@ -209,6 +237,7 @@ int RunAll(const char* self)
     for (const char* n : {"100000", "1000000"})
         for (const char* mode : {"end", "up"})
             status |= bench::RunFreshProcess(self, {mode, n});
+    status |= bench::RunFreshProcess(self, {"clear", "1200000"});
     return status;
 }
 
@@ -222,8 +251,8 @@ int main(int argc, char** argv)
         return RunAll(argv[0]);
     const std::string mode = argv[1];
     const size_t n = std::strtoul(argv[2], nullptr, 10);
-    if ((mode != "end" && mode != "up") || n < 10) {
-        std::fprintf(stderr, "usage: %s [end|up LINES]\n", argv[0]);
+    if ((mode != "end" && mode != "up" && mode != "clear") || n < 10) {
+        std::fprintf(stderr, "usage: %s [end|up|clear LINES]\n", argv[0]);
         return 2;
     }
     if (!wxEntryStart(argc, argv)) {

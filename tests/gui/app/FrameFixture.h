@@ -50,6 +50,9 @@ protected:
     {
         frame = new VandorClientFrm(e);
         frame->ShowAtStartUp();
+        // Tests look at the window as a user sees it: once it stands on
+        // screen with its frame and its geometry restored.
+        EXPECT_TRUE(WaitFor([&] { return frame->StartUpPlacementDone(); }, 10000));
         Pump();
         return frame;
     }

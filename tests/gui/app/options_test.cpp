@@ -245,8 +245,9 @@ TEST_F(OptionsTest, BrowseAsksForVandorExeAndStoresItsFolderWithASlash)
     Ctrl<wxTextCtrl>(dlg, "PathEdit")->SetValue("/kept/");
     wxTEST_DIALOG(Click(Ctrl<wxButton>(dlg, "ButtonBrowse")), ExpectBrowseDialog());
     EXPECT_EQ(Ctrl<wxTextCtrl>(dlg, "PathEdit")->GetValue(), "/kept/") << "cancelling changes nothing";
-    if (!wxDirExists("C:\\Program Files\\Vandor"))
+    if (!wxDirExists("C:\\Program Files\\Vandor")) {
         EXPECT_EQ(OptionsDlg::BrowseStartFolder(), wxGetHomeDir());
+    }
 #ifdef _WIN32
     EXPECT_EQ(OptionsDlg::FolderOfChosenFile("C:\\Games\\Vandor\\Vandor.exe"), "C:\\Games\\Vandor\\");
     EXPECT_EQ(OptionsDlg::FolderOfChosenFile("D:\\Vandor.exe"), "D:\\");

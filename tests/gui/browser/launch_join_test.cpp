@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -83,10 +84,12 @@ protected:
         oldPrefix_ = GetEnv("WINEPREFIX");
         oldPath_ = GetEnv("PATH");
         oldHome_ = GetEnv("HOME");
-        // No test may find the machine's own prefix or wine.
+        // No test may find the machine's own prefix or wine: PATH holds only
+        // the test's own folder, where a test puts the fake wine it means.
         ::setenv("HOME", (root_ / "home").c_str(), 1);
         ::unsetenv("WINEPREFIX");
-        ::setenv("PATH", ("/usr/bin:/bin:" + (root_ / "bin").string()).c_str(), 1);
+        fs::create_directories(root_ / "bin");
+        ::setenv("PATH", (root_ / "bin").c_str(), 1);
     }
     void TearDown() override
     {
@@ -103,6 +106,7 @@ protected:
         fs::path p = root_ / rel;
         fs::create_directories(p.parent_path());
         std::ofstream(p) << "#!/bin/sh\n"
+                            "PATH=/usr/bin:/bin\n"
                             "rec='" << record_.string() << "'\n"
                             "{ printf '%s\\0' \"$(basename \"$0\")\" \"$(pwd -P)\" \"${WINEPREFIX-}\"\n"
                             "  for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } > \"$rec.tmp\" && mv \"$rec.tmp\" \"$rec\"\n";
@@ -133,6 +137,16 @@ protected:
             reg << *destDirLine << "\n";
         ::setenv("WINEPREFIX", pfx.c_str(), 1);
         return pfx;
+    }
+
+    // Empties the test's folder and forgets its prefix, for the next case
+    // of a table.
+    void ResetRoot()
+    {
+        for (const auto& entry : fs::directory_iterator(root_))
+            fs::remove_all(entry.path());
+        fs::create_directories(root_ / "bin");
+        ::unsetenv("WINEPREFIX");
     }
 
     std::optional<Record> WaitForRecord()
@@ -245,53 +259,58 @@ TEST_F(LaunchJoin, WindowsProgramRunsUnderWineInItsPrefix)
     EXPECT_EQ(r->args, (Words{"Vandor.exe", "-join", "127.0.0.2", "-name", "Big Bob", "-port", "19711", "-x"}));
 }
 
-TEST_F(LaunchJoin, FolderWithoutTheProgram)
+// Every way a join ends without a game: the one message it shows, or none.
+TEST_F(LaunchJoin, StopsWithTheRightMessage)
 {
-    fs::create_directories(root_ / "game");
-    Join(Settings(false, "Bob", (root_ / "game").string(), ""));
-    ExpectOneError("Vandor.exe not found.");
-}
-
-TEST_F(LaunchJoin, WindowsProgramWithoutWine)
-{
-    WindowsProgram("game/Vandor.exe");
-    Join(Settings(false, "Bob", (root_ / "game").string(), ""));
-    ExpectOneError("Vandor.exe not found.");
-}
-
-TEST_F(LaunchJoin, RecordedFolderWithoutTheProgram)
-{
-    Prefix("\"DestDir\"=\"C:\\\\Games\\\\Vandor\"");
-    Join(Settings(true, "Bob", "", ""));
-    ExpectOneError("Vandor.exe not found.");
-}
-
-TEST_F(LaunchJoin, AutomaticPathNeedsANickname)
-{
-    Prefix("\"DestDir\"=\"C:\\\\Games\\\\Vandor\"");
-    FakeProgram("pfx/drive_c/Games/Vandor/Vandor.exe");
-    Join(Settings(true, "", "", ""));
-    ExpectOneError("No name specified.");
-}
-
-TEST_F(LaunchJoin, ConfiguredPathAcceptsAnEmptyNickname)
-{
-    FakeProgram("game/Vandor.exe");
-    Join(Settings(false, "", (root_ / "game").string(), ""));
-    auto r = WaitForRecord();
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->args, (Words{"-join", "127.0.0.2", "-name", "-port", "19711"}));
-}
-
-TEST_F(LaunchJoin, NoRecordNoMessage)
-{
-    // A prefix whose key has no DestDir, then no prefix at all.
-    Prefix(std::nullopt);
-    FakeProgram("pfx/drive_c/Games/Vandor/Vandor.exe");
-    Join(Settings(true, "", "", ""));
-    ::unsetenv("WINEPREFIX");
-    Join(Settings(true, "Bob", (root_ / "pfx/drive_c/Games/Vandor").string(), ""));
-    EXPECT_TRUE(recorder_.shown.empty());
+    const std::string game = (root_ / "game").string();
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        UserSettings settings;
+        const char* message;  // nullptr: no message at all
+    } cases[] = {
+        {"folder without the program", [&] { fs::create_directories(root_ / "game"); },
+         Settings(false, "Bob", game, ""), "Vandor.exe not found."},
+        {"program with a bad interpreter line",
+         [&] {
+             fs::create_directories(root_ / "game");
+             std::ofstream(root_ / "game/Vandor.exe") << "#!/nonexistent/interpreter\n";
+             ::chmod((root_ / "game/Vandor.exe").c_str(), 0755);
+         },
+         Settings(false, "Bob", game, ""), "Vandor.exe not found."},
+        {"Windows program, no wine on PATH", [&] { WindowsProgram("game/Vandor.exe"); },
+         Settings(false, "Bob", game, ""), "Vandor.exe not found."},
+        {"recorded folder without the program", [&] { Prefix("\"DestDir\"=\"C:\\\\Games\\\\Vandor\""); },
+         Settings(true, "Bob", "", ""), "Vandor.exe not found."},
+        {"key without DestDir reads as no folder",
+         [&] {
+             Prefix(std::nullopt);
+             FakeProgram("pfx/drive_c/Games/Vandor/Vandor.exe");
+         },
+         Settings(true, "Bob", game, ""), "Vandor.exe not found."},
+        {"key without DestDir, empty nickname", [&] { Prefix(std::nullopt); }, Settings(true, "", "", ""),
+         "No name specified."},
+        {"automatic path needs a nickname",
+         [&] {
+             Prefix("\"DestDir\"=\"C:\\\\Games\\\\Vandor\"");
+             FakeProgram("pfx/drive_c/Games/Vandor/Vandor.exe");
+         },
+         Settings(true, "", "", ""), "No name specified."},
+        {"no prefix: no record, no message", [&] { FakeProgram("game/Vandor.exe"); },
+         Settings(true, "Bob", game, ""), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetRoot();
+        c.arrange();
+        recorder_.shown.clear();
+        Join(c.settings);
+        if (c.message)
+            ExpectOneError(c.message);
+        else
+            EXPECT_TRUE(recorder_.shown.empty());
+        EXPECT_FALSE(fs::exists(record_)) << "no program ran";
+    }
 }
 
 // The message goes through wxMessageBox, which wx's own dialog testing answers.

@@ -1,5 +1,5 @@
-// The "ServerList" control on its own: its shape, and rows read from the
-// directory.
+// The "ServerList" control on its own: its shape, rows read from the
+// directory, and its scroll position when rows go.
 #include <wx/frame.h>
 
 #include "GuiTestUtil.h"
@@ -85,4 +85,69 @@ TEST(ServerListCtrl, RowsComeFromTheDirectoryByRowAndShowBytesAsText)
     EXPECT_EQ(list->GetItemText(0, 0), "");
     frame->Destroy();
     guitest::Pump();
+}
+
+TEST(ServerListCtrl, ShrinkingWhileScrolledKeepsThePageFilledWithRows)
+{
+    // Scrolled so that a row is at the bottom, then a run of rows goes at
+    // once (more than a few, so the run is taken as one count change).
+    const struct {
+        int servers, scrollTo, firstGone, gone;
+    } cases[] = {
+        {100, 99, 0, 40},  {100, 99, 60, 40},       {100, 99, 0, 95},
+        {2000, 1999, 0, 1500}, {2000, 1000, 0, 900}, {2000, 1999, 100, 1800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.servers) + " rows, row " + std::to_string(c.scrollTo) + " at the bottom, " +
+                     std::to_string(c.gone) + " gone from row " + std::to_string(c.firstGone));
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "list", wxDefaultPosition, wxSize(600, 300));
+        auto* list = new ServerListCtrl(frame, 1011, wxPoint(0, 0), wxSize(600, 300));
+        ServerDirectory dir;
+        for (int i = 0; i < c.servers; ++i) {
+            dir.AddServer(i, "10.0." + std::to_string(i / 200) + "." + std::to_string(i % 200), "1");
+            ServerStatus s;
+            s.hostName = "S" + std::to_string(i);
+            dir.StoreServerStatus(i, s);
+            dir.AppendServerRow(i);
+        }
+        list->ShowDirectory(&dir);
+        list->SetRowCount(dir.RowCount());
+        frame->Show();
+        ASSERT_TRUE(guitest::WaitFor([&] { return list->GetCountPerPage() > 2; }));
+        const long perPage = list->GetCountPerPage();
+        list->EnsureVisible(c.scrollTo);
+        wxRect bottom;
+        ASSERT_TRUE(guitest::WaitFor([&] {
+            return list->GetTopItem() == c.scrollTo + 1 - perPage && list->GetItemRect(c.scrollTo, bottom) &&
+                   bottom.GetBottom() <= list->GetClientSize().GetHeight();
+        }));
+        // A user's list has sat still for a while before servers go; the
+        // fault shows only once the list has settled at its position.
+        guitest::PumpFor(100);
+
+        std::vector<int32_t> rows;
+        std::vector<int> indexes;
+        for (int i = c.firstGone; i < c.firstGone + c.gone; ++i) {
+            rows.push_back(i);
+            indexes.push_back(i);
+        }
+        dir.RemoveServers(indexes);
+        list->DeleteRows(rows);
+
+        const long count = list->GetItemCount();
+        ASSERT_EQ(count, dir.RowCount());
+        // The top row stays where it was unless that would leave blank
+        // lines; then the last page is shown, full.
+        const long top = std::min<long>(c.scrollTo + 1 - perPage, std::max(0L, count - perPage));
+        wxRect first, last;
+        EXPECT_TRUE(guitest::WaitFor([&] {
+            return list->GetTopItem() == top && list->GetItemRect(top, first) && first.GetTop() >= 0 &&
+                   list->GetItemRect(count - 1, last) && first.GetTop() < last.GetHeight() * 2;
+        }, 1000)) << "top " << list->GetTopItem() << " at " << first.GetTop() << ", expected " << top;
+        if (top == count - perPage)
+            EXPECT_LE(last.GetBottom(), list->GetClientSize().GetHeight());
+        EXPECT_EQ(list->GetItemText(top, 0), dir.Server(dir.FindServerByRow(static_cast<int32_t>(top))).status.hostName);
+        frame->Destroy();
+        guitest::Pump();
+    }
 }

@@ -3,9 +3,12 @@
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/process.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "ChatTestUtil.h"
@@ -168,9 +171,10 @@ TEST_F(ChatView, SelectionSurvivesNewTextAndCopiesShownCharacters)
 {
     page->AppendChatText("\r\nh\xC3\xA9llo \x02world", Style(kMessageStyleColour));  // UTF-8
     page->AppendChatText("\r\ncaf\xE9 \x03" "4cr\xE8me", Style(kMessageStyleColour));  // Windows-1252
-    page->AppendChatText("\r\nctl\x16x", Style(kMessageStyleColour));
-    View()->SetSelection({1, 1}, {3, 4});
-    const std::string expected = "\xC3\xA9llo world\ncaf\xC3\xA9 cr\xC3\xA8me\nctl\xE2\x90\x96";
+    page->AppendChatText("\r\nctl\x16x\tz", Style(kMessageStyleColour));
+    View()->SetSelection({1, 1}, {3, 6});
+    // A control byte copies as shown (caret notation), a TAB as a TAB.
+    const std::string expected = "\xC3\xA9llo world\ncaf\xC3\xA9 cr\xC3\xA8me\nctl^Vx\t";
     EXPECT_EQ(View()->GetSelectedText(), expected);
 
     AddLines(500);
@@ -269,7 +273,7 @@ TEST_F(ChatView, KeepChatAtBottomTakesTheLiveEnd)
     EXPECT_EQ(View()->ReadScrollInfo().position, up.position);
 }
 
-TEST_F(ChatView, PageChangeScrollsToTheEnd)
+TEST_F(ChatView, PageChangeScrollsToTheEndAndFollowsFromThere)
 {
     AddLines(200);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()); }));
@@ -280,6 +284,162 @@ TEST_F(ChatView, PageChangeScrollsToTheEnd)
     EXPECT_FALSE(ScrollChannelPageToEnd(nullptr));
     EXPECT_FALSE(ScrollChannelPageToEnd(frame));
     EXPECT_TRUE(guitest::WaitFor([&] { return AtEnd(View()); }));
+    // Brought to the end, the page follows new lines again.
+    EXPECT_TRUE(ScrollAtEnd(View()->GetScrollSnapshot()));
+    const size_t first = View()->FirstVisibleLine();
+    AddLines(50, "after ");
+    EXPECT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && View()->FirstVisibleLine() == first + 50; }));
+}
+
+// A scroll to the end requested by an append waits for the loop; a user who
+// scrolls up before it runs keeps his place.
+TEST_F(ChatView, UserScrollBeforeTheQueuedFollowWins)
+{
+    const struct {
+        const char* name;
+        std::function<void(ChatCtrl*)> scrollUp;
+    } ways[] = {
+        {"wheel", [](ChatCtrl* v) { Wheel(v, 120); }},
+        {"up key", [](ChatCtrl* v) { Key(v, WXK_UP); }},
+        {"page up", [](ChatCtrl* v) { Key(v, WXK_PAGEUP); }},
+    };
+    AddLines(200);
+    for (const auto& way : ways) {
+        ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && ScrollAtEnd(View()->GetScrollSnapshot()); }))
+            << way.name;
+        AddLines(1, "queued ");
+        ASSERT_TRUE(View()->ScrollToEndPending()) << way.name;
+        way.scrollUp(View());
+        const size_t first = View()->FirstVisibleLine();
+        guitest::Pump();
+        EXPECT_EQ(View()->FirstVisibleLine(), first) << way.name;
+        EXPECT_FALSE(AtEnd(View())) << way.name;
+        Key(View(), WXK_END);
+    }
+}
+
+// Waits until the window manager has placed and sized the frame: the
+// view's size and place stay the same over several loop turns.
+void WaitSettled(wxFrame* frame, ChatCtrl* view)
+{
+    wxRect last;
+    for (int same = 0, turns = 0; same < 5 && turns < 200; ++turns) {
+        guitest::PumpFor(20);
+        const wxRect now(frame->GetScreenPosition(), view->GetClientSize());
+        same = now == last ? same + 1 : 0;
+        last = now;
+    }
+}
+
+// The lowest row of pixels drawn in `colour`, or -1.
+int LowestRowIn(ChatCtrl* view, ChatRgb colour)
+{
+    const wxSize size = view->GetClientSize();
+    wxBitmap bmp(size.x, size.y);
+    {
+        wxMemoryDC dc(bmp);
+        view->Render(dc);
+    }
+    const wxImage img = bmp.ConvertToImage();
+    for (int y = size.y - 1; y >= 0; --y) {
+        for (int x = 0; x < size.x; ++x) {
+            if (img.GetRed(x, y) == colour.r && img.GetGreen(x, y) == colour.g && img.GetBlue(x, y) == colour.b)
+                return y;
+        }
+    }
+    return -1;
+}
+
+TEST_F(ChatView, NewestRowSitsOnTheBottomEdge)
+{
+    WaitSettled(frame, View());
+    // A height that whole rows do not fill, so that a view drawn from the
+    // top would leave blank pixels under its last row.
+    const int rowHeight = View()->RowHeight();
+    const int spare = (View()->GetClientSize().y - 1) % rowHeight;
+    frame->SetSize(frame->GetSize() + wxSize(0, rowHeight / 2 - spare));
+    WaitSettled(frame, View());
+    ASSERT_NE((View()->GetClientSize().y - 1) % rowHeight, 0);
+
+    AddLines(100);
+    // The newest line on a red background.
+    page->AppendChatText(Line("\x03" "0,4newest line"), Style(kMessageStyleColour));
+    ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && !View()->ScrollToEndPending(); }));
+    EXPECT_EQ(LowestRowIn(View(), kChatPalette[4]), View()->GetClientSize().y - 1);
+}
+
+class TallLine : public ChatView {
+protected:
+    // A line of numbered words ending in an address and a last word.
+    std::string Tall(int words)
+    {
+        std::string text = "<ann>";
+        for (int i = 0; i < words; ++i)
+            text += " w" + std::to_string(i);
+        return text + " http://tall.example/end zzzlast";
+    }
+};
+
+// At the end a last line taller than the view shows its last rows: what the
+// pointer is over is what is drawn there.
+TEST_F(TallLine, HitTestingFollowsTheBottomAlignedEnd)
+{
+    WaitSettled(frame, View());
+    AddLines(3);
+    page->AppendChatText(Line(Tall(2000)), Style(kMessageStyleColour));
+    ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && !View()->ScrollToEndPending(); }));
+    ASSERT_GT(View()->FirstVisibleRow(), 0u);  // taller than the view
+
+    const std::string_view text = View()->Store().LineText(4);
+    const size_t last = text.find("zzzlast");
+    const int y = View()->GetClientSize().y - View()->RowHeight() / 2;
+    std::string address;
+    wxPoint onLastWord(-1, y);
+    for (int x = 0; x < View()->GetClientSize().x; x += 2) {
+        if (address.empty())
+            address = View()->AddressAt({x, y});
+        const ChatPosition p = View()->PositionAt({x, y});
+        if (onLastWord.x < 0 && p.line == 4 && p.byte > last + 1 && p.byte < last + 6)
+            onLastWord.x = x;
+    }
+    EXPECT_EQ(address, "http://tall.example/end");
+    ASSERT_GE(onLastWord.x, 0);
+    Mouse(View(), wxEVT_LEFT_DCLICK, onLastWord, true);
+    EXPECT_EQ(View()->GetSelectedText(), "zzzlast");
+
+    // The rows above are reached by scrolling up, which leaves the end.
+    const size_t row = View()->FirstVisibleRow();
+    Wheel(View(), 120);
+    EXPECT_EQ(View()->FirstVisibleRow(), row - ChatCtrl::kWheelLines);
+    EXPECT_FALSE(ScrollAtEnd(View()->GetScrollSnapshot()));
+    Key(View(), WXK_END);
+    EXPECT_TRUE(AtEnd(View()));
+}
+
+// A view shorter than one wrapped line scrolls through that line row by row.
+TEST_F(TallLine, RowsPastAShortViewCanBeScrolledIntoSight)
+{
+    frame->SetSize(320, 200);
+    WaitSettled(frame, View());
+    page->AppendChatText(Line(Tall(600)), Style(kMessageStyleColour));
+    AddLines(20, "after ");
+    ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && !View()->ScrollToEndPending(); }));
+    View()->ScrollToLine(1);
+    const size_t tallBytes = View()->Store().LineText(1).size();
+    const wxPoint bottomLeft(kChatLeftMargin + 1, View()->GetClientSize().y - View()->RowHeight() / 2 - 1);
+    size_t furthest = 0;
+    for (int k = 0; k < 2000 && View()->FirstVisibleLine() == 1; ++k) {
+        const ChatPosition p = View()->PositionAt(bottomLeft);
+        if (p.line == 1)
+            furthest = std::max(furthest, p.byte);
+        Key(View(), WXK_DOWN);
+    }
+    EXPECT_EQ(View()->FirstVisibleLine(), 2u);
+    EXPECT_GT(furthest + 200, tallBytes);  // its last row was in sight
+    // Back up into it: its last row first.
+    Key(View(), WXK_UP);
+    EXPECT_EQ(View()->FirstVisibleLine(), 1u);
+    EXPECT_GT(View()->FirstVisibleRow(), 0u);
 }
 
 TEST_F(ChatView, WrappedLinesAndNarrowViews)
@@ -293,7 +453,98 @@ TEST_F(ChatView, WrappedLinesAndNarrowViews)
     guitest::Pump();
     // One logical line taller than the view: still the last line, at the end.
     EXPECT_TRUE(AtEnd(View()));
-    EXPECT_EQ(View()->ReadScrollInfo().maximum, 2);
+    EXPECT_EQ(View()->FirstVisibleLine(), 1u);
+}
+
+// Right-to-left words in pieces of their own are still ordered as they read:
+// the second Hebrew word (blue) stands left of the first (red).
+TEST_F(ChatView, RightToLeftPiecesReadInTheirOrder)
+{
+    page->AppendChatText(Line("abc \x03" "4\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\x03" "12 \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D"),
+                         Style(kMessageStyleColour));
+    ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && !View()->ScrollToEndPending(); }));
+    const wxSize size = View()->GetClientSize();
+    wxBitmap bmp(size.x, size.y);
+    {
+        wxMemoryDC dc(bmp);
+        View()->Render(dc);
+    }
+    const wxImage img = bmp.ConvertToImage();
+    const auto meanX = [&](ChatRgb c) {
+        long sum = 0, n = 0;
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x; ++x) {
+                if (std::abs(img.GetRed(x, y) - c.r) + std::abs(img.GetGreen(x, y) - c.g) +
+                        std::abs(img.GetBlue(x, y) - c.b) < 60) {
+                    sum += x;
+                    ++n;
+                }
+            }
+        }
+        return n ? static_cast<double>(sum) / n : -1.0;
+    };
+    const double red = meanX(kChatPalette[4]), blue = meanX(kChatPalette[12]);
+    ASSERT_GT(red, 0);
+    ASSERT_GT(blue, 0);
+    EXPECT_LT(blue, red);
+}
+
+// Control bytes have no glyph in the usual fonts: shown in caret notation,
+// TAB as white space, each character still mapped to its byte.
+TEST_F(ChatView, ControlBytesAreShownVisibly)
+{
+    ChatLineStore store;
+    store.Append("a\tb\x01" "c\x7F", {});
+    ChatFonts fonts;
+    ChatLineLayout l;
+    LayoutChatLine(fonts, store, 0, 500, l);
+    EXPECT_EQ(l.text, L"a b^Ac^?");
+    EXPECT_EQ(l.byteOf, (std::vector<uint32_t>{0, 1, 2, 3, 3, 4, 5, 5, 6}));
+    EXPECT_GT(l.x[2] - l.x[1], 0);  // the TAB takes room
+}
+
+// A server reply appended parameter by parameter to one line of a window
+// that reads its live scroll state: the line is not laid out again for every
+// piece.
+TEST_F(ChatView, AppendingToTheLastLineCostsThePiece)
+{
+    const wxTextAttr style = Style(kMessageStyleColour);
+    View()->AppendChatText(Line(":server 005 me"), style, kPrivateResetCode, ChatCtrl::FollowFrom::LiveView);
+    guitest::Pump();
+    const size_t before = View()->LinesLaidOut();
+    for (int i = 0; i < 500000; ++i)
+        View()->AppendChatText(" p", style, kPrivateResetCode, ChatCtrl::FollowFrom::LiveView);
+    EXPECT_LT(View()->LinesLaidOut() - before, 10u);
+    EXPECT_EQ(View()->Store().LineCount(), 2u);
+    EXPECT_EQ(View()->Store().LineText(1).size(), ChatLineStore::kMaxLineBytes);
+    EXPECT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && !View()->ScrollToEndPending(); }));
+}
+
+// Selecting puts the text into X11's primary selection too.
+TEST_F(ChatView, SelectionGoesToThePrimarySelection)
+{
+    AddLines(5);
+    ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()); }));
+    View()->ScrollToLine(0);
+    const int rowHeight = View()->RowHeight();
+    const wxPoint from(1, 2 * rowHeight + rowHeight / 2), to(60, 3 * rowHeight + rowHeight / 2);
+    Mouse(View(), wxEVT_LEFT_DOWN, from, true);
+    Mouse(View(), wxEVT_MOTION, to, true);
+    Mouse(View(), wxEVT_LEFT_UP, to, false);
+    ASSERT_TRUE(View()->HasSelection());
+
+    // Read as another program would paste it (the loop answers meanwhile).
+    guitest::TempWorkDir dir;
+    const std::string out = (dir.path() / "primary.txt").string();
+    bool ended = false;
+    wxProcess reader;
+    reader.Bind(wxEVT_END_PROCESS, [&](wxProcessEvent&) { ended = true; });
+    const char* argv[] = {"sh", "-c", "exec xclip -o -selection primary > \"$0\"", out.c_str(), nullptr};
+    ASSERT_GT(wxExecute(argv, wxEXEC_ASYNC, &reader), 0);
+    ASSERT_TRUE(guitest::WaitFor([&] { return ended; }, 10000));
+    std::ifstream in(out, std::ios::binary);
+    const std::string pasted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(pasted, View()->GetSelectedText());
 }
 
 }  // namespace

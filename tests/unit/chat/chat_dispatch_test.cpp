@@ -134,7 +134,16 @@ const LineCase kLineCases[] = {
     {"PrefixWithoutCommand", ":irc.test\r\n:irc.test  \r\n:bob!u@h :x\r\n", {}},
     {"UserCommandsWithoutParams",
      ":bob!u@h PRIVMSG\r\n:bob!u@h JOIN\r\n:bob!u@h PART\r\n:bob!u@h KICK\r\n:bob!u@h MODE\r\n:bob!u@h NICK\r\n", {}},
-    {"OwnJoinWithoutChannel", ":me!u@h JOIN\r\n", {"create page ", "page  Event |You are now talking in ."}},
+    // Lines lacking the name they act on change nothing (the stored
+    // nickname, pages, windows, list rows).
+    {"OwnJoinWithoutChannel", ":me!u@h JOIN\r\n:me!u@h JOIN :\r\n", {}},
+    {"OwnNickWithoutNickname", ":me!u@h NICK\r\n:me!u@h NICK :\r\n", {}},
+    {"KickWithoutNick", ":op!u@h KICK #a\r\n:op!u@h KICK #a :\r\n", {}},
+    {"UserLineWithoutNick", ":!u@h PRIVMSG me :x\r\n:!u@h JOIN :#a\r\n", {}},
+    {"ListRowWithoutChannel", ":irc.test 321 me\r\n:irc.test 322 me\r\n",
+     {"status Message |", "status Message  ", "open channel list", "status Message |", "status Message  "}},
+    {"QuitWithoutReasonStillCounts", ":plain!u@h QUIT\r\n",
+     {"user #a - \"plain\"", "page #a Event |plain quit ().", "user #b - \"plain\"", "page #b Event |plain quit ()."}},
     {"ServerRepliesWithoutParams", ":irc.test 317\r\n:irc.test 333\r\n:irc.test 353\r\n:irc.test 322\r\n",
      {"status Message | has been idle  seconds - signed on 31-12-1969 23:59:59", "status Message |", "status Message |",
       "status Message |"}},

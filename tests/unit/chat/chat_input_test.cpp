@@ -1,5 +1,6 @@
 // The Enter key in the three kinds of input line, the chat menu commands and
 // what the windows report.
+#include "chat/ChatLines.h"
 #include "unit/chat/SessionFixture.h"
 
 namespace {
@@ -86,16 +87,35 @@ INSTANTIATE_TEST_SUITE_P(InputLines, Enter, testing::ValuesIn(kEnterCases),
 
 class Commands : public SessionFixture {};
 
-TEST_F(Commands, LongTextIsSentInPiecesAndEchoedOnce)
+// The echo shows what went out: each part of a long message as its own
+// line with the own style codes in front, line breaks flattened.
+TEST_F(Commands, EchoShowsEachPartAsSent)
 {
     BuildWorld();
-    const std::string text(900, 'w');
-    session.ChannelInputEntered(PageOf("#a"), "#a", false, text);
-    const auto calls = view.TakeCalls();
-    ASSERT_EQ(calls.size(), 4u);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(calls[i].rfind("write \"PRIVMSG #a :w", 0), 0u) << calls[i];
-    EXPECT_EQ(calls[3], "page #a Message |<me> " + text);
+    view.ownStylePrefix = "\x02";
+    std::string words;
+    for (int i = 0; i < 80; ++i)
+        words += "word" + std::to_string(i) + " ";
+    const std::string typed = "one\r\ntwo " + words;
+    session.ChannelInputEntered(PageOf("#a"), "#a", false, typed);
+    std::vector<std::string> written, echoed;
+    for (const std::string& call : view.TakeCalls()) {
+        if (call.rfind("write ", 0) == 0)
+            written.push_back(call);
+        else
+            echoed.push_back(call);
+    }
+    const std::vector<std::string> parts = PrivmsgTexts("#a", typed, "\x02");
+    ASSERT_EQ(parts.size(), 2u);
+    ASSERT_EQ(written.size(), parts.size());
+    ASSERT_EQ(echoed.size(), parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(written[i], "write \"" + view.Show(PrivmsgLine("#a", parts[i])) + "\"") << i;
+        EXPECT_EQ(echoed[i], "page #a Message |" + view.Show("<me> " + parts[i])) << i;
+    }
+    EXPECT_EQ(parts[0].rfind("\x02one  two word0 ", 0), 0u);
+    EXPECT_EQ(parts[0].back(), ' ');  // cut after a space, not inside a word
+    EXPECT_EQ(parts[1].rfind("\x02word", 0), 0u);
 }
 
 TEST_F(Commands, SendChatTextWhileOfflineSendsNothing)
@@ -104,6 +124,30 @@ TEST_F(Commands, SendChatTextWhileOfflineSendsNothing)
     view.connected = false;
     session.SendChatText("#a", "hi");
     EXPECT_THAT(view.TakeCalls(), IsEmpty());
+}
+
+// A channel name pasted with a line break stays one command.
+TEST_F(Commands, JoinAndLeaveNamesStayOneLine)
+{
+    BuildWorld();
+    view.answers = {"#x\r\nQUIT :bye", "#y\nQUIT"};
+    session.JoinChannelCommand();
+    session.LeaveChannelCommand();
+    std::vector<std::string> writes;
+    for (const std::string& call : view.TakeCalls())
+        if (call.rfind("write", 0) == 0)
+            writes.push_back(call);
+    EXPECT_THAT(writes, ElementsAre("write \"JOIN #x  QUIT :bye\\r\\n\"", "write \"PART #y QUIT\\r\\n\""));
+}
+
+// The Options dialog's saved nickname: sent when it differs from the one
+// the server knows, as one flattened NICK line.
+TEST_F(Commands, SavedNicknameIsSentWhenItChanges)
+{
+    BuildWorld();
+    session.NicknameSaved("me");
+    session.NicknameSaved("you\r\nQUIT");
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("write \"NICK you  QUIT\\r\\n\""));
 }
 
 TEST_F(Commands, JoinAndLeave)

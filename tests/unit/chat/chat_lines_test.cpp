@@ -74,6 +74,54 @@ TEST(ChatLines, OtherBytesAreCutAnywhere)
     EXPECT_EQ(Texts(lines, "PRIVMSG #a :", "\r\n"), text);
 }
 
+// Each part of a long text: within the limit, ending after a space when
+// one fits, with the prefix in front; without the prefixes the parts give
+// the text back.
+TEST(ChatLines, LongTextsAreCutAfterTheLastSpaceThatFits)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string prefix;
+        bool endsAtSpace;  // every part but the last ends with a space
+    };
+    std::string words, utf8Word;
+    for (int i = 0; i < 200; ++i)
+        words += (i % 7 ? "ab " : "abcdefghijklm ");
+    for (int i = 0; i < 300; ++i)
+        utf8Word += "\xE2\x82\xAC";  // one long word of euro signs
+    const Case cases[] = {
+        {"words", words, "", true},
+        {"words with own style", words, "\x03" "4,1\x02", true},
+        {"one long UTF-8 word", utf8Word, "\x02", false},
+        {"a space only at the start", " " + std::string(900, 'x'), "", false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> parts = PrivmsgTexts("#vandor", c.text, c.prefix);
+        ASSERT_GT(parts.size(), 1u) << c.name;
+        std::string joined;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const std::string line = PrivmsgLine("#vandor", parts[i]);
+            EXPECT_LE(line.size(), kMaxMessageLineLength + 2) << c.name;
+            ASSERT_EQ(parts[i].compare(0, c.prefix.size(), c.prefix), 0) << c.name << " part " << i;
+            EXPECT_TRUE(!IsValidUtf8(c.text) || IsValidUtf8(parts[i])) << c.name;
+            if (c.endsAtSpace && i + 1 < parts.size()) {
+                EXPECT_EQ(parts[i].back(), ' ') << c.name << " part " << i;
+                // Cut at the last space: the next word would not have fitted.
+                const std::string next = parts[i + 1].substr(c.prefix.size());
+                const std::string nextWord = next.substr(0, next.find(' ') + 1);
+                EXPECT_GT(PrivmsgLine("#vandor", parts[i] + nextWord).size(), kMaxMessageLineLength + 2)
+                    << c.name << " part " << i;
+            }
+            joined += parts[i].substr(c.prefix.size());
+        }
+        EXPECT_EQ(joined, c.text) << c.name;
+    }
+    const std::vector<std::string> actions = ActionTexts("#vandor", words);
+    ASSERT_GT(actions.size(), 1u);
+    EXPECT_EQ(actions.front().back(), ' ');
+}
+
 TEST(ChatTime, ReadsTheLeadingDigits)
 {
     EXPECT_EQ(ReadTimeParam("1700000000"), 1700000000);

@@ -1,4 +1,6 @@
 // The nickname dialog and the nesting of line handling inside modal dialogs.
+#include <algorithm>
+
 #include "unit/chat/SessionFixture.h"
 
 namespace {
@@ -127,7 +129,7 @@ TEST_F(Nickname, InputArrivingWhileTheDialogIsOpenIsHandledOnceInOrder)
     EXPECT_THAT(motd, ElementsAre("ask", "A", "B", "wri", "C", "D"));
 }
 
-TEST_F(Nickname, AFurtherNicknameErrorInsideTheDialogOpensAnotherOne)
+TEST_F(Nickname, AFurtherNicknameErrorInsideTheDialogAsksAgainAfterItCloses)
 {
     Registering();
     int nested = 0;
@@ -141,8 +143,68 @@ TEST_F(Nickname, AFurtherNicknameErrorInsideTheDialogOpensAnotherOne)
     for (const std::string& call : view.TakeCalls())
         if (call.rfind("ask", 0) == 0 || call.rfind("write", 0) == 0)
             asksAndWrites.push_back(call);
-    EXPECT_THAT(asksAndWrites, ElementsAre(kAskInUse, kAskInUse, "write \"NICK second\\r\\n\"", "write \"NICK first\\r\\n\""));
-    EXPECT_EQ(view.nickname, "first");  // the outer dialog closed last
+    EXPECT_THAT(asksAndWrites, ElementsAre(kAskInUse, "write \"NICK first\\r\\n\"", kAskInUse,
+                                           "write \"NICK second\\r\\n\""));
+    EXPECT_EQ(view.nickname, "second");
+}
+
+// A server repeating the error while the prompt is open: the prompts never
+// nest, keep-alives are answered meanwhile, and the errors seen during one
+// prompt ask once more (with the caption of the latest) after it closes.
+TEST_F(Nickname, AStreamOfNicknameErrorsNeverNestsPrompts)
+{
+    Registering();
+    int depth = 0, deepest = 0, opened = 0;
+    view.duringModal = [&](const std::string& caption) {
+        if (caption == "Nickname must NOT be empty.")
+            return;
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (opened++ == 0) {
+            for (int i = 0; i < 20000; ++i)
+                Feed(i % 1000 == 999 ? ":irc.test 432 * x :Erroneous\r\nPING :k\r\n" : kInUseLine);
+        }
+        --depth;
+    };
+    view.answers = {"first", "", "second"};
+    Feed(kInUseLine);
+    int asks = 0, pongs = 0;
+    std::vector<std::string> asksAndNicks;
+    for (const std::string& call : view.TakeCalls()) {
+        if (call == "write \"PONG :k\\r\\n\"")
+            ++pongs;
+        else if (call.rfind("ask", 0) == 0 && ++asks)
+            asksAndNicks.push_back(call);
+        else if (call.rfind("write \"NICK", 0) == 0)
+            asksAndNicks.push_back(call);
+    }
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(pongs, 20);
+    EXPECT_THAT(asksAndNicks, ElementsAre(kAskInUse, "write \"NICK first\\r\\n\"", kAskErroneous, kAskErroneous,
+                                          "write \"NICK second\\r\\n\""));
+}
+
+// The link the error came from is gone when the prompt closes: neither the
+// answer nor a Cancel acts on the new link, and no further prompt follows.
+TEST_F(Nickname, APromptOutlivingItsLinkActsOnNothing)
+{
+    Registering();
+    bool first = true;
+    view.duringModal = [&](const std::string&) {
+        if (!first)
+            return;
+        first = false;
+        Feed(kInUseLine);       // a further error, waiting for the prompt
+        session.DisconnectChat();
+        session.ConnectChat();  // the user reconnects from the menu
+        session.ChatConnected();
+    };
+    view.answers = {std::nullopt};
+    Feed(kInUseLine);
+    const auto calls = view.TakeCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string(kAskInUse)), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("close link")), 1);
+    EXPECT_EQ(calls.back(), "write \"NICK me\\r\\nUSER me 0 * :Quenlo Server Browser\\r\\n\"");
 }
 
 TEST_F(Nickname, AnErrorInsideTheDialogHoldsTheOuterLoopToo)

@@ -44,10 +44,25 @@ TEST(WebAddress, Table)
         {"two http://a.com www.b.org", {"http://a.com", "www.b.org"}},
         {"http://a.com\x02" "bold", {"http://a.com"}},
         {"http://\xC3\xA9t\xC3\xA9.fr/x", {"http://\xC3\xA9t\xC3\xA9.fr/x"}},
+        {"http://a.com/(x))]).", {"http://a.com/(x)"}},
+        {"http://a.com/x)(", {"http://a.com/x)("}},
         {"", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Found(c.text), c.found) << c.text;
+}
+
+// Trimming must not rescan the address per dropped bracket: a megabyte of
+// unmatched closings would take hours that way.
+TEST(WebAddress, LongBracketTailsAreTrimmedInOnePass)
+{
+    const std::string tail(1 << 20, ')');
+    const std::string text = "http://a.com/" + tail + " and www.b.org";
+    EXPECT_EQ(Found(text), (V{"http://a.com/", "www.b.org"}));
+    const std::string nested = "http://a.com/" + std::string(1 << 19, '(') + std::string(1 << 20, ')');
+    const std::vector<WebAddress> found = FindWebAddresses(nested);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].end, 13u + 2 * (1u << 19));  // the matched half stays
 }
 
 TEST(WebAddress, OpenedWithAScheme)

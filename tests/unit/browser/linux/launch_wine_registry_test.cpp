@@ -237,10 +237,21 @@ TEST_F(Prefix, ExpandsAnExpandableValue)
 
 TEST_F(Prefix, RecordedButUnusable)
 {
-    const char* values[] = {"\"\"", "\"Games\\\\Vandor\"", "\"Q:\\\\Games\"", "str(2):\"%NOPE_UNKNOWN%\\\\Vandor\""};
-    for (const char* v : values) {
-        WriteUserReg(std::string("WINE REGISTRY Version 2\n\n[Software\\\\Farrowind\\\\Vandor] 1\n\"DestDir\"=") + v +
-                     "\n");
+    // The key's lines after its section line: an empty, relative, unmapped
+    // or unexpandable value, another value only, a value that is not text,
+    // nothing at all, and a key that holds only a subkey.
+    const char* keys[] = {
+        "[Software\\\\Farrowind\\\\Vandor] 1\n\"DestDir\"=\"\"",
+        "[Software\\\\Farrowind\\\\Vandor] 1\n\"DestDir\"=\"Games\\\\Vandor\"",
+        "[Software\\\\Farrowind\\\\Vandor] 1\n\"DestDir\"=\"Q:\\\\Games\"",
+        "[Software\\\\Farrowind\\\\Vandor] 1\n\"DestDir\"=str(2):\"%NOPE_UNKNOWN%\\\\Vandor\"",
+        "[Software\\\\Farrowind\\\\Vandor] 1\n\"Other\"=\"C:\\\\Games\"",
+        "[Software\\\\Farrowind\\\\Vandor] 1\n\"DestDir\"=dword:00000001",
+        "[Software\\\\Farrowind\\\\Vandor] 1",
+        "[software\\\\farrowind\\\\vandor\\\\Patches] 1\n\"DestDir\"=\"C:\\\\Games\"",
+    };
+    for (const char* v : keys) {
+        WriteUserReg(std::string("WINE REGISTRY Version 2\n\n") + v + "\n");
         auto found = ReadWineInstallFolder(root_, "Software\\Farrowind\\Vandor", "DestDir", ProcessEnvironment);
         EXPECT_TRUE(found.recorded) << v;
         EXPECT_EQ(found.folder, "") << v;
@@ -255,10 +266,8 @@ TEST_F(Prefix, NotRecorded)
     EXPECT_FALSE(read()) << "no user.reg";
     WriteUserReg("WINE REGISTRY Version 2\n\n[Software\\\\Farrowind] 1\n\"DestDir\"=\"C:\\\\Games\"\n");
     EXPECT_FALSE(read()) << "no key";
-    WriteUserReg("WINE REGISTRY Version 2\n\n[Software\\\\Farrowind\\\\Vandor] 1\n\"Other\"=\"C:\\\\Games\"\n");
-    EXPECT_FALSE(read()) << "no value";
-    WriteUserReg("WINE REGISTRY Version 2\n\n[Software\\\\Farrowind\\\\Vandor] 1\n\"DestDir\"=dword:00000001\n");
-    EXPECT_FALSE(read()) << "value not a string";
+    WriteUserReg("WINE REGISTRY Version 2\n\n[Software\\\\Farrowind\\\\VandorX] 1\n\"DestDir\"=\"C:\\\\Games\"\n");
+    EXPECT_FALSE(read()) << "a key whose name only begins the same";
     EXPECT_FALSE(ReadWineInstallFolder("", "Software\\Farrowind\\Vandor", "DestDir", ProcessEnvironment).recorded);
     EXPECT_FALSE(ReadWineInstallFolder(root_ / "nope", "Software\\Farrowind\\Vandor", "DestDir", ProcessEnvironment)
                      .recorded);

@@ -1,0 +1,202 @@
+// What lies under the pointer in the chat view, and the selection: hit
+// testing, web addresses, selecting with the mouse and keys, copying.
+#include <wx/clipbrd.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "app/TextBytes.h"
+#include "app/WxTextBytes.h"
+#include "chatui/ChatCtrl.h"
+#include "chatui/ChatRowText.h"
+#include "chatui/WebAddress.h"
+
+ChatCtrl::Hit ChatCtrl::HitTest(const wxPoint& pt)
+{
+    Hit hit;
+    const size_t count = store_.LineCount();
+    const int height = GetClientSize().y;
+    // The same rows as drawn, a bottom-aligned end included.
+    const DrawStart start = FirstDrawn();
+    int y = start.y;
+    if (pt.y < std::max(y, 0)) {
+        hit.line = start.line;
+        return hit;
+    }
+    for (size_t line = start.line; line < count && y < height; ++line) {
+        const ChatLineLayout& l = LayoutOf(line);
+        for (size_t row = 0; row < l.Rows(); ++row, y += rowHeight_) {
+            if (pt.y >= y + rowHeight_)
+                continue;
+            const ChatRowHit at = HitChatRow(fonts_, l, row, pt.x - kChatLeftMargin);
+            hit.line = line;
+            hit.ch = at.caret;
+            hit.under = at.under;
+            hit.onText = at.onText;
+            return hit;
+        }
+    }
+    hit.line = count - 1;
+    hit.ch = hit.under = LayoutOf(hit.line).text.size();
+    return hit;
+}
+
+ChatPosition ChatCtrl::PositionAt(const wxPoint& pt)
+{
+    const Hit hit = HitTest(pt);
+    return {hit.line, LayoutOf(hit.line).byteOf[hit.ch]};
+}
+
+std::string ChatCtrl::AddressAt(const wxPoint& pt)
+{
+    const Hit hit = HitTest(pt);
+    if (!hit.onText)
+        return {};
+    const ChatLineLayout& l = LayoutOf(hit.line);
+    const int a = l.AddressAt(hit.under);
+    if (a < 0)
+        return {};
+    const std::string_view bytes = store_.LineText(hit.line);
+    const size_t from = l.byteOf[l.addresses[a].first], to = l.byteOf[l.addresses[a].second];
+    return DisplayUtf8(WebAddressToOpen(bytes.substr(from, to - from)));
+}
+
+void ChatCtrl::SetSelection(ChatPosition anchor, ChatPosition caret)
+{
+    auto clamp = [this](ChatPosition p) {
+        p.line = std::min(p.line, store_.LineCount() - 1);
+        p.byte = std::min(p.byte, store_.LineText(p.line).size());
+        return p;
+    };
+    anchor_ = clamp(anchor);
+    caret_ = clamp(caret);
+    Refresh();
+}
+
+void ChatCtrl::SelectAll()
+{
+    const size_t last = store_.LineCount() - 1;
+    SetSelection({0, 0}, {last, store_.LineText(last).size()});
+}
+
+std::string ChatCtrl::GetSelectedText() const
+{
+    const ChatPosition a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
+    std::string out;
+    std::wstring chars;
+    for (size_t line = a.line; line <= b.line; ++line) {
+        if (line > a.line)
+            out += '\n';
+        const std::string_view bytes = store_.LineText(line);
+        const size_t from = line == a.line ? a.byte : 0;
+        const size_t to = line == b.line ? b.byte : bytes.size();
+        for (size_t r = 0; r < store_.RunCount(line); ++r) {
+            const ChatRun run = store_.Run(line, r);
+            const size_t s = std::max(from, run.begin), e = std::min(to, run.end);
+            if (s >= e)
+                continue;
+            chars.clear();
+            const bool utf8 = IsValidUtf8(bytes.substr(run.begin, run.end - run.begin));
+            DisplayChars(bytes.substr(s, e - s), utf8, chars, nullptr, 0, ChatCharsFor::Copy);
+            out.append(WxToBytes(wxString(chars)));
+        }
+    }
+    return out;
+}
+
+void ChatCtrl::CopySelection() const
+{
+    if (!HasSelection() || !wxTheClipboard->Open())
+        return;
+    const std::string text = GetSelectedText();
+    wxTheClipboard->SetData(new wxTextDataObject(BytesToWx(text)));
+    wxTheClipboard->Close();
+}
+
+void ChatCtrl::OfferPrimarySelection() const
+{
+    if (!HasSelection())
+        return;
+    const ChatPosition a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
+    size_t bytes = 0;
+    for (size_t line = a.line; line <= b.line && bytes <= kMaxPrimaryBytes; ++line)
+        bytes += store_.LineText(line).size() + 1;
+    if (bytes > kMaxPrimaryBytes)
+        return;
+    // Only X11 has a primary selection; elsewhere this does nothing.
+    wxTheClipboard->UsePrimarySelection(true);
+    if (wxTheClipboard->Open()) {
+        const std::string text = GetSelectedText();
+        wxTheClipboard->SetData(new wxTextDataObject(BytesToWx(text)));
+        wxTheClipboard->Close();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
+}
+
+void ChatCtrl::OnLeftDown(wxMouseEvent& event)
+{
+    SetFocus();
+    const std::string address = AddressAt(event.GetPosition());
+    if (!address.empty()) {
+        wxLaunchDefaultBrowser(BytesToWx(address));
+        return;
+    }
+    const ChatPosition at = PositionAt(event.GetPosition());
+    if (!event.ShiftDown())
+        anchor_ = at;
+    caret_ = at;
+    selecting_ = true;
+    if (!HasCapture())
+        CaptureMouse();
+    Refresh();
+}
+
+void ChatCtrl::OnLeftDClick(wxMouseEvent& event)
+{
+    if (!AddressAt(event.GetPosition()).empty())
+        return;
+    const Hit hit = HitTest(event.GetPosition());
+    const ChatLineLayout& l = LayoutOf(hit.line);
+    size_t from = std::min(hit.ch, l.text.size()), to = from;
+    while (from > 0 && l.text[from - 1] != L' ')
+        --from;
+    while (to < l.text.size() && l.text[to] != L' ')
+        ++to;
+    SetSelection({hit.line, l.byteOf[from]}, {hit.line, l.byteOf[to]});
+    OfferPrimarySelection();
+}
+
+void ChatCtrl::OnLeftUp(wxMouseEvent&)
+{
+    const bool wasSelecting = selecting_;
+    selecting_ = false;
+    if (HasCapture())
+        ReleaseMouse();
+    if (wasSelecting)
+        OfferPrimarySelection();
+}
+
+void ChatCtrl::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    selecting_ = false;
+}
+
+void ChatCtrl::OnMotion(wxMouseEvent& event)
+{
+    const wxPoint pt = event.GetPosition();
+    if (selecting_ && event.LeftIsDown()) {
+        const bool scrolled = pt.y < 0 ? ScrollLines(-1) : pt.y >= GetClientSize().y ? ScrollLines(1) : false;
+        if (scrolled)
+            UserScrolled();
+        caret_ = PositionAt(pt);
+        Refresh();
+    } else {
+        const bool overAddress = !AddressAt(pt).empty();
+        if (overAddress != overAddress_) {
+            overAddress_ = overAddress;
+            SetCursor(wxCursor(overAddress ? wxCURSOR_HAND : wxCURSOR_IBEAM));
+        }
+    }
+    if (event.Dragging())
+        QueueRecheck();
+}

@@ -1,0 +1,5 @@
+#include "chatui/FreedMemory.h"
+
+void ReleaseFreedMemory()
+{
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Where top-level windows meet the platform's window system: the kind of
+// window the window manager is told about, and when a newly shown window
+// really stands on screen with its frame. One implementation per platform.
+class wxTopLevelWindow;
+
+namespace WindowSystem {
+
+// Marks a window as an ordinary application window, stacked like the main
+// window (one the user can put behind others), whatever its wx class.
+// Call before the window is first shown.
+void UseOrdinaryWindowType(wxTopLevelWindow& window);
+
+// Call right before a window's first Show(): the window is mapped at once
+// at the position and size it was given, without an intermediate stage in
+// which its position is lost. Its frame may then add to the outer size
+// until the window manager has told its extents (see FramePlaced).
+void PrepareFirstShow(wxTopLevelWindow& window);
+
+// True once the window is on screen and the toolkit knows the size of the
+// frame the window manager put around it, so that sizes and positions set
+// from now on mean the outer window.
+bool FramePlaced(wxTopLevelWindow& window);
+
+// Whether a window manager runs on the window's display (one that honours
+// requests such as maximising).
+bool HasWindowManager();
+
+}  // namespace WindowSystem
