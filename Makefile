@@ -1,7 +1,7 @@
 # Quick start: `make run` sets everything up and starts the program against
 # the local development network; `make test` sets everything up and runs
 # every test. `make build` only builds (the program lands in build/quenlo).
-.PHONY: all deps configure build run test bench deb clean windows test-windows
+.PHONY: all deps configure build run test test-asan fuzz bench deb clean windows test-windows
 
 all: build
 
@@ -24,6 +24,16 @@ test: deps
 	@$(MAKE) --no-print-directory build
 	tools/run-tests.sh
 
+# Every tier again under ASan and UBSan, in build-asan/.
+test-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan
+	tools/run-tests-asan.sh
+
+# Each fuzz target under libFuzzer for SECONDS (default 180): make fuzz FUZZ_SECONDS=600
+fuzz: deps
+	tools/run-fuzz.sh $(FUZZ_SECONDS)
+
 bench: deps
 	@$(MAKE) --no-print-directory build
 	tools/run-bench.sh
@@ -43,4 +53,4 @@ deb: deps
 	cd build && cpack -G DEB
 
 clean:
-	rm -rf build build-windows dist
+	rm -rf build build-asan build-fuzz build-windows dist

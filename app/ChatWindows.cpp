@@ -3,6 +3,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+#include "app/ChatAttention.h"
 #include "app/FrameIds.h"
 #include "app/VandorClientFrm.h"
 #include "app/WxTextBytes.h"
@@ -25,6 +26,23 @@ ChatWindows::ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoint
     // owns it as an object and destroys it at shut-down.
     statusWindow_ = new ServerDlg(nullptr, &frame, 1, "Dialog", wxDefaultPosition, wxDefaultSize,
                                   frame.GetWindowStyleFlag());
+
+    // A click on a notification brings its conversation to the front.
+    attention_ = std::make_unique<ChatAttention>(frame, [this](const ChatNotice& notice) {
+        ChatSession* chat = frame_.Chat();
+        if (!chat)
+            return;
+        if (notice.privateConversation) {
+            chat->ShowPrivateWindow(notice.conversation);
+            return;
+        }
+        frame_.OpenFromTray();
+        if (const auto entry = FindChannel(chat->JoinedChannels(), notice.conversation)) {
+            const int index = frame_.ChatNotebook()->GetPageIndex(PageOf(chat->JoinedChannels()[*entry].page));
+            if (index != wxNOT_FOUND)
+                frame_.ChatNotebook()->SetSelection(static_cast<size_t>(index));
+        }
+    });
 }
 
 ChatWindows::~ChatWindows()
@@ -269,6 +287,7 @@ PrivateWindowHandle ChatWindows::CreatePrivateWindow(const std::string& nick, bo
     auto* window = new PrivmsgDlg(&frame_);
     window->SetIcon(frame_.ClientIcon());
     window->SetNickname(nick);
+    attention_->WatchPrivateWindow(window);
     if (minimised)
         window->Iconize(true);
     window->Show();
@@ -297,6 +316,19 @@ void ChatWindows::AppendToPrivate(PrivateWindowHandle window, const std::string&
                                   bool attention)
 {
     WindowOf(window)->AppendChatText(text, StyleOf(style), attention);
+    if (attention)
+        attention_->PrivateLineArrived(WindowOf(window));
+}
+
+void ChatWindows::ChatMessageArrived(const std::string& sender, const std::string& target, const std::string& text,
+                                     bool action)
+{
+    bool active = frame_.IsActive();
+    if (ChatSession* chat = frame_.Chat(); chat && !target.empty() && target.front() != '#') {
+        const auto found = FindPrivateWindow(chat->PrivateWindows(), sender);
+        active = found && WindowOf(chat->PrivateWindows()[*found].window)->IsActive();
+    }
+    attention_->MessageArrived(sender, target, text, action, active);
 }
 
 // --- the channel list window ---

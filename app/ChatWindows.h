@@ -6,6 +6,7 @@
 // that the main window owns.
 #include <wx/socket.h>
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,7 @@ class ChannelPage;
 class ChannelListDlg;
 class PrivmsgDlg;
 class wxTextAttr;
+class ChatAttention;
 
 class ChatWindows : public ChatView {
 public:
@@ -33,6 +35,8 @@ public:
     ChannelPage* CurrentPage() const;
     ChannelPage* NotificationPage() const { return notificationPage_; }
     const wxTextAttr& StyleOf(ChatStyle style) const;
+    // Desktop notifications and the tray's count of unread conversations.
+    ChatAttention* Attention() const { return attention_.get(); }
 
     // Window notifications.
     void ChannelListClosing(ChannelListDlg* dlg);
@@ -76,6 +80,8 @@ public:
     void RenamePrivateWindow(PrivateWindowHandle window, const std::string& nick) override;
     void AppendToPrivate(PrivateWindowHandle window, const std::string& text, ChatStyle style,
                          bool attention) override;
+    void ChatMessageArrived(const std::string& sender, const std::string& target, const std::string& text,
+                            bool action) override;
     bool IsChannelListOpen() const override;
     void OpenChannelList() override;
     void AddChannelRow(const std::string& channel, const std::string& users, const std::string& topic) override;
@@ -92,4 +98,5 @@ private:
     ServerDlg* statusWindow_ = nullptr;
     ChannelPage* notificationPage_ = nullptr;
     ChannelListDlg* channelList_ = nullptr;
+    std::unique_ptr<ChatAttention> attention_;
 };

@@ -93,6 +93,7 @@ void VandorClientFrm::OnPageClose(wxAuiNotebookEvent& event)
     auto* page = dynamic_cast<ChannelPage*>(chatNotebook_->GetPage(static_cast<size_t>(event.GetSelection())));
     if (page) {
         chatWindows_->PageClosing(page);
+        chatLogs_.Flush();
         chat_->ChannelPageClosed(ChatWindows::HandleOf(page), page->ChannelName(), page->IsNotification());
     }
     event.Skip();
@@ -108,7 +109,7 @@ void VandorClientFrm::OnPageChanged(wxAuiNotebookEvent& event)
 
 void VandorClientFrm::LogChatText(const std::string& name, const std::string& piece)
 {
-    ::LogChatText(name, piece);
+    chatLogs_.Append(name, piece);
 }
 
 InputLineResult VandorClientFrm::InputLineEntered(ChatWindowKind kind, wxWindow* window, const std::string& target,
@@ -142,6 +143,7 @@ void VandorClientFrm::PrivateChatRequested(ChannelPage* page, wxTreeItemId item)
 void VandorClientFrm::PrivateWindowClosing(PrivmsgDlg* window)
 {
     chat_->PrivateWindowClosed(ChatWindows::HandleOf(window));
+    chatLogs_.Flush();
 }
 
 void VandorClientFrm::ChannelRowActivated(const std::string& channel)

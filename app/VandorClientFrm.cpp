@@ -75,6 +75,7 @@ VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
       endpoints_(endpoints)
 {
     clientIcon_ = Pictures::Icon(Pictures::ClientIcon, wxSize(32, 32));
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) { chatLogs_.Flush(); event.Skip(); });
     CreateControls();
     Initialise();
 
@@ -227,6 +228,7 @@ VandorClientFrm::~VandorClientFrm()
         optionsDlg_ = nullptr;
     }
     chatWindows_->DestroyWindows();
+    chatLogs_.CloseAll();
     delete trayIcon_;
     trayIcon_ = nullptr;
     // The chat socket, then the global socket; nothing is sent to either server.

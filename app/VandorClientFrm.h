@@ -19,6 +19,7 @@
 #include "app/UserSettings.h"
 #include "app/WindowLayout.h"
 #include "browser/BrowserHost.h"
+#include "chatui/ChatLog.h"
 #include "chatui/ChatWindowHost.h"
 
 class TaskbarIcon;
@@ -167,6 +168,7 @@ private:
 
     std::unique_ptr<ServerBrowser> browser_;
     std::unique_ptr<ChatWindows> chatWindows_;
+    ChatLogFiles chatLogs_;  // flushed when the loop goes idle
     std::unique_ptr<ChatSession> chat_;
 
     std::array<wxColour, 16> palette_;

@@ -32,22 +32,27 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
         if (p0.empty())
             return;
         std::string text;
+        std::string said = m.trailing;
         ChatStyle style;
         if (StartsWith(m.trailing, kActionStart)) {
             // The closing \x01 is taken to be the last byte, whatever it is;
             // a bare marker leaves an empty action.
             const std::size_t after = m.trailing.size() - kActionStart.size();
-            text = Line(nick + " " + m.trailing.substr(kActionStart.size(), after > 0 ? after - 1 : 0));
+            said = m.trailing.substr(kActionStart.size(), after > 0 ? after - 1 : 0);
+            text = Line(nick + " " + said);
             style = ChatStyle::Action;
         } else {
             text = Line("<" + nick + "> " + m.trailing);
             style = ChatStyle::Message;
         }
         if (StartsWith(p0, "#")) {
-            if (const auto entry = FindChannel(joinedChannels_, p0))
+            if (const auto entry = FindChannel(joinedChannels_, p0)) {
                 view_.AppendToPage(joinedChannels_[*entry].page, text, style);
+                view_.ChatMessageArrived(nick, p0, said, style == ChatStyle::Action);
+            }
         } else if (p0 == currentNick_) {
             DeliverPrivateLine(nick, text, style);
+            view_.ChatMessageArrived(nick, p0, said, style == ChatStyle::Action);
         }
     } else if (m.command == "NOTICE") {
         const std::string line = Line("Notice from " + nick + ": " + m.trailing);

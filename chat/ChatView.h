@@ -78,6 +78,15 @@ public:
     virtual void AppendToPrivate(PrivateWindowHandle window, const std::string& text, ChatStyle style,
                                  bool attention) = 0;
 
+    // A message or action from a user to a joined channel or to the user,
+    // after it was shown: the sender's nick, the target (the channel, or the
+    // user's nick), the text (an action's without its markers). For telling
+    // the user about it outside the program's windows; nothing by default.
+    virtual void ChatMessageArrived(const std::string& /*sender*/, const std::string& /*target*/,
+                                    const std::string& /*text*/, bool /*action*/)
+    {
+    }
+
     // --- the channel list window ---
     virtual bool IsChannelListOpen() const = 0;
     // Creates the window and shows it (modeless).

@@ -6,6 +6,7 @@
 #include "chatui/ChatCtrl.h"
 #include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
+#include "chatui/InputLineKeys.h"
 
 wxBEGIN_EVENT_TABLE(ChannelPage, wxPanel)
     EVT_TREE_ITEM_ACTIVATED(ChannelPage::ID_USER_LIST, ChannelPage::OnItemActivated)
@@ -53,7 +54,20 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
     splitter_->SetSashGravity(1.0);
 
     root_ = userList_->AddRoot("Root");
+
+    inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, [this] {
+        std::vector<std::string> nicks;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = userList_->GetFirstChild(root_, cookie); item.IsOk();
+             item = userList_->GetNextChild(root_, cookie)) {
+            const std::string line = userList_->GetItemText(item).utf8_string();
+            nicks.emplace_back(NickOfUserLine(line));
+        }
+        return nicks;
+    });
 }
+
+ChannelPage::~ChannelPage() = default;
 
 void ChannelPage::AppendChatText(const std::string& text, const wxTextAttr& style)
 {

@@ -9,11 +9,13 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include <memory>
 #include <string>
 
 #include "chatui/ChatWindowHost.h"
 
 class ChatCtrl;
+class InputLineKeys;
 
 class ChannelPage : public wxPanel {
 public:
@@ -28,6 +30,7 @@ public:
     ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::string& name,
                 wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize);
+    ~ChannelPage() override;
 
     // Writes a piece of chat text (reset code 0x0F). Follows the end when
     // the view's snapshot says the user was at the end. Each written piece
@@ -72,6 +75,8 @@ private:
     wxTreeCtrl* userList_ = nullptr;
     wxTreeItemId root_;
     wxMenu userMenu_;
+    // Tab completes nicknames of the user list; Up and Down recall lines.
+    std::unique_ptr<InputLineKeys> inputKeys_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,9 +1,48 @@
 #include "chatui/ChatLog.h"
 
+#include <sys/stat.h>
+
 #include "app/CivilTime.h"
 
-#include <cstdio>
 #include <filesystem>
+
+namespace {
+
+constexpr std::string_view kLineStart = "\r\n[";
+
+// Big enough that a flood between two idle passes costs few writes.
+constexpr size_t kStreamBuffer = 64 * 1024;
+
+// Beyond this many failed paths between two flushes, further ones are
+// simply tried again.
+constexpr size_t kMaxFailedPaths = 64;
+
+// Writes `text` with every "\r\n[" turned into "\n[" + date, without
+// building the result first.
+bool WriteLogText(std::FILE* f, std::string_view text, std::string_view date)
+{
+    size_t from = 0;
+    for (size_t at = text.find(kLineStart); at != std::string_view::npos; at = text.find(kLineStart, from)) {
+        if (std::fwrite(text.data() + from, 1, at - from, f) != at - from || std::fwrite("\n[", 1, 2, f) != 2 ||
+            std::fwrite(date.data(), 1, date.size(), f) != date.size())
+            return false;
+        from = at + kLineStart.size();
+    }
+    return std::fwrite(text.data() + from, 1, text.size() - from, f) == text.size() - from;
+}
+
+// Whether `path` still leads to the open file. Where the C runtime has no
+// file identities (st_ino is always 0), an open file cannot be removed or
+// replaced either, so equal zeros are right.
+bool PathLeadsToStream(const std::string& path, std::FILE* f)
+{
+    struct stat open{}, named{};
+    if (::fstat(fileno(f), &open) != 0 || ::stat(path.c_str(), &named) != 0)
+        return false;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+}  // namespace
 
 std::string ChatLogDate(std::time_t when)
 {
@@ -13,7 +52,6 @@ std::string ChatLogDate(std::time_t when)
 
 std::string ChatLogText(std::string_view text, std::string_view date)
 {
-    static constexpr std::string_view kLineStart = "\r\n[";
     std::string out;
     out.reserve(text.size() + date.size());
     size_t from = 0;
@@ -43,18 +81,115 @@ std::string ChatLogFileName(std::string_view name)
     return safe + ".txt";
 }
 
+// --- ChatLogFiles ---
+
+ChatLogFiles::ChatLogFiles(std::string folder, size_t maxOpen)
+    : folder_(std::move(folder)), maxOpen_(maxOpen > 0 ? maxOpen : 1)
+{
+}
+
+ChatLogFiles::~ChatLogFiles()
+{
+    CloseAll();
+}
+
+const std::string& ChatLogFiles::DateOf(std::time_t when)
+{
+    // One conversion a second at most: the date changes far more rarely.
+    if (when != dateFor_) {
+        date_ = ChatLogDate(when);
+        dateFor_ = when;
+    }
+    return date_;
+}
+
+ChatLogFiles::File* ChatLogFiles::Find(std::string_view name)
+{
+    if (name != lastName_ || lastPath_.empty()) {
+        lastName_.assign(name);
+        lastPath_ = folder_ + "/" + ChatLogFileName(name);
+    }
+    // Keyed by path: names that differ only in replaced characters share
+    // one file and so one buffer, which keeps their pieces in order.
+    for (File& f : files_)
+        if (f.path == lastPath_)
+            return &f;
+    for (const std::string& path : failed_)
+        if (path == lastPath_)
+            return nullptr;
+    return Open(lastPath_);
+}
+
+ChatLogFiles::File* ChatLogFiles::Open(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::create_directory(folder_, ec);
+    // Binary append: the bytes written are the log's bytes; O_APPEND lets
+    // other writers of the same file add to it between our writes.
+    std::FILE* stream = std::fopen(path.c_str(), "ab");
+    if (!stream) {
+        if (failed_.size() < kMaxFailedPaths)
+            failed_.push_back(path);
+        return nullptr;
+    }
+    std::setvbuf(stream, nullptr, _IOFBF, kStreamBuffer);
+    if (files_.size() >= maxOpen_) {
+        size_t oldest = 0;
+        for (size_t i = 1; i < files_.size(); ++i)
+            if (files_[i].lastUse < files_[oldest].lastUse)
+                oldest = i;
+        Close(oldest);
+    }
+    files_.push_back(File{path, stream, 0, false});
+    return &files_.back();
+}
+
+void ChatLogFiles::Close(size_t index)
+{
+    std::fclose(files_[index].stream);
+    files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void ChatLogFiles::Append(std::string_view name, std::string_view text, std::time_t when)
+{
+    File* f = Find(name);
+    if (!f)
+        return;
+    f->lastUse = ++uses_;
+    f->written = true;
+    if (!WriteLogText(f->stream, text, DateOf(when)) || std::ferror(f->stream)) {
+        // A file that failed is opened afresh by the next piece.
+        Close(static_cast<size_t>(f - files_.data()));
+    }
+}
+
+void ChatLogFiles::Flush()
+{
+    failed_.clear();
+    for (size_t i = 0; i < files_.size();) {
+        File& f = files_[i];
+        const bool failed = f.written && (std::fflush(f.stream) != 0 || std::ferror(f.stream));
+        f.written = false;
+        if (failed || !PathLeadsToStream(f.path, f.stream))
+            Close(i);
+        else
+            ++i;
+    }
+}
+
+void ChatLogFiles::CloseAll()
+{
+    while (!files_.empty())
+        Close(files_.size() - 1);
+}
+
+// --- one piece at a time ---
+
 void LogChatTextAt(const std::string& folder, const std::string& name, const std::string& text,
                    std::time_t when)
 {
-    std::error_code ec;
-    std::filesystem::create_directory(folder, ec);
-    const std::string path = folder + "/" + ChatLogFileName(name);
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f)
-        return;
-    const std::string bytes = ChatLogText(text, ChatLogDate(when));
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    ChatLogFiles files(folder, 1);
+    files.Append(name, text, when);
 }
 
 void LogChatText(const std::string& name, const std::string& text)

@@ -2,9 +2,13 @@
 // Chat logs: one append-only text file per channel or peer in the folder
 // "chatlogs" of the working directory. Each chat line is logged with the
 // date in front of its time stamp.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr const char* kChatLogFolder = "chatlogs";
 
@@ -21,10 +25,66 @@ std::string ChatLogText(std::string_view text, std::string_view date);
 // own file.
 std::string ChatLogFileName(std::string_view name);
 
+// The open log files of a running program. A busy channel writes several
+// pieces a line, so files stay open between pieces (at most `maxOpen`, the
+// least recently written is closed first) and their bytes are buffered
+// until Flush, which the program calls whenever its event loop goes idle,
+// when a chat window closes and at exit. What reaches each file is exactly
+// what opening, appending and closing for every piece would have written.
+// Every failure is silent: a piece that cannot be written is dropped. A file
+// that could not be opened is tried again after the next Flush, so that a
+// log folder that cannot be written does not slow a busy channel down.
+class ChatLogFiles {
+public:
+    explicit ChatLogFiles(std::string folder = kChatLogFolder, size_t maxOpen = 16);
+    ~ChatLogFiles();
+    ChatLogFiles(const ChatLogFiles&) = delete;
+    ChatLogFiles& operator=(const ChatLogFiles&) = delete;
+
+    // Appends `text` (transformed with the date of `when`) to the log of
+    // `name`.
+    void Append(std::string_view name, std::string_view text, std::time_t when);
+    void Append(std::string_view name, std::string_view text) { Append(name, text, std::time(nullptr)); }
+
+    // Writes out every buffered byte. A file whose path no longer leads to
+    // it (the file or the folder was removed, renamed or replaced) is
+    // closed, so that the next piece goes to what the path names then; files
+    // that could not be opened are tried again.
+    void Flush();
+
+    // Flushes and closes every file.
+    void CloseAll();
+
+    size_t OpenCount() const { return files_.size(); }
+
+private:
+    struct File {
+        std::string path;
+        std::FILE* stream = nullptr;
+        std::uint64_t lastUse = 0;
+        bool written = false;  // since the last Flush
+    };
+
+    File* Find(std::string_view name);
+    File* Open(const std::string& path);
+    void Close(size_t index);
+    const std::string& DateOf(std::time_t when);
+
+    std::string folder_;
+    size_t maxOpen_;
+    std::vector<File> files_;
+    std::vector<std::string> failed_;  // paths that did not open since the last Flush
+    std::uint64_t uses_ = 0;
+    // The last name asked for and its file: a flood writes to one log.
+    std::string lastName_;
+    std::string lastPath_;
+    std::time_t dateFor_ = -1;
+    std::string date_;
+};
+
 // Appends `text` (transformed with today's date) to the log of `name`:
 // creates the folder, opens the file for appending, writes, closes.
-// Every failure is silent. `folder` defaults to "chatlogs" in the working
-// directory.
+// Every failure is silent.
 void LogChatText(const std::string& name, const std::string& text);
 void LogChatTextAt(const std::string& folder, const std::string& name, const std::string& text,
                    std::time_t when);

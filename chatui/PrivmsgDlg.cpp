@@ -7,6 +7,7 @@
 #include "chatui/ChatCtrl.h"
 #include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
+#include "chatui/InputLineKeys.h"
 #include "chatui/WindowSystem.h"
 
 wxBEGIN_EVENT_TABLE(PrivmsgDlg, wxDialog)
@@ -36,7 +37,12 @@ PrivmsgDlg::PrivmsgDlg(ChatWindowHost* host, wxWindow* parent, wxWindowID id, co
     commandEdit_->SetFont(InputLineFont());
     SetMinSize(wxSize(150, 150));
     commandEdit_->SetFocus();
+    inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, [this] {
+        return std::vector<std::string>{DisplayText(nickname_).utf8_string()};
+    });
 }
+
+PrivmsgDlg::~PrivmsgDlg() = default;
 
 void PrivmsgDlg::AppendChatText(const std::string& text, const wxTextAttr& style, bool attention)
 {

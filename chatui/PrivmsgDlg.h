@@ -5,11 +5,13 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
+#include <memory>
 #include <string>
 
 #include "chatui/ChatWindowHost.h"
 
 class ChatCtrl;
+class InputLineKeys;
 
 class PrivmsgDlg : public wxDialog {
 public:
@@ -20,6 +22,7 @@ public:
     PrivmsgDlg(ChatWindowHost* host, wxWindow* parent = nullptr, wxWindowID id = 1,
                const wxString& caption = "Dialog", const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize, long style = kStyle);
+    ~PrivmsgDlg() override;
 
     // Writes a piece of chat text (reset code 0x11); follows the end when
     // the view is at the end at this moment; logs each written piece under
@@ -43,6 +46,8 @@ private:
     std::string nickname_;
     ChatCtrl* chatBox_ = nullptr;
     wxTextCtrl* commandEdit_ = nullptr;
+    // Tab completes the peer's nickname; Up and Down recall lines.
+    std::unique_ptr<InputLineKeys> inputKeys_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -4,6 +4,7 @@
 
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatWindowSupport.h"
+#include "chatui/InputLineKeys.h"
 #include "chatui/WindowSystem.h"
 
 wxBEGIN_EVENT_TABLE(ServerDlg, wxDialog)
@@ -32,7 +33,10 @@ ServerDlg::ServerDlg(wxWindow* parent, ChatWindowHost* host, wxWindowID id, cons
     Center();
     commandEdit_->SetFont(InputLineFont());
     commandEdit_->SetFocus();
+    inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, nullptr);
 }
+
+ServerDlg::~ServerDlg() = default;
 
 void ServerDlg::AppendChatText(const std::string& text, const wxTextAttr& style)
 {

@@ -5,11 +5,14 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
+#include <memory>
 #include <string>
 
 #include "chatui/ChatWindowHost.h"
 
 class ChatCtrl;
+
+class InputLineKeys;
 
 class ServerDlg : public wxDialog {
 public:
@@ -20,6 +23,7 @@ public:
     ServerDlg(wxWindow* parent, ChatWindowHost* host, wxWindowID id = 1,
               const wxString& caption = "Dialog", const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize, long style = kStyle);
+    ~ServerDlg() override;
 
     // Writes a piece of chat text (reset code 0x11); follows the end when
     // the view is at the end at this moment. Nothing is logged.
@@ -36,6 +40,8 @@ private:
     ChatWindowHost* host_;
     ChatCtrl* chatBox_ = nullptr;
     wxTextCtrl* commandEdit_ = nullptr;
+    // Up and Down recall lines.
+    std::unique_ptr<InputLineKeys> inputKeys_;
 
     wxDECLARE_EVENT_TABLE();
 };

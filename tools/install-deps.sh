@@ -8,7 +8,8 @@ packages=(
   libwxgtk3.2-dev libgtk-3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth trayer openbox x11-apps x11-utils xdotool xclip imagemagick
-  ngircd inspircd
+  ngircd inspircd libltdl7
+  clang libclang-rt-14-dev
   python3 python3-gi
   desktop-file-utils appstream librsvg2-bin dpkg-dev file dbus
 )
@@ -17,10 +18,27 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+
+# ircd-hybrid, the third real chat server of the tests, conflicts with
+# ngircd as a package: it is unpacked from its Debian package into a folder
+# of its own instead (tests/irc/start-server.sh runs it from there).
+hybrid_root=/opt/quenlo-ircd-hybrid
+install_hybrid() {
+  local tmp
+  tmp=$(mktemp -d)
+  (cd "$tmp" && "${sudo[@]}" apt-get download -qq ircd-hybrid) 2>/dev/null ||
+    { "${sudo[@]}" apt-get update -qq && (cd "$tmp" && "${sudo[@]}" apt-get download -qq ircd-hybrid); }
+  "${sudo[@]}" rm -rf "$hybrid_root"
+  "${sudo[@]}" mkdir -p "$hybrid_root" /usr/lib/ircd-hybrid
+  "${sudo[@]}" dpkg-deb -x "$tmp"/ircd-hybrid_*.deb "$hybrid_root"
+  rm -rf "$tmp"
+}
+[ -x "$hybrid_root/usr/sbin/ircd-hybrid" ] && [ -d /usr/lib/ircd-hybrid ] || install_hybrid
+
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -15,10 +15,13 @@
 //   - how long the loop was kept from running (longest gap of a 1 ms timer)
 //     and how often the view painted during the flood.
 //
-// Without arguments it runs 100,000 and 1,000,000 lines, each in a fresh
-// process so that memory figures do not share a heap; "bench_chat_flood N"
-// runs one flood of N lines ("--window" also prints the flood's time range
-// for a profiler's time filter). Under callgrind (--instr-atstart=no) only the
+// Without arguments it runs 100,000 and 1,000,000 lines, and 100,000 lines
+// with "Log Chat" on and with a blocked log, each in a fresh process so that memory figures do not
+// share a heap; "bench_chat_flood N" runs one flood of N lines ("--logged"
+// with the channel logged, after which the log is checked to hold every
+// line in order; "--blocked-log" logged with a file where the log folder
+// belongs, so that nothing can be logged; "--window" also prints the
+// flood's time range for a profiler's time filter). Under callgrind (--instr-atstart=no) only the
 // flood itself is instrumented.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -56,6 +59,8 @@
 #include "chat/ChatSession.h"
 #include "chatui/ChannelPage.h"
 #include "chatui/ChatCtrl.h"
+#include "chatui/ChatLog.h"
+#include "chatui/FormatCodes.h"
 
 #include "bench/common/BenchLoop.h"
 
@@ -117,8 +122,9 @@ const char* const kNicks[] = {"Mira",   "tank42",  "grimReaper", "lee",    "Sol"
                               "Tomas",  "Quill",  "hexed",      "Rune",   "moth",   "Ferrum"};
 
 // A chat text of 40 to 120 bytes; with codes, one word coloured (with or
-// without a background), one bold and one underlined.
-std::string FloodText(Rng& rng, bool codes)
+// without a background), one bold and one underlined. `plain` gets the text
+// as a log holds it: the written pieces, without the codes.
+std::string FloodText(Rng& rng, bool codes, std::string& plain)
 {
     const size_t target = 40 + rng.Below(81);
     const size_t words = sizeof kWords / sizeof kWords[0];
@@ -145,15 +151,19 @@ std::string FloodText(Rng& rng, bool codes)
     }
     if (t.size() > 120)
         t.resize(120);
+    plain.clear();
+    for (const FormatPiece& piece : ReadFormatCodes(t, kChannelResetCode))
+        plain.append(piece.text);
     return t;
 }
 
 struct Flood {
     std::string bytes;
     size_t textBytes = 0;
+    std::vector<std::string> logged;  // "<nick> text" of every line, as logged
 };
 
-Flood MakeFlood(size_t n)
+Flood MakeFlood(size_t n, bool logged)
 {
     Flood f;
     f.bytes.reserve(n * 112);
@@ -161,8 +171,11 @@ Flood MakeFlood(size_t n)
     const size_t nicks = sizeof kNicks / sizeof kNicks[0];
     for (size_t i = 0; i < n; ++i) {
         const size_t who = rng.Below(nicks);
-        const std::string text = FloodText(rng, i % 3 == 0);
+        std::string plain;
+        const std::string text = FloodText(rng, i % 3 == 0, plain);
         f.textBytes += text.size();
+        if (logged)
+            f.logged.push_back(std::string("<") + kNicks[who] + "> " + plain);
         char prefix[96];
         std::snprintf(prefix, sizeof prefix, ":%s!~%s@10.%zu.%zu.%zu PRIVMSG #flood :", kNicks[who], kNicks[who],
                       who, who * 7 % 256, who * 13 % 256);
@@ -464,17 +477,63 @@ Clock::time_point TimeAtLine(const std::vector<Sample>& s, size_t base, size_t l
     return s.empty() ? start : s.back().at;
 }
 
-int RunFlood(size_t n, bool printWindow)
+// Whether the channel's log ends with every flood line, in order, each a
+// line of its own with its date and time in front.
+bool LogHoldsTheFlood(const std::filesystem::path& file, const Flood& flood, std::string& why)
 {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) {
+        why = "no log file " + file.string();
+        return false;
+    }
+    std::string text;
+    char buf[1 << 16];
+    for (size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, got);
+    std::fclose(f);
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t nl = text.find('\n', at);
+        const size_t end = nl == std::string::npos ? text.size() : nl;
+        lines.emplace_back(text.data() + at, end - at);
+        at = end + 1;
+    }
+    if (lines.size() < flood.logged.size()) {
+        why = "the log has " + std::to_string(lines.size()) + " lines";
+        return false;
+    }
+    const size_t first = lines.size() - flood.logged.size();
+    for (size_t i = 0; i < flood.logged.size(); ++i) {
+        const std::string_view line = lines[first + i];
+        // "[dd/mm/yyyy hh:mm:ss] " is 22 bytes.
+        if (line.size() < 22 || line[0] != '[' || line[3] != '/' || line[6] != '/' || line[11] != ' ' ||
+            line[20] != ']' || line.substr(22) != flood.logged[i]) {
+            why = "flood line " + std::to_string(i) + " is logged as \"" + std::string(line.substr(0, 200)) + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+enum class Logging { Off, On, Blocked };
+
+int RunFlood(size_t n, bool printWindow, Logging logging)
+{
+    const bool logged = logging != Logging::Off;
     const auto dir = std::filesystem::temp_directory_path() / ("quenlo-chat-flood-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto oldDir = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     UserSettings settings;
     settings.Nickname = "ann";
+    settings.LogChat = logged;
+    if (logging == Logging::Blocked) {
+        if (std::FILE* blocker = std::fopen(kChatLogFolder, "wb"))
+            std::fclose(blocker);
+    }
     WriteUserSettingsFile(kUserDataFileName, settings);
 
-    const Flood flood = MakeFlood(n);
+    const Flood flood = MakeFlood(n, logging == Logging::On);
     int rc = 0;
     {
         FloodServer server(flood);
@@ -555,9 +614,10 @@ int RunFlood(size_t n, bool printWindow)
                     handled += t.time[k];
                 const long reads = t.calls[kChatInput];
 
-                std::printf("flood %7zu lines, %.1f MB (%.0f B/line, text %.0f B): %.0f lines/s end to end "
+                std::printf("flood %7zu lines%s, %.1f MB (%.0f B/line, text %.0f B): %.0f lines/s end to end "
                             "(%.3f s; last line shown at %.3f s, server done writing at %.3f s)\n",
-                            n, flood.bytes.size() / 1e6, static_cast<double>(flood.bytes.size()) / n,
+                            n, logging == Logging::On ? " logged" : logging == Logging::Blocked ? " log blocked" : "",
+                            flood.bytes.size() / 1e6, static_cast<double>(flood.bytes.size()) / n,
                             static_cast<double>(flood.textBytes) / n, n / total, total, lastLine,
                             server.WriteSeconds());
                 std::printf("  per line: first tenth %.2f us, last tenth %.2f us (x%.2f); tenths:", perTenth[0],
@@ -597,6 +657,22 @@ int RunFlood(size_t n, bool printWindow)
         frame->ExitProgram();
         RunLoopUntil([&] { return gone; }, 10);
         RunLoopUntil([] { return false; }, 0.05);
+        if (logging == Logging::Blocked && rc == 0) {
+            std::error_code ec;
+            const bool stillAFile = std::filesystem::is_regular_file(dir / kChatLogFolder, ec);
+            std::printf("  log: %s\n", stillAFile ? "nothing logged, every line shown" : "FAILED: the blocker is gone");
+            rc = stillAFile ? 0 : 1;
+        }
+        if (logging == Logging::On && rc == 0) {
+            std::string why;
+            if (LogHoldsTheFlood(dir / kChatLogFolder / "#flood.txt", flood, why)) {
+                std::printf("  log: every line, in order\n");
+            } else {
+                std::printf("  log: FAILED: %s\n", why.c_str());
+                rc = 1;
+            }
+            std::fflush(stdout);
+        }
     }
     std::error_code ec;
     std::filesystem::current_path(oldDir, ec);
@@ -609,6 +685,8 @@ int RunAll(const char* self)
     int status = 0;
     for (const char* n : {"100000", "1000000"})
         status |= bench::RunFreshProcess(self, {n});
+    status |= bench::RunFreshProcess(self, {"100000", "--logged"});
+    status |= bench::RunFreshProcess(self, {"100000", "--blocked-log"});
     return status;
 }
 
@@ -621,9 +699,22 @@ int main(int argc, char** argv)
     if (argc < 2)
         return RunAll(argv[0]);
     const size_t n = std::strtoul(argv[1], nullptr, 10);
-    const bool printWindow = argc > 2 && std::strcmp(argv[2], "--window") == 0;
-    if (n < 100 || (argc > 2 && !printWindow)) {
-        std::fprintf(stderr, "usage: %s [LINES [--window]]   (at least 100 lines; default: 100000 and 1000000)\n",
+    bool printWindow = false, known = true;
+    Logging logging = Logging::Off;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0)
+            printWindow = true;
+        else if (std::strcmp(argv[i], "--logged") == 0)
+            logging = Logging::On;
+        else if (std::strcmp(argv[i], "--blocked-log") == 0)
+            logging = Logging::Blocked;
+        else
+            known = false;
+    }
+    if (n < 100 || !known) {
+        std::fprintf(stderr,
+                     "usage: %s [LINES [--logged | --blocked-log] [--window]]   (at least 100 lines; default: 100000 and "
+                     "1000000, and 100000 logged)\n",
                      argv[0]);
         return 2;
     }
@@ -634,7 +725,7 @@ int main(int argc, char** argv)
     }
     wxTheApp->CallOnInit();
     wxLog::SetActiveTarget(new wxLogStderr);
-    const int rc = RunFlood(n, printWindow);
+    const int rc = RunFlood(n, printWindow, logging);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return rc;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The real program twice, side by side on one display: one copy talks to
-# ngIRCd on 127.0.0.2:6667, the other to InspIRCd on 127.0.0.3:6667, each
-# with its own working folder and home. A scripted user talks to each copy
+# The real program three times, side by side on one display: one copy talks
+# to ngIRCd on 127.0.0.2:6667, one to InspIRCd on 127.0.0.3:6667 and one to
+# ircd-hybrid on 127.0.0.4:6667, each with its own working folder and home. A scripted user talks to each copy
 # (colours, an action, private messages, a nick change, a kick); the copy's
 # chat logs must hold exactly the lines it showed, dated, without format
 # codes, and the scripted user must receive what the copy typed.
@@ -184,13 +184,17 @@ converse() {  # usage: converse SIDE ADDRESS QUIT_REASON
 
 start_server ng ngircd 127.0.0.2
 start_server insp inspircd 127.0.0.3
+start_server hyb hybrid 127.0.0.4
 start_program ng 127.0.0.2
 start_program insp 127.0.0.3
-wait_until 20 has_windows "Quenlo Server Browser" 2 || fail "the two main windows did not appear"
+start_program hyb 127.0.0.4
+wait_until 20 has_windows "Quenlo Server Browser" 3 || fail "the three main windows did not appear"
 wait_until 20 registered 127.0.0.2 || fail "the copy on ngIRCd did not register"
 wait_until 20 registered 127.0.0.3 || fail "the copy on InspIRCd did not register"
+wait_until 20 registered 127.0.0.4 || fail "the copy on ircd-hybrid did not register"
 
 converse ng 127.0.0.2 '"done"'
 converse insp 127.0.0.3 'Quit: done'
-for side in ng insp; do kill -0 "$(program_pid "$side")" || fail "the copy on $side ended"; done
+converse hyb 127.0.0.4 'Quit: done'
+for side in ng insp hyb; do kill -0 "$(program_pid "$side")" || fail "the copy on $side ended"; done
 echo "ok"

@@ -19,7 +19,7 @@ trap cleanup EXIT
 
 client() { python3 "$tools/ircclient.py" --address "$address" --port "$port" --timeout 10 "$@"; }
 
-for kind in ngircd inspircd; do
+for kind in ngircd inspircd hybrid; do
   server=$("$here/start-server.sh" "$kind" "$address" "$port" "$work/$kind")
   # ann waits until bob is in the channel, whichever of them joined first.
   client --nick ann --step "join #t" --step "send NAMES #t" \

@@ -2,16 +2,18 @@
 // no handle used after its window is gone, every user list line accounted
 // for, the buffer bounded. Fixed seeds keep it repeatable.
 #include <random>
+#include <string_view>
 
 #include "unit/chat/SessionFixture.h"
 
 namespace {
 
-const char* const kWords[] = {
+// Views, so that one word can be a NUL byte.
+const std::string_view kWords[] = {
     ":", " ", "  ", " :", "!", "@", "#", "#a", "#b", "&x", "+", "-", "+o", "-v", "+ov", "me", "ann", "bob", "op",
     "irc.test", "bob!u@h", "me!u@h", "ann!u@h", "PRIVMSG", "NOTICE", "JOIN", "PART", "NICK", "KICK", "MODE",
     "QUIT", "PING", "ERROR", "001", "317", "321", "322", "332", "333", "353", "401", "432", "433", "461", "372",
-    "\x01", "\x01" "ACTION ", "\x03" "4,1", "\x02", "\r", "\n", "\r\n", "\r\n", "\r\n", std::string(1, '\0').c_str(),
+    "\x01", "\x01" "ACTION ", "\x03" "4,1", "\x02", "\r", "\n", "\r\n", "\r\n", "\r\n", std::string_view("\0", 1),
     "\xE9", "\xC3\xA9", "1700000000", "99999999999999999999", "=", "@me +ann plain",
 };
 

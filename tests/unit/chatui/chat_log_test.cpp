@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "chatui/ChatLog.h"
 #include "unit/common/TestSystem.h"
@@ -89,6 +92,119 @@ TEST_F(UtcTime, AppendsPiecesToOneFilePerName)
     std::ofstream(dir / "blocker") << "file";
     LogChatTextAt((dir / "blocker" / "chatlogs").string(), "#x", "text", kWhen);
     EXPECT_FALSE(std::filesystem::exists(dir / "blocker" / "chatlogs"));
+}
+
+std::string ReadFile(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream got;
+    got << in.rdbuf();
+    return got.str();
+}
+
+class LogFolder : public UtcTime {
+protected:
+    void SetUp() override
+    {
+        UtcTime::SetUp();
+        dir_ = std::filesystem::temp_directory_path() / ("chatlog-files-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(dir_);
+        UtcTime::TearDown();
+    }
+    std::filesystem::path dir_;
+};
+
+// Files kept open write exactly what one open, append and close per piece
+// writes: every piece, in order, for names that share a file and for more
+// names than may be open at once.
+TEST_F(LogFolder, OpenFilesWriteWhatOnePieceAtATimeWrites)
+{
+    const std::string kept = (dir_ / "kept").string(), single = (dir_ / "single").string();
+    std::vector<std::pair<std::string, std::string>> pieces;
+    const char* names[] = {"#a", "#b", "a|b", "a\\b", "peer", "#c", "..", "#d"};
+    for (int i = 0; i < 400; ++i) {
+        const std::string name = names[(i * 7 + i / 3) % 8];
+        pieces.emplace_back(name, "\r\n[14:03:" + std::to_string(i % 60) + "] <n" + std::to_string(i) + "> ");
+        pieces.emplace_back(name, "piece " + std::to_string(i) + (i % 5 ? "" : "\r\n[x] two lines in one"));
+    }
+    {
+        ChatLogFiles files(kept, 3);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            files.Append(pieces[i].first, pieces[i].second, kWhen + static_cast<std::time_t>(i) * 600);
+            EXPECT_LE(files.OpenCount(), 3u);
+            if (i % 97 == 0)
+                files.Flush();
+        }
+    }
+    for (size_t i = 0; i < pieces.size(); ++i)
+        LogChatTextAt(single, pieces[i].first, pieces[i].second, kWhen + static_cast<std::time_t>(i) * 600);
+
+    size_t compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(single)) {
+        const std::string keptText = ReadFile(std::filesystem::path(kept) / entry.path().filename());
+        EXPECT_EQ(keptText, ReadFile(entry.path())) << entry.path().filename();
+        EXPECT_NE(keptText.find("] <n"), std::string::npos);
+        ++compared;
+    }
+    EXPECT_EQ(compared, 7u);  // "a|b" and "a\\b" share one file
+    EXPECT_NE(ReadFile(std::filesystem::path(kept) / "a_b.txt").find("\n[22/12/2024 "), std::string::npos);
+}
+
+TEST_F(LogFolder, FlushWritesOutAndCloseAllCloses)
+{
+    const std::string folder = (dir_ / "chatlogs").string();
+    ChatLogFiles files(folder);
+    files.Append("#test", "\r\n[14:03:09] <ann> ", kWhen);
+    files.Append("#test", "hi", kWhen);
+    files.Flush();
+    EXPECT_EQ(ReadFile(folder + "/#test.txt"), "\n[21/12/2024 14:03:09] <ann> hi");
+    // Another writer of the same file keeps its place between our pieces.
+    std::ofstream(folder + "/#test.txt", std::ios::app | std::ios::binary) << "|other|";
+    files.Append("#test", "\r\n[14:03:10] later", kWhen);
+    files.CloseAll();
+    EXPECT_EQ(files.OpenCount(), 0u);
+    EXPECT_EQ(ReadFile(folder + "/#test.txt"), "\n[21/12/2024 14:03:09] <ann> hi|other|\n[21/12/2024 14:03:10] later");
+}
+
+// A log folder or file taken away while open: the pieces after the next
+// flush go to what the path names then, or nowhere, silently.
+TEST_F(LogFolder, FollowsThePathAfterAFlush)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = dir_ / "chatlogs";
+    ChatLogFiles files(folder.string());
+    files.Append("#x", "one", kWhen);
+    files.Flush();
+
+    fs::remove(folder / "#x.txt");
+    files.Flush();
+    files.Append("#x", "two", kWhen);
+    files.Flush();
+    EXPECT_EQ(ReadFile(folder / "#x.txt"), "two");
+
+    fs::rename(folder, dir_ / "moved");
+    std::ofstream(folder) << "a file where the folder was";
+    files.Flush();
+    EXPECT_EQ(files.OpenCount(), 0u);
+    files.Append("#x", "lost", kWhen);
+    files.Append("#y", "lost", kWhen);
+    EXPECT_EQ(files.OpenCount(), 0u);
+    EXPECT_EQ(ReadFile(folder), "a file where the folder was");
+    EXPECT_EQ(ReadFile(dir_ / "moved" / "#x.txt"), "two");
+
+    // A file that did not open is tried again after the next flush.
+    fs::remove(folder);
+    files.Append("#x", "dropped until the next flush", kWhen);
+    EXPECT_FALSE(fs::exists(folder));
+    files.Flush();
+    files.Append("#x", "three", kWhen);
+    files.CloseAll();
+    EXPECT_EQ(ReadFile(folder / "#x.txt"), "three");
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// Which chat lines raise a desktop notification, what it says, how often,
+// and the tray's count of unread private conversations.
+#include <gtest/gtest.h>
+
+#include "chatui/ChatNotices.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+ReceivedChatMessage Msg(std::string_view sender, std::string_view target, std::string_view text,
+                        bool active = false, bool action = false)
+{
+    ReceivedChatMessage m;
+    m.sender = sender;
+    m.target = target;
+    m.text = text;
+    m.action = action;
+    m.ownNick = "quen";
+    m.conversationActive = active;
+    return m;
+}
+
+TEST(ChatNotices, WhichMessagesEarnANotice)
+{
+    struct Case {
+        const char* name;
+        ReceivedChatMessage message;
+        bool notice;
+    } cases[] = {
+        {"private message", Msg("Ann", "quen", "hello"), true},
+        {"private action", Msg("Ann", "quen", "waves", false, true), true},
+        {"private window active", Msg("Ann", "quen", "hello", true), false},
+        {"channel line naming the user", Msg("Ann", "#v", "quen: ready?"), true},
+        {"any case of the name", Msg("Ann", "#v", "hi QUEN!"), true},
+        {"name in bold", Msg("Ann", "#v", "hi \x02quen\x02"), true},
+        {"channel action naming the user", Msg("Ann", "#v", "pokes quen", false, true), true},
+        {"channel line without the name", Msg("Ann", "#v", "hello all"), false},
+        {"name inside a longer word", Msg("Ann", "#v", "quenlo and quen_bot"), false},
+        {"main window active", Msg("Ann", "#v", "quen?", true), false},
+        {"own echo", Msg("quen", "#v", "quen here"), false},
+        {"to another nick", Msg("Ann", "bob", "quen"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NoticeFor(c.message).has_value(), c.notice) << c.name;
+}
+
+TEST(ChatNotices, TitleBodyAndConversation)
+{
+    EXPECT_EQ(NoticeFor(Msg("Ann", "quen", "\x03" "4red\x0f <b>&")),
+              (ChatNotice{"Ann", true, "Ann", "red &lt;b&gt;&amp;"}));
+    EXPECT_EQ(NoticeFor(Msg("Ann", "#v", "quen: go")), (ChatNotice{"#v", false, "Ann in #v", "quen: go"}));
+    EXPECT_EQ(NoticeFor(Msg("Ann", "quen", "waves", false, true)), (ChatNotice{"Ann", true, "Ann", "Ann waves"}));
+    // Bytes that are not UTF-8 show as Windows-1252.
+    EXPECT_EQ(NoticeFor(Msg("J\xe9r", "quen", "caf\xe9"))->body, "caf\xc3\xa9");
+    EXPECT_EQ(NoticeFor(Msg("J\xe9r", "quen", "x"))->title, "J\xc3\xa9r");
+}
+
+TEST(ChatNotices, LongBodiesAreCutAtWholeCharacters)
+{
+    EXPECT_EQ(NoticeBody("abcdef", 4), "abcd\xE2\x80\xA6");
+    EXPECT_EQ(NoticeBody("ab\xc3\xa9z", 3), "ab\xE2\x80\xA6") << "no half character";
+    EXPECT_EQ(NoticeBody("ab<cd", 4), "ab\xE2\x80\xA6") << "no half entity";
+    EXPECT_EQ(NoticeBody("line\r\nbreak"), "line  break");
+    const std::string huge(100000, 'x');
+    EXPECT_EQ(NoticeBody(huge).size(), kNoticeBodyLimit + 3);
+}
+
+TEST(ChatNotices, MentionsNickAsAWord)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"quen", true},         {"quen, hi", true},   {"@quen", true},    {"(quen)", true},
+        {"quenlo", false},      {"xquen", false},     {"quen_", false},   {"[quen]", false},
+        {"a quen b quenx", true}, {"", false},         {"que", false},
+    };
+    for (const auto& [text, want] : cases)
+        EXPECT_EQ(MentionsNick(text, "quen"), want) << text;
+    EXPECT_FALSE(MentionsNick("anything", ""));
+}
+
+TEST(ChatNotices, ThrottleAllowsOnePerConversationPerGap)
+{
+    NoticeThrottle throttle(5s);
+    const auto t0 = NoticeThrottle::Clock::time_point{} + 100s;
+    EXPECT_TRUE(throttle.Allow("Ann", t0));
+    EXPECT_FALSE(throttle.Allow("Ann", t0 + 1s));
+    EXPECT_TRUE(throttle.Allow("#v", t0 + 1s)) << "each conversation has its own gap";
+    EXPECT_FALSE(throttle.Allow("Ann", t0 + 4999ms));
+    EXPECT_TRUE(throttle.Allow("Ann", t0 + 5s));
+    // Conversations whose gap is over are forgotten.
+    for (int i = 0; i < 1000; ++i)
+        throttle.Allow("nick" + std::to_string(i), t0 + 10s);
+    EXPECT_TRUE(throttle.Allow("other", t0 + 20s));
+    EXPECT_EQ(throttle.Tracked(), 1u);
+}
+
+TEST(ChatNotices, UnreadCountAndTooltip)
+{
+    UnreadConversations unread;
+    EXPECT_EQ(UnreadTooltip(unread.Count()), "");
+    unread.MarkUnread(1);
+    unread.MarkUnread(1);
+    EXPECT_EQ(UnreadTooltip(unread.Count()), "1 unread private conversation");
+    unread.MarkUnread(2);
+    EXPECT_EQ(UnreadTooltip(unread.Count()), "2 unread private conversations");
+    unread.MarkRead(1);
+    unread.MarkRead(7);
+    EXPECT_EQ(unread.Count(), 1u);
+}
+
+}  // namespace
