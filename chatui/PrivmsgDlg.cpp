@@ -38,7 +38,7 @@ PrivmsgDlg::PrivmsgDlg(ChatWindowHost* host, wxWindow* parent, wxWindowID id, co
     SetMinSize(wxSize(150, 150));
     commandEdit_->SetFocus();
     inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, [this] {
-        return std::vector<std::string>{DisplayText(nickname_).utf8_string()};
+        return std::vector<std::string>{BytesToWx(nickname_).utf8_string()};
     });
 }
 
