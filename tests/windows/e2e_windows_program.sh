@@ -93,7 +93,8 @@ xdotool type --delay 20 "hi pal"
 xdotool key Return
 wait "$PEER" || { cat "$E2E_TMP/peer.out" >&2; fail "the conversation failed"; }
 TODAY=$(date +%d/%m/%Y)
-grep -qE "^\[$TODAY [0-9]{2}:[0-9]{2}:[0-9]{2}\] <quen> hi pal" "$LOG" || { cat -A "$LOG" >&2; fail "the typed line was not logged"; }
+typed_line_logged() { grep -qE "^\[$TODAY [0-9]{2}:[0-9]{2}:[0-9]{2}\] <quen> hi pal" "$LOG"; }
+wait_until 15 typed_line_logged || { cat -A "$LOG" >&2; fail "the typed line was not logged"; }
 
 # --- the server list and the game's start ------------------------------------
 # The first row is a server of the development network once it answered.

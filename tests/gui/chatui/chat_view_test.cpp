@@ -460,6 +460,9 @@ TEST_F(ChatView, WrappedLinesAndNarrowViews)
 // the second Hebrew word (blue) stands left of the first (red).
 TEST_F(ChatView, RightToLeftPiecesReadInTheirOrder)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: the Windows build draws run by run, without reordering";
+#endif
     page->AppendChatText(Line("abc \x03" "4\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\x03" "12 \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D"),
                          Style(kMessageStyleColour));
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && !View()->ScrollToEndPending(); }));
@@ -523,6 +526,9 @@ TEST_F(ChatView, AppendingToTheLastLineCostsThePiece)
 // Selecting puts the text into X11's primary selection too.
 TEST_F(ChatView, SelectionGoesToThePrimarySelection)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: Windows has no primary selection";
+#endif
     AddLines(5);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()); }));
     View()->ScrollToLine(0);

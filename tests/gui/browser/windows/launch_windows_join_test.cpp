@@ -7,8 +7,6 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
-#include <windows.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +16,9 @@
 #include "app/UserSettings.h"
 #include "browser/GameLauncher.h"
 #include "unit/common/TestSystem.h"
+
+// After wx, which brings in the Windows headers in the order they need.
+#include <windows.h>
 
 namespace fs = std::filesystem;
 
