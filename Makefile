@@ -1,7 +1,7 @@
 # Quick start: `make run` sets everything up and starts the program against
 # the local development network; `make test` sets everything up and runs
 # every test. `make build` only builds (the program lands in build/quenlo).
-.PHONY: all deps configure build run test test-asan fuzz bench deb clean windows test-windows
+.PHONY: all deps configure build run test test-asan fuzz bench bench-peers soak deb clean windows test-windows
 
 all: build
 
@@ -34,6 +34,12 @@ test-asan: deps
 fuzz: deps
 	tools/run-fuzz.sh $(FUZZ_SECONDS)
 
+# The real program on loopback for SOAK_MINUTES (default 60) under steady
+# chat and browser load; prints memory, CPU and loop stalls every minute.
+soak: deps
+	@$(MAKE) --no-print-directory build
+	bench/soak/soak.sh $(SOAK_MINUTES)
+
 bench: deps
 	@$(MAKE) --no-print-directory build
 	tools/run-bench.sh
@@ -51,6 +57,12 @@ test-windows: windows
 deb: deps
 	@$(MAKE) --no-print-directory build
 	cd build && cpack -G DEB
+
+# The browser beside QStat on the same loopback servers (installs QStat and
+# HexChat from Debian when missing).
+bench-peers: deps
+	@$(MAKE) --no-print-directory build
+	bench/browser/bench-peers.sh
 
 clean:
 	rm -rf build build-asan build-fuzz build-windows dist

@@ -2,13 +2,14 @@
 
 #include "app/TaskbarIcon.h"
 #include "app/VandorClientFrm.h"
+#include "app/WxTextBytes.h"
 #include "chatui/PrivmsgDlg.h"
 
 namespace {
 
 wxString FromUtf8(const std::string& text)
 {
-    return wxString::FromUTF8(text.data(), text.size());
+    return BytesToWx(text);
 }
 
 std::uintptr_t KeyOf(const wxObject* window)
@@ -23,11 +24,7 @@ ChatAttention::ChatAttention(VandorClientFrm& frame, std::function<void(const Ch
 {
 }
 
-ChatAttention::~ChatAttention()
-{
-    for (auto& [conversation, shown] : shown_)
-        shown.message->Close();
-}
+ChatAttention::~ChatAttention() = default;
 
 void ChatAttention::MessageArrived(const std::string& sender, const std::string& target, const std::string& text,
                                    bool action, bool active)
@@ -44,16 +41,22 @@ void ChatAttention::MessageArrived(const std::string& sender, const std::string&
     if (!notice || !throttle_.Allow(notice->conversation, NoticeThrottle::Clock::now()))
         return;
 
+    // A newer notification of a conversation takes the older one's place.
     shown_.erase(notice->conversation);
     if (shown_.size() >= kMaxShown)
         shown_.erase(shown_.begin());
 
-    auto msg = std::make_unique<wxNotificationMessage>(FromUtf8(notice->title), FromUtf8(notice->body), &frame_);
-    msg->SetIcon(frame_.ClientIcon());
-    msg->Bind(wxEVT_NOTIFICATION_MESSAGE_CLICK, &ChatAttention::OnNoticeClick, this);
-    msg->Bind(wxEVT_NOTIFICATION_MESSAGE_DISMISSED, &ChatAttention::OnNoticeDismissed, this);
-    msg->Show(wxNotificationMessage::Timeout_Auto);
-    shown_[notice->conversation] = Shown{std::move(msg), *notice};
+    // The service's callbacks come from inside the notification object:
+    // what they do (which may let go of it) waits until they have returned.
+    const unsigned serial = ++nextSerial_;
+    const std::string conversation = notice->conversation;
+    auto notification = std::make_unique<DesktopNotification>(
+        notice->title, notice->body,
+        [this, conversation, serial] { CallAfter([=, this] { NoticeClicked(conversation, serial); }); },
+        [this, conversation, serial] { CallAfter([=, this] { NoticeGone(conversation, serial); }); });
+    if (!notification->Show())
+        return;
+    shown_[conversation] = Shown{std::move(notification), *notice, serial};
 }
 
 void ChatAttention::WatchPrivateWindow(PrivmsgDlg* window)
@@ -86,37 +89,30 @@ void ChatAttention::OnPrivateClose(wxCloseEvent& event)
     event.Skip();  // the window's own close handling follows
 }
 
-void ChatAttention::OnNoticeClick(wxCommandEvent& event)
+void ChatAttention::NoticeClicked(const std::string& conversation, unsigned serial)
 {
-    for (auto it = shown_.begin(); it != shown_.end(); ++it) {
-        if (it->second.message.get() != event.GetEventObject())
-            continue;
-        const ChatNotice notice = it->second.notice;
-        // The message object is the one sending this event: it is let go
-        // once the event is over.
-        wxNotificationMessage* message = it->second.message.release();
-        shown_.erase(it);
-        CallAfter([message] { delete message; });
-        if (showConversation_)
-            showConversation_(notice);
+    const auto it = shown_.find(conversation);
+    if (it == shown_.end() || it->second.serial != serial)
         return;
-    }
+    const ChatNotice notice = it->second.notice;
+    shown_.erase(it);
+    if (showConversation_)
+        showConversation_(notice);
 }
 
-void ChatAttention::OnNoticeDismissed(wxCommandEvent& event)
+void ChatAttention::NoticeGone(const std::string& conversation, unsigned serial)
 {
-    for (auto it = shown_.begin(); it != shown_.end(); ++it) {
-        if (it->second.message.get() == event.GetEventObject()) {
-            wxNotificationMessage* message = it->second.message.release();
-            shown_.erase(it);
-            CallAfter([message] { delete message; });
-            return;
-        }
-    }
+    const auto it = shown_.find(conversation);
+    if (it != shown_.end() && it->second.serial == serial)
+        shown_.erase(it);
 }
 
 void ChatAttention::UpdateTray()
 {
+    const std::string tooltip = UnreadTooltip(unread_.Count());
+    if (tooltip == trayTooltip_)
+        return;
+    trayTooltip_ = tooltip;
     if (TaskbarIcon* tray = frame_.TrayIcon())
-        tray->SetIcon(frame_.ClientIcon(), FromUtf8(UnreadTooltip(unread_.Count())));
+        tray->SetIcon(frame_.ClientIcon(), FromUtf8(tooltip));
 }

@@ -1,17 +1,16 @@
 #pragma once
 // Telling the user about chat outside the window they are looking at: a
-// desktop notification (the desktop's notification service, through
-// wxNotificationMessage) for a private message or a channel line naming the
+// desktop notification (DesktopNotification) for a private message or a channel line naming the
 // user, and the tray icon's tooltip with the number of private conversations
 // not yet seen. ChatNotices decides; this class shows and follows clicks.
 #include <wx/event.h>
-#include <wx/notifmsg.h>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "app/DesktopNotification.h"
 #include "chatui/ChatNotices.h"
 
 class VandorClientFrm;
@@ -35,19 +34,22 @@ public:
     void PrivateLineArrived(PrivmsgDlg* window);
 
     std::size_t UnreadCount() const { return unread_.Count(); }
+    // The tooltip last given to the tray icon (kept also while there is no tray).
+    const std::string& TrayTooltip() const { return trayTooltip_; }
     // Notifications still open, by conversation.
     std::size_t OpenNotices() const { return shown_.size(); }
 
 private:
     void OnPrivateActivate(wxActivateEvent& event);
     void OnPrivateClose(wxCloseEvent& event);
-    void OnNoticeClick(wxCommandEvent& event);
-    void OnNoticeDismissed(wxCommandEvent& event);
+    void NoticeClicked(const std::string& conversation, unsigned serial);
+    void NoticeGone(const std::string& conversation, unsigned serial);
     void UpdateTray();
 
     struct Shown {
-        std::unique_ptr<wxNotificationMessage> message;
+        std::unique_ptr<DesktopNotification> notification;
         ChatNotice notice;
+        unsigned serial = 0;  // tells a replaced notification's late callbacks apart
     };
     // Older notifications of a conversation are replaced by newer ones, and
     // no more than this many are held at once.
@@ -58,4 +60,6 @@ private:
     NoticeThrottle throttle_;
     UnreadConversations unread_;
     std::map<std::string, Shown> shown_;
+    std::string trayTooltip_;
+    unsigned nextSerial_ = 0;
 };

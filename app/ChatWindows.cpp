@@ -17,10 +17,27 @@
 ChatWindows::ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoints)
     : frame_(frame), endpoints_(endpoints)
 {
-    socket_ = new wxSocketClient(wxSOCKET_NONE);
-    socket_->SetEventHandler(frame, ID_CHAT_SOCKET);
-    socket_->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG);
-    socket_->Notify(true);
+    // The socket hands what happens on the link straight to the session.
+    ChatSocket::Handlers handlers;
+    handlers.connected = [this] {
+        if (ChatSession* chat = frame_.Chat())
+            chat->ChatConnected();
+    };
+    handlers.input = [this](std::string_view bytes) {
+        if (ChatSession* chat = frame_.Chat())
+            chat->ChatInput(bytes);
+    };
+    handlers.lost = [this] {
+        if (ChatSession* chat = frame_.Chat())
+            chat->ChatLost();
+    };
+    handlers.overflow = [this] {
+        if (ChatSession* chat = frame_.Chat(); chat && statusWindow_)
+            AppendToStatus("\r\n" + chat->ChatTimestamp() +
+                               "Too many lines waiting to be sent: further lines were not sent.",
+                           ChatStyle::Alert);
+    };
+    socket_ = std::make_unique<ChatSocket>(frame, ID_CHAT_SOCKET, std::move(handlers));
 
     // No parent: the status window is a window of its own; the main window
     // owns it as an object and destroys it at shut-down.
@@ -68,11 +85,8 @@ void ChatWindows::DestroyWindows()
 
 void ChatWindows::CloseSocket()
 {
-    if (socket_) {
-        socket_->Notify(false);
+    if (socket_)
         socket_->Destroy();
-        socket_ = nullptr;
-    }
 }
 
 PageHandle ChatWindows::HandleOf(ChannelPage* page)
@@ -149,19 +163,12 @@ bool ChatWindows::IsConnected() const
 
 void ChatWindows::Write(const std::string& bytes)
 {
-    if (IsConnected())
-        socket_->Write(bytes.data(), static_cast<wxUint32>(bytes.size()));
+    socket_->Write(bytes);
 }
 
-std::string_view ChatWindows::ReadChat()
+void ChatWindows::HandleSocketEvent(wxSocketEvent& event)
 {
-    // One read per notification: further waiting bytes raise further
-    // notifications, so other events get their turn during a flood. A read
-    // of 64 KiB carries hundreds of lines, so the costs paid once per
-    // notification (scrolling the page to its end, the loop) are shared.
-    readBuffer_.resize(64 * 1024);
-    socket_->Read(readBuffer_.data(), static_cast<wxUint32>(readBuffer_.size()));
-    return std::string_view(readBuffer_.data(), socket_->LastReadCount());
+    socket_->HandleEvent(event);
 }
 
 void ChatWindows::StartConnect()
@@ -169,7 +176,7 @@ void ChatWindows::StartConnect()
     wxIPV4address address;
     address.Hostname(BytesToWx(endpoints_.host));
     address.Service(endpoints_.chatPort);
-    socket_->Connect(address, false);
+    socket_->StartConnect(address);
 }
 
 void ChatWindows::CloseLink()

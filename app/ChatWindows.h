@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ChatSocket.h"
 #include "app/ServerEndpoints.h"
 #include "chat/ChatView.h"
 
@@ -29,9 +30,9 @@ public:
     // Created hidden with the main window; lives as long as it does.
     ServerDlg* StatusWindow() const { return statusWindow_; }
     ChannelListDlg* ChannelList() const { return channelList_; }
-    wxSocketClient* Socket() const { return socket_; }
-    // One read of what the chat socket has waiting; valid until the next read.
-    std::string_view ReadChat();
+    // The chat socket's notifications (the main window receives them).
+    void HandleSocketEvent(wxSocketEvent& event);
+    const ChatSocket& Socket() const { return *socket_; }
     ChannelPage* CurrentPage() const;
     ChannelPage* NotificationPage() const { return notificationPage_; }
     const wxTextAttr& StyleOf(ChatStyle style) const;
@@ -93,8 +94,7 @@ public:
 private:
     VandorClientFrm& frame_;
     ServerEndpoints endpoints_;
-    wxSocketClient* socket_ = nullptr;
-    std::vector<char> readBuffer_;
+    std::unique_ptr<ChatSocket> socket_;
     ServerDlg* statusWindow_ = nullptr;
     ChannelPage* notificationPage_ = nullptr;
     ChannelListDlg* channelList_ = nullptr;

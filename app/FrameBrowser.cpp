@@ -18,15 +18,9 @@ void VandorClientFrm::ShowGlobalLinkState(bool connectingOrConnected)
 
 void VandorClientFrm::ShowAlertLine(const std::string& text, bool createPage)
 {
-    // The chat session's time stamp, so that every shown line has the same.
-    const std::string line = "\r\n" + chat_->ChatTimestamp() + text;
-    chatWindows_->AppendToStatus(line, ChatStyle::Alert);
-    if (!chatWindows_->HasCurrentPage()) {
-        if (!createPage)
-            return;
-        CreateNotificationPage();
-    }
-    chatWindows_->AppendToCurrentPage(line, ChatStyle::Alert);
+    // The chat session's rule and time stamp, so that every shown line has
+    // the same.
+    chat_->ShowAlertLine(text, createPage);
 }
 
 void VandorClientFrm::OnGlobalSocketEvent(wxSocketEvent& event)

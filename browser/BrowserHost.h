@@ -23,6 +23,10 @@ public:
     // page: with createPage, the "Notification" page is created for it;
     // without, the line goes to the status window only.
     virtual void ShowAlertLine(const std::string& text, bool createPage) = 0;
+    // A notice about the browser itself, for the status window; unless the
+    // main window says otherwise, it goes where an alert line without a new
+    // page goes.
+    virtual void ShowStatusLine(const std::string& text) { ShowAlertLine(text, false); }
 
     virtual const UserSettings& Settings() const = 0;
 

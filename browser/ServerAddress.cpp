@@ -22,3 +22,31 @@ bool IsDottedQuadAddress(std::string_view address)
         ++p;
     }
 }
+
+std::optional<uint32_t> ParseDottedQuad(std::string_view address)
+{
+    if (!IsDottedQuadAddress(address))
+        return std::nullopt;
+    uint32_t value = 0, part = 0;
+    for (char c : address) {
+        if (c == '.') {
+            value = value << 8 | part;
+            part = 0;
+        } else {
+            part = part * 10 + static_cast<uint32_t>(c - '0');
+        }
+    }
+    return value << 8 | part;
+}
+
+std::string DottedQuad(uint32_t address)
+{
+    std::string text;
+    text.reserve(15);
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        text += std::to_string(address >> shift & 0xFF);
+        if (shift)
+            text += '.';
+    }
+    return text;
+}

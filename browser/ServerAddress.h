@@ -8,3 +8,14 @@
 // matched; it is not queried either, which also keeps host name lookups
 // off the GUI thread.
 bool IsDottedQuadAddress(std::string_view address);
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The address as a 32-bit number in host order (the first part in the top
+// byte), for an address that IsDottedQuadAddress accepts; else nothing.
+std::optional<uint32_t> ParseDottedQuad(std::string_view address);
+
+// The dotted form a socket layer prints for this address.
+std::string DottedQuad(uint32_t address);

@@ -3,14 +3,10 @@
 #include <wx/app.h>
 
 #ifdef _WIN32
-#include "browser/BatchedDatagramsWindows.h"
+#include <winsock2.h>
 #else
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #endif
-
-#include <cerrno>
 
 #include <algorithm>
 
@@ -29,20 +25,24 @@ constexpr size_t kGlobalReadPerEvent = 64 * 1024;
 
 // Status replies: one notification may stand for many waiting datagrams.
 // They are read in rounds, each round read at once and stamped on arrival
-// before any is handled, so that handling them does not count as ping.
-constexpr size_t kRepliesPerRound = 256;
-constexpr size_t kRepliesPerEvent = 1024;
+// before any is handled, so that handling them does not count as ping. A
+// reply costs some 10-20 us to handle, so one notification takes only as
+// many as keep the loop turning every few milliseconds (the socket notifies
+// again while replies are waiting).
+constexpr size_t kRepliesPerRound = 128;
+constexpr size_t kRepliesPerEvent = 256;
 
 // Asked for the query socket; the system may grant less.
 constexpr int kQueryReceiveBuffer = 4 << 20;
 
 // What a waiting reply takes of the receive buffer (datagram, headers and
-// the system's bookkeeping), for a reply of up to about a kilobyte. The
-// window of outstanding queries is the number of such replies the buffer
-// holds, within these bounds.
-constexpr int kReplyBufferCost = 2048;
+// the system's bookkeeping; measured on Linux: a 700-byte datagram takes
+// about 2.3 KB, one of 2 KB about 4.4 KB), for a reply of up to the 2 KB
+// we read. The window of outstanding queries is the number of such replies
+// the buffer holds, within these bounds.
+constexpr int kReplyBufferCost = 4608;
 constexpr size_t kMinQueryWindow = 32;
-constexpr size_t kMaxQueryWindow = 1024;
+constexpr size_t kMaxQueryWindow = 2048;
 
 // A server that has not answered by then no longer holds a place in the
 // window (its reply is still taken when it comes).
@@ -68,10 +68,11 @@ void ServerBrowser::SocketDestroyer::operator()(wxSocketBase* s) const
 ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxListCtrl* playerList,
                              wxListCtrl* infoList, const ServerEndpoints& endpoints)
     : host_(host), serverList_(serverList), playerList_(playerList), infoList_(infoList), endpoints_(endpoints),
-      pacer_(kMinQueryWindow, kQueryTimeout), expiryTimer_([this] { PumpQueries(); }),
+      session_(*this, *this, *this, kMinQueryWindow, kQueryTimeout),
+      expiryTimer_([this] { session_.PumpQueries(); }),
       readBuffer_(std::max(kGlobalReadChunk, kRepliesPerRound * kMaxStatusReply))
 {
-    serverList_->ShowDirectory(&directory_);
+    serverList_->ShowDirectory(&session_.Directory());
     serverList_->Bind(wxEVT_IDLE, &ServerBrowser::OnIdle, this);
 
     // Both sockets read without waiting: a read never enters a nested event
@@ -106,7 +107,7 @@ void ServerBrowser::SetQueryReceiveBuffer(int bytes)
     if (querySocket_->IsOk())
         querySocket_->SetOption(SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
     const size_t fits = static_cast<size_t>(QueryReceiveBufferSize() / kReplyBufferCost);
-    pacer_.SetWindow(std::clamp(fits, kMinQueryWindow, kMaxQueryWindow));
+    session_.SetQueryWindow(std::clamp(fits, kMinQueryWindow, kMaxQueryWindow));
 }
 
 int ServerBrowser::QueryReceiveBufferSize() const
@@ -119,47 +120,26 @@ int ServerBrowser::QueryReceiveBufferSize() const
 }
 
 // ---------------------------------------------------------------------------
-// Global server link
+// The global socket
 
-void ServerBrowser::ConnectGlobalServer()
+GlobalLinkPort::ConnectStart ServerBrowser::StartConnect()
 {
-    host_.ShowGlobalLinkState(true);
     ++globalGeneration_;
     globalSocket_->SetClientData(GlobalTag());
-    globalBuffer_.Clear();
-
     wxIPV4address address;
     const bool resolved = address.Hostname(BytesToWx(endpoints_.host)) && address.Service(endpoints_.globalPort);
-    if (resolved && globalSocket_->Connect(address, false)) {
-        OnGlobalConnected();
-        return;
-    }
-    // A host that cannot be resolved and a connect that fails at once give
-    // no notification at all; they end like a refused connection.
+    if (resolved && globalSocket_->Connect(address, false))
+        return ConnectStart::Connected;
     if (!resolved || globalSocket_->LastError() != wxSOCKET_WOULDBLOCK)
-        DisconnectGlobalServer();
+        return ConnectStart::Failed;
+    return ConnectStart::Pending;
 }
 
-void ServerBrowser::OnGlobalConnected()
+void ServerBrowser::Close()
 {
-    host_.EnableRefresh(true);
-    host_.ShowAlertLine("Connected to global server.", false);
-}
-
-void ServerBrowser::DisconnectGlobalServer()
-{
-    host_.EnableJoin(false);
-    host_.ShowGlobalLinkState(false);
-    host_.EnableRefresh(false);
-    serverList_->DeleteAllRows();
-    directory_.ClearServers();
-    pacer_.Clear();
-    expiryTimer_.Stop();
     ++globalGeneration_;
     globalSocket_->SetClientData(GlobalTag());
     globalSocket_->Close();
-    globalBuffer_.Clear();
-    host_.ShowAlertLine("Disconnected from global server.", true);
 }
 
 void ServerBrowser::OnGlobalSocketEvent(wxSocketEvent& event)
@@ -175,11 +155,11 @@ void ServerBrowser::OnGlobalSocketEvent(wxSocketEvent& event)
         break;
     case wxSOCKET_CONNECTION:
         if (event.GetClientData() == GlobalTag())
-            OnGlobalConnected();
+            session_.GlobalConnected();
         break;
     case wxSOCKET_LOST:
         if (event.GetClientData() == GlobalTag())
-            DisconnectGlobalServer();
+            session_.GlobalLost();
         break;
     default:
         break;
@@ -188,7 +168,6 @@ void ServerBrowser::OnGlobalSocketEvent(wxSocketEvent& event)
 
 void ServerBrowser::ReadGlobalSocket()
 {
-    std::vector<GlobalMessage> messages;
     size_t total = 0;
     while (total < kGlobalReadPerEvent) {
         globalSocket_->Read(readBuffer_.data(), kGlobalReadChunk);
@@ -196,130 +175,50 @@ void ServerBrowser::ReadGlobalSocket()
         if (n == 0)
             break;
         total += n;
-        globalBuffer_.Feed(std::string_view(readBuffer_.data(), n), messages);
+        session_.GlobalInput(std::string_view(readBuffer_.data(), n));
     }
-    ApplyGlobalMessages(directory_, messages, *this);
-}
-
-void ServerBrowser::QueryServer(int index)
-{
-    SendStatusQuery(index);
-}
-
-void ServerBrowser::DeleteServerRows(const std::vector<int32_t>& rows)
-{
-    serverList_->DeleteRows(rows);
 }
 
 // ---------------------------------------------------------------------------
-// Status query
+// The query socket
 
-void ServerBrowser::SendStatusQuery(int index)
+void ServerBrowser::SendQueries(const std::vector<uint32_t>& addresses, std::vector<SendResult>& results)
 {
-    if (index < 0 || index >= directory_.Count())
+    // One system call for the lot, straight to the socket's descriptor: a
+    // send through wxDatagramSocket re-arms the socket's output watch every
+    // time, which costs more than the send itself.
+    if (!querySocket_->IsOk()) {
+        results.assign(addresses.size(), SendResult::Failed);
         return;
-    const ServerRecord& rec = directory_.Server(index);
-    // The queries asked for in one event go out together when it is done.
-    if (pacer_.Push(rec.address, rec.port) && pacer_.Waiting() == 1)
+    }
+    datagram_batch::SendToEach(static_cast<std::intptr_t>(querySocket_->GetSocket()), kStatusQuery, addresses,
+                               endpoints_.queryPort, results);
+}
+
+void ServerBrowser::WakeSoon()
+{
+    if (!pumpWanted_) {
+        pumpWanted_ = true;
         wxWakeUpIdle();
+    }
+}
+
+void ServerBrowser::WakeAt(std::optional<Clock::time_point> when)
+{
+    expiryTimer_.Stop();
+    if (when) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*when - Clock::now());
+        expiryTimer_.StartOnce(static_cast<int>(std::max<long>(1, static_cast<long>(wait.count()))));
+    }
 }
 
 void ServerBrowser::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
-    if (pacer_.Waiting())
-        PumpQueries();
-}
-
-void ServerBrowser::PumpQueries()
-{
-    std::vector<QueryPacer::Entry> batch = pacer_.TakeSendable(QueryPacer::Clock::now());
-    if (!batch.empty()) {
-        std::vector<QueryPacer::Entry> unsent = SendQueries(std::move(batch));
-        if (!unsent.empty()) {
-            // The send buffer drains on its own; try again at the next turn.
-            pacer_.GiveBack(std::move(unsent));
-            wxWakeUpIdle();
-        }
+    if (pumpWanted_) {
+        pumpWanted_ = false;
+        session_.PumpQueries();
     }
-    // Nothing more goes out until a reply makes room, or the oldest query
-    // times out.
-    expiryTimer_.Stop();
-    if (auto expiry = pacer_.NextExpiry()) {
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*expiry - QueryPacer::Clock::now());
-        expiryTimer_.StartOnce(static_cast<int>(std::max<long>(1, static_cast<long>(wait.count()))));
-    }
-}
-
-std::vector<QueryPacer::Entry> ServerBrowser::SendQueries(std::vector<QueryPacer::Entry> entries)
-{
-    // One system call for the lot, straight to the socket's descriptor: a
-    // send through wxDatagramSocket re-arms the socket's output watch every
-    // time, which costs more than the send itself.
-    const int fd = querySocket_->IsOk() ? static_cast<int>(querySocket_->GetSocket()) : -1;
-    std::vector<sockaddr_in> to;
-    std::vector<int> indexes;
-    std::vector<size_t> entryOf;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const QueryPacer::Entry& e = entries[i];
-        const int index = directory_.FindServerByAddress(e.address, e.port);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(endpoints_.queryPort);
-        if (fd < 0 || index == -1 || !IsDottedQuadAddress(e.address) ||
-            inet_pton(AF_INET, e.address.c_str(), &a.sin_addr) != 1) {
-            // Removed while it waited, or never to be queried: no place held.
-            pacer_.Answered(e.address, e.port);
-            continue;
-        }
-        to.push_back(a);
-        indexes.push_back(index);
-        entryOf.push_back(i);
-    }
-    std::vector<mmsghdr> messages(to.size());
-    iovec query{const_cast<char*>(kStatusQuery.data()), kStatusQuery.size()};
-    for (size_t i = 0; i < to.size(); ++i) {
-        messages[i].msg_hdr.msg_name = &to[i];
-        messages[i].msg_hdr.msg_namelen = sizeof to[i];
-        messages[i].msg_hdr.msg_iov = &query;
-        messages[i].msg_hdr.msg_iovlen = 1;
-    }
-    std::vector<QueryPacer::Entry> unsent;
-    size_t done = 0;
-    while (done < messages.size()) {
-        const int n = sendmmsg(fd, messages.data() + done, static_cast<unsigned>(messages.size() - done), MSG_DONTWAIT);
-        if (n > 0) {
-            // The watch starts after the send.
-            const QueryWatch::Clock::time_point now = QueryWatch::Clock::now();
-            for (size_t i = done; i < done + static_cast<size_t>(n); ++i)
-                directory_.QueryWatchOf(indexes[i]).Start(now);
-            done += static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS)) {
-            // The send buffer is full: the rest waits for the next chance.
-            for (size_t i = done; i < messages.size(); ++i)
-                unsent.push_back(std::move(entries[entryOf[i]]));
-            break;
-        } else {
-            // Any other failure concerns this one query, which is not retried.
-            pacer_.Answered(entries[entryOf[done]].address, entries[entryOf[done]].port);
-            ++done;
-        }
-    }
-    return unsent;
-}
-
-void ServerBrowser::RefreshServers()
-{
-    host_.EnableJoin(false);
-    serverList_->DeleteAllRows();
-    playerList_->DeleteAllItems();
-    infoList_->DeleteAllItems();
-    directory_.ResetServerRows();
-    pacer_.Clear();
-    for (int i = 0; i < directory_.Count(); ++i)
-        SendStatusQuery(i);
 }
 
 void ServerBrowser::OnQuerySocketEvent(wxSocketEvent& event)
@@ -330,109 +229,85 @@ void ServerBrowser::OnQuerySocketEvent(wxSocketEvent& event)
         ReadQuerySocket();
 }
 
-size_t ServerBrowser::ReceiveRound()
-{
-    // Straight from the descriptor, a round of datagrams per system call;
-    // each is cut to kMaxStatusReply bytes, the reading of longer ones.
-    const int fd = static_cast<int>(querySocket_->GetSocket());
-    std::vector<mmsghdr>& messages = roundHeaders_;
-    std::vector<iovec>& iov = roundBuffers_;
-    std::vector<sockaddr_in>& from = roundSenders_;
-    messages.assign(kRepliesPerRound, mmsghdr{});
-    iov.resize(kRepliesPerRound);
-    from.resize(kRepliesPerRound);
-    for (size_t i = 0; i < kRepliesPerRound; ++i) {
-        iov[i] = {readBuffer_.data() + i * kMaxStatusReply, kMaxStatusReply};
-        messages[i].msg_hdr.msg_name = &from[i];
-        messages[i].msg_hdr.msg_namelen = sizeof from[i];
-        messages[i].msg_hdr.msg_iov = &iov[i];
-        messages[i].msg_hdr.msg_iovlen = 1;
-    }
-    int n;
-    do
-        n = recvmmsg(fd, messages.data(), kRepliesPerRound, MSG_DONTWAIT, nullptr);
-    while (n < 0 && errno == EINTR);
-    if (n <= 0)
-        return 0;
-    const QueryWatch::Clock::time_point now = QueryWatch::Clock::now();
-    for (int i = 0; i < n; ++i) {
-        char text[INET_ADDRSTRLEN] = "";
-        if (from[static_cast<size_t>(i)].sin_family == AF_INET)
-            inet_ntop(AF_INET, &from[static_cast<size_t>(i)].sin_addr, text, sizeof text);
-        datagrams_.push_back({static_cast<size_t>(i) * kMaxStatusReply, messages[static_cast<size_t>(i)].msg_len, text, now});
-    }
-    return static_cast<size_t>(n);
-}
-
-void ServerBrowser::HandleDatagrams()
-{
-    for (const Datagram& d : datagrams_) {
-        const int index = AcceptStatusReply(directory_, std::string_view(readBuffer_.data() + d.offset, d.length),
-                                            d.sender, d.receivedAt);
-        if (index == -1)
-            continue;
-        const ServerRecord& rec = directory_.Server(index);
-        pacer_.Answered(rec.address, rec.port);
-        ShowServerRow(index);
-    }
-    datagrams_.clear();
-}
-
 void ServerBrowser::ReadQuerySocket()
 {
     if (!querySocket_->IsOk())
         return;
     // A round is read whole and stamped on arrival before any of it is
-    // handled, so that handling them does not count as ping.
+    // handled, so that handling them does not count as ping. Longer
+    // datagrams are cut to kMaxStatusReply bytes, the reading of them.
+    const auto fd = static_cast<std::intptr_t>(querySocket_->GetSocket());
     size_t taken = 0;
     while (taken < kRepliesPerEvent) {
-        const size_t n = ReceiveRound();
-        HandleDatagrams();
+        const size_t n = datagram_batch::ReceiveBatch(fd, readBuffer_.data(), kMaxStatusReply, kRepliesPerRound, received_);
+        const Clock::time_point now = Clock::now();
+        datagrams_.clear();
+        for (size_t i = 0; i < n; ++i)
+            datagrams_.push_back({std::string_view(readBuffer_.data() + i * kMaxStatusReply, received_[i].length),
+                                  received_[i].sender, now});
+        if (n)
+            session_.RepliesReceived(datagrams_);
         taken += n;
         if (n < kRepliesPerRound)
             break;
     }
     // wx stops watching the socket when it reports input and watches it
     // again after the next read through it: the last read goes through wx.
-    while (true) {
-        wxIPV4address sender;
-        querySocket_->RecvFrom(sender, readBuffer_.data(), kMaxStatusReply);
-        const size_t n = querySocket_->LastCount();
-        if (n == 0)
-            break;
-        datagrams_.push_back({0, n, WxToBytes(sender.IPAddress()), QueryWatch::Clock::now()});
-        HandleDatagrams();
+    // One is enough (more waiting datagrams notify anew), and only one: the
+    // replies it brings make room for more queries, whose replies would keep
+    // a loop here going for as long as servers answer.
+    wxIPV4address sender;
+    querySocket_->RecvFrom(sender, readBuffer_.data(), kMaxStatusReply);
+    const size_t n = querySocket_->LastCount();
+    if (n > 0) {
+        const std::optional<uint32_t> address = ParseDottedQuad(WxToBytes(sender.IPAddress()));
+        datagrams_.assign(1, {std::string_view(readBuffer_.data(), n), address.value_or(0), Clock::now()});
+        session_.RepliesReceived(datagrams_);
     }
-    // Answered queries made room for waiting ones.
-    if (pacer_.Waiting())
-        PumpQueries();
-    // Every query is answered: no more rows are coming, show them all.
-    if (!pacer_.Waiting() && !pacer_.Outstanding())
-        serverList_->ShowRowCountNow();
 }
 
 // ---------------------------------------------------------------------------
-// Views
+// The lists
 
-void ServerBrowser::ShowServerRow(int index)
+void ServerBrowser::ShowStatusLine(const std::string& text)
 {
-    if (index < 0 || index >= directory_.Count())
-        return;
-    const bool hadRow = directory_.Server(index).row != -1;
-    const int32_t row = directory_.AppendServerRow(index);
-    if (hadRow)
-        serverList_->RowChanged(row);
-    else
-        serverList_->SetRowCount(directory_.RowCount());
-    if (serverList_->IsRowSelected(row))
-        ShowServerDetails(index);
+    host_.ShowStatusLine(text);
 }
 
-void ServerBrowser::ShowServerDetails(int index)
+void ServerBrowser::RowsAppended(int32_t count)
 {
-    if (index < 0 || index >= directory_.Count())
-        return;
-    const ServerStatus& s = directory_.Server(index).status;
+    serverList_->SetRowCount(count);
+}
+
+void ServerBrowser::RowChanged(int32_t row)
+{
+    serverList_->RowChanged(row);
+}
+
+void ServerBrowser::RowsDeleted(const std::vector<int32_t>& rows)
+{
+    serverList_->DeleteRows(rows);
+}
+
+void ServerBrowser::AllRowsDeleted()
+{
+    serverList_->DeleteAllRows();
+}
+
+bool ServerBrowser::IsRowSelected(int32_t row) const
+{
+    // The row's own state: finding the selected row of a virtual list walks
+    // the rows, and a reply asks this for every row it writes.
+    return serverList_->IsRowSelected(row);
+}
+
+void ServerBrowser::RowsSettled()
+{
+    serverList_->ShowRowCountNow();
+}
+
+void ServerBrowser::ShowDetails(const ServerStatus& s)
+{
     playerList_->DeleteAllItems();
     infoList_->DeleteAllItems();
     for (int i = 0; i < s.playerCount && i < static_cast<int>(s.players.size()); ++i) {
@@ -449,28 +324,23 @@ void ServerBrowser::ShowServerDetails(int index)
     }
 }
 
+void ServerBrowser::ClearDetails()
+{
+    playerList_->DeleteAllItems();
+    infoList_->DeleteAllItems();
+}
+
 void ServerBrowser::OnServerSelected(wxListEvent& event)
 {
-    host_.EnableJoin(true);
-    const int index = directory_.FindServerByRow(static_cast<int32_t>(event.GetIndex()));
-    if (index != -1)
-        ShowServerDetails(index);
+    session_.ServerSelected(static_cast<int32_t>(event.GetIndex()));
 }
 
 void ServerBrowser::OnServerDeselected(wxListEvent&)
 {
-    host_.EnableJoin(false);
+    session_.ServerDeselected();
 }
 
 long ServerBrowser::RowToJoin() const
 {
     return serverList_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-}
-
-const ServerRecord* ServerBrowser::ServerForRow(long row) const
-{
-    if (row < 0)
-        return nullptr;
-    const int index = directory_.FindServerByRow(static_cast<int32_t>(row));
-    return index == -1 ? nullptr : &directory_.Server(index);
 }

@@ -1,18 +1,11 @@
 #pragma once
-// The game server browser: the link to the global server, the status
-// queries and the three server views, on top of the server directory. One
-// object, owned by the main window, which routes to it the events of the
-// global socket (1003), the query socket (1004), the "ServerList" (1011)
-// and the browser's menu items and tools.
+// The server browser's window and socket glue: the global socket (events
+// 1003), the query socket (1004), the "ServerList" (1011) and the two detail
+// lists, wired to a BrowserSession, which makes every decision. One object,
+// owned by the main window, which routes the events of those ids and the
+// browser's menu items and tools to it.
 #include <wx/listctrl.h>
 #include <wx/socket.h>
-
-#ifdef _WIN32
-#include "browser/BatchedDatagramsWindows.h"
-#else
-#include <netinet/in.h>
-#include <sys/socket.h>
-#endif
 
 #include <cstdint>
 #include <memory>
@@ -21,16 +14,15 @@
 
 #include "app/ServerEndpoints.h"
 #include "browser/BrowserHost.h"
+#include "browser/BrowserPorts.h"
+#include "browser/BrowserSession.h"
+#include "browser/BrowserView.h"
 #include "browser/CallbackTimer.h"
-#include "browser/GlobalLinkUpdate.h"
-#include "browser/GlobalStreamBuffer.h"
-#include "browser/QueryPacer.h"
-#include "browser/QueryWatch.h"
-#include "browser/ServerDirectory.h"
+#include "browser/DatagramBatch.h"
 
 class ServerListCtrl;
 
-class ServerBrowser : private GlobalLinkSink {
+class ServerBrowser : private BrowserView, private GlobalLinkPort, private QueryPort {
 public:
     static constexpr int kGlobalSocketId = 1003;
     static constexpr int kQuerySocketId = 1004;
@@ -42,24 +34,16 @@ public:
     ServerBrowser(const ServerBrowser&) = delete;
     ServerBrowser& operator=(const ServerBrowser&) = delete;
 
-    // Global server link: menu 1076 and tool 1059 checked; menu 1077, tool
-    // 1059 unchecked and the lost notification.
-    void ConnectGlobalServer();
-    void DisconnectGlobalServer();
+    // Menu 1076 and tool 1059 checked; menu 1077 and tool 1059 unchecked.
+    void ConnectGlobalServer() { session_.ConnectGlobalServer(); }
+    void DisconnectGlobalServer() { session_.DisconnectGlobalServer(); }
     void OnGlobalSocketEvent(wxSocketEvent& event);
 
-    // Asks the server at this directory index for its status. The query
-    // joins the waiting queries, which go out as soon as the number of
-    // outstanding ones allows (QueryPacer); its stop watch starts when it is
-    // sent.
-    void SendStatusQuery(int index);
+    void SendStatusQuery(int index) { session_.SendStatusQuery(index); }
     // Menu 1071 and tool 1063.
-    void RefreshServers();
+    void RefreshServers() { session_.RefreshServers(); }
     void OnQuerySocketEvent(wxSocketEvent& event);
 
-    // Views.
-    void ShowServerRow(int index);
-    void ShowServerDetails(int index);
     void OnServerSelected(wxListEvent& event);
     void OnServerDeselected(wxListEvent& event);
 
@@ -67,34 +51,50 @@ public:
     // the join menu item mean. An activated row comes with its event.
     long RowToJoin() const;
     // The server shown in this row, or null.
-    const ServerRecord* ServerForRow(long row) const;
+    const ServerRecord* ServerForRow(long row) const { return session_.ServerForRow(row); }
 
-    const ServerDirectory& Directory() const { return directory_; }
+    const BrowserSession& Session() const { return session_; }
+    const ServerDirectory& Directory() const { return session_.Directory(); }
     // Queries not sent yet, and sent but neither answered nor timed out.
-    size_t WaitingQueries() const { return pacer_.Waiting(); }
-    size_t OutstandingQueries() const { return pacer_.Outstanding(); }
+    size_t WaitingQueries() const { return session_.WaitingQueries(); }
+    size_t OutstandingQueries() const { return session_.OutstandingQueries(); }
     // The receive buffer the system granted the query socket, in bytes.
     int QueryReceiveBufferSize() const;
 
     // How many queries may be outstanding (0: no limit). Set from the
     // receive buffer the system grants; changing it is a measuring aid.
-    size_t QueryWindow() const { return pacer_.Window(); }
-    void SetQueryWindow(size_t window) { pacer_.SetWindow(window); }
+    size_t QueryWindow() const { return session_.QueryWindow(); }
+    void SetQueryWindow(size_t window) { session_.SetQueryWindow(window); }
     // Asks for another receive buffer and sizes the window to it.
     void SetQueryReceiveBuffer(int bytes);
 
 private:
-    // GlobalLinkSink.
-    void QueryServer(int index) override;
-    void DeleteServerRows(const std::vector<int32_t>& rows) override;
+    // BrowserView.
+    void EnableRefresh(bool on) override { host_.EnableRefresh(on); }
+    void EnableJoin(bool on) override { host_.EnableJoin(on); }
+    void ShowGlobalLinkState(bool on) override { host_.ShowGlobalLinkState(on); }
+    void ShowAlertLine(const std::string& text, bool createPage) override { host_.ShowAlertLine(text, createPage); }
+    void ShowStatusLine(const std::string& text) override;
+    void RowsAppended(int32_t count) override;
+    void RowChanged(int32_t row) override;
+    void RowsDeleted(const std::vector<int32_t>& rows) override;
+    void AllRowsDeleted() override;
+    bool IsRowSelected(int32_t row) const override;
+    void RowsSettled() override;
+    void ShowDetails(const ServerStatus& status) override;
+    void ClearDetails() override;
 
-    void OnGlobalConnected();
+    // GlobalLinkPort.
+    ConnectStart StartConnect() override;
+    void Close() override;
+
+    // QueryPort.
+    void SendQueries(const std::vector<uint32_t>& addresses, std::vector<SendResult>& results) override;
+    void WakeSoon() override;
+    void WakeAt(std::optional<Clock::time_point> when) override;
+
     void ReadGlobalSocket();
     void ReadQuerySocket();
-    size_t ReceiveRound();
-    void HandleDatagrams();
-    void PumpQueries();
-    std::vector<QueryPacer::Entry> SendQueries(std::vector<QueryPacer::Entry> entries);
     void OnIdle(wxIdleEvent& event);
     void* GlobalTag() const { return reinterpret_cast<void*>(globalGeneration_); }
 
@@ -108,10 +108,9 @@ private:
     wxListCtrl* infoList_;
     ServerEndpoints endpoints_;
 
-    ServerDirectory directory_;
-    GlobalStreamBuffer globalBuffer_;
-    QueryPacer pacer_;
+    BrowserSession session_;
     CallbackTimer expiryTimer_;
+    bool pumpWanted_ = false;
 
     std::unique_ptr<wxSocketClient, SocketDestroyer> globalSocket_;
     std::unique_ptr<wxDatagramSocket, SocketDestroyer> querySocket_;
@@ -121,13 +120,6 @@ private:
     uintptr_t globalGeneration_ = 1;
 
     std::vector<char> readBuffer_;
-    struct Datagram {
-        size_t offset, length;
-        std::string sender;
-        QueryWatch::Clock::time_point receivedAt;
-    };
-    std::vector<Datagram> datagrams_;
-    std::vector<mmsghdr> roundHeaders_;
-    std::vector<iovec> roundBuffers_;
-    std::vector<sockaddr_in> roundSenders_;
+    std::vector<datagram_batch::Received> received_;
+    std::vector<StatusDatagram> datagrams_;
 };

@@ -97,23 +97,27 @@ void ServerListCtrl::DeleteRows(const std::vector<int32_t>& rows)
     ShowRowCountNow();
     constexpr size_t kOneByOne = 16;
     if (rows.size() <= kOneByOne) {
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            DeleteRow(*it);
+        for (int32_t row : rows)
+            DeleteRow(row);
         return;
     }
-    const long count = GetItemCount();
+    long count = GetItemCount();
     const long selected = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    long movedTo = -1;
-    if (selected != -1 && !std::binary_search(rows.begin(), rows.end(), selected))
-        movedTo = selected - (std::lower_bound(rows.begin(), rows.end(), selected) - rows.begin());
-    long gone = 0;
-    for (int32_t row : rows)
-        gone += row >= 0 && row < count;
+    long movedTo = selected;
+    for (int32_t row : rows) {
+        if (row < 0 || row >= count)
+            continue;
+        --count;
+        if (movedTo == row)
+            movedTo = -1;
+        else if (movedTo > row)
+            --movedTo;
+    }
 
     quiet_ = true;
     if (selected != -1)
         SetItemState(selected, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    SetCountNow(count - gone);
+    SetCountNow(count);
     if (movedTo != -1)
         SetItemState(movedTo, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     quiet_ = false;

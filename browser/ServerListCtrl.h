@@ -37,7 +37,8 @@ public:
     // The row is about to go: the rows behind it move up, the selection
     // with them.
     void DeleteRow(long row);
-    // The same for these rows (ascending). Deleting many items one by one
+    // The same for these rows, in this order, each numbered as the list
+    // stands after the ones before it went. Deleting many items one by one
     // costs wx a text measurement per cell of each; a long run changes the
     // count once and moves the selection to where its row went, quietly:
     // the selection does not change in the user's eyes, so the list sends

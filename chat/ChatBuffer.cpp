@@ -32,7 +32,12 @@ void ChatBuffer::Append(std::string_view bytes)
         if (endsLine) {
             if (!dropping_) {
                 partial_.pop_back();
-                lines_.push_back(std::move(partial_));
+                if (queuedBytes_ + partial_.size() > kMaxQueuedBytes) {
+                    ++droppedLines_;
+                } else {
+                    queuedBytes_ += partial_.size();
+                    lines_.push_back(std::move(partial_));
+                }
             }
             partial_.clear();
             dropping_ = false;
@@ -50,12 +55,21 @@ std::optional<std::string> ChatBuffer::TakeLine()
         return std::nullopt;
     std::string line = std::move(lines_.front());
     lines_.pop_front();
+    queuedBytes_ -= line.size();
     return line;
+}
+
+std::size_t ChatBuffer::TakeDroppedLines()
+{
+    const std::size_t dropped = droppedLines_;
+    droppedLines_ = 0;
+    return dropped;
 }
 
 void ChatBuffer::Clear()
 {
     lines_.clear();
+    queuedBytes_ = 0;
     std::string().swap(partial_);
     dropping_ = false;
     droppedCr_ = false;

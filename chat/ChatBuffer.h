@@ -8,7 +8,10 @@
 //
 // A line longer than kMaxLineLength bytes is dropped whole, up to and
 // including its CR LF; the bytes held for a partial line never exceed that
-// bound, whatever the peer sends.
+// bound, whatever the peer sends. Complete lines wait here only while their
+// handling is held (after an ERROR line, or inside a modal dialog); once
+// they hold more than kMaxQueuedBytes, further complete lines are dropped
+// and counted until the queue has room again.
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -18,6 +21,7 @@
 class ChatBuffer {
 public:
     static constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxQueuedBytes = std::size_t{16} << 20;
 
     // Adds the bytes of one read.
     void Append(std::string_view bytes);
@@ -27,10 +31,14 @@ public:
 
     bool HasCompleteLine() const { return !lines_.empty(); }
     std::size_t CompleteLines() const { return lines_.size(); }
+    // The bytes of the complete lines waiting.
+    std::size_t QueuedBytes() const { return queuedBytes_; }
     // The bytes of the line that has not ended yet (empty while an overlong
     // line is being dropped).
     const std::string& Partial() const { return partial_; }
     bool DroppingOverlongLine() const { return dropping_; }
+    // Complete lines dropped because the queue was full, since the last call.
+    std::size_t TakeDroppedLines();
 
     // Forgets everything held, complete lines and the partial one.
     void Clear();
@@ -39,6 +47,8 @@ private:
     void AddToPartial(std::string_view piece);
 
     std::deque<std::string> lines_;
+    std::size_t queuedBytes_ = 0;
+    std::size_t droppedLines_ = 0;
     std::string partial_;
     bool dropping_ = false;    // inside a line that grew past the limit
     bool droppedCr_ = false;   // the last dropped byte was CR

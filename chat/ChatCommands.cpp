@@ -97,8 +97,7 @@ void ChatSession::EnterInConversation(const std::string& target, const std::stri
 void ChatSession::ShowOfflineForCommand()
 {
     const std::string line = Line(StatusTexts::DisconnectedFromServer);
-    if (view_.HasCurrentPage())
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
+    ToCurrentPage(line, ChatStyle::Alert);
     view_.AppendToStatus(line, ChatStyle::Alert);
 }
 
@@ -153,8 +152,10 @@ void ChatSession::PrivateWindowClosed(PrivateWindowHandle window)
 {
     // By window, not by nickname: after a peer's nick change two windows
     // can carry the same name, and the one that stays open must stay listed.
-    if (const auto found = FindPrivateWindowByHandle(privateWindows_, window))
+    if (const auto found = FindPrivateWindowByHandle(privateWindows_, window)) {
         privateWindows_.erase(privateWindows_.begin() + static_cast<std::ptrdiff_t>(*found));
+        toldPrivateBound_ = false;
+    }
 }
 
 void ChatSession::PrivateChatRequested(PageHandle page, UserItemHandle item)

@@ -56,9 +56,7 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
         }
     } else if (m.command == "NOTICE") {
         const std::string line = Line("Notice from " + nick + ": " + m.trailing);
-        if (view_.HasCurrentPage())
-            view_.AppendToCurrentPage(line, ChatStyle::Notice);
-        else
+        if (!ToCurrentPage(line, ChatStyle::Notice))
             view_.AppendToStatus(line, ChatStyle::Notice);
     } else if (m.command == "JOIN") {
         if (nick == currentNick_) {
@@ -109,8 +107,8 @@ void ChatSession::ChangeNick(const std::string& oldNick, const std::string& newN
         const auto user = FindUser(entry, oldNick);
         if (!user)
             continue;
-        ChannelUser& u = entry.users[*user];
-        u.nick = newNick;
+        RenameUser(entry, *user, newNick);
+        const ChannelUser& u = entry.users[*user];
         view_.SetUserItemText(entry.page, u.item, u.prefix + newNick);
         view_.AppendToPage(entry.page, line, ChatStyle::Event);
     }
@@ -144,7 +142,7 @@ void ChatSession::Kick(const std::string& kicker, const ChatMessage& m)
     if (!user)
         return;
     view_.DeleteUserItem(e.page, e.users[*user].item);
-    e.users.erase(e.users.begin() + static_cast<std::ptrdiff_t>(*user));
+    RemoveUser(e, *user);
     view_.AppendToPage(e.page, Line(kicked + " was kicked by " + kicker + " (" + m.trailing + ")."), ChatStyle::Event);
 }
 
@@ -153,13 +151,9 @@ void ChatSession::Quit(const std::string& nick, const std::string& reason)
     const std::string line = Line(nick + " quit (" + reason + ").");
     for (std::size_t i = 0; i < joinedChannels_.size(); ++i) {
         ChannelEntry& entry = joinedChannels_[i];
-        for (std::size_t u = 0; u < entry.users.size();) {
-            if (entry.users[u].nick != nick) {
-                ++u;
-                continue;
-            }
-            view_.DeleteUserItem(entry.page, entry.users[u].item);
-            entry.users.erase(entry.users.begin() + static_cast<std::ptrdiff_t>(u));
+        while (const auto u = FindUser(entry, nick)) {
+            view_.DeleteUserItem(entry.page, entry.users[*u].item);
+            RemoveUser(entry, *u);
             view_.AppendToPage(entry.page, line, ChatStyle::Event);
         }
     }

@@ -24,13 +24,28 @@ std::string ChatSession::Line(std::string_view text) const
     return line;
 }
 
+bool ChatSession::ToCurrentPage(const std::string& line, ChatStyle style)
+{
+    if (!view_.HasCurrentPage())
+        return false;
+    view_.AppendToCurrentPage(line, style);
+    return true;
+}
+
 void ChatSession::AlertOnPage(const std::string& line)
 {
-    if (view_.HasCurrentPage()) {
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
-        return;
-    }
-    view_.AppendToPage(view_.CreateNotificationPage(), line, ChatStyle::Alert);
+    if (!ToCurrentPage(line, ChatStyle::Alert))
+        view_.AppendToPage(view_.CreateNotificationPage(), line, ChatStyle::Alert);
+}
+
+void ChatSession::ShowAlertLine(const std::string& text, bool createPage)
+{
+    const std::string line = Line(text);
+    view_.AppendToStatus(line, ChatStyle::Alert);
+    if (createPage)
+        AlertOnPage(line);
+    else
+        ToCurrentPage(line, ChatStyle::Alert);
 }
 
 void ChatSession::ConnectChat()
@@ -48,6 +63,7 @@ void ChatSession::ConnectChat()
     // otherwise be glued to the new link's first line (its welcome).
     chatBuffer_.Clear();
     holdUntilNextInput_ = false;
+    toldDroppedLines_ = false;
     view_.ShowChatLinkState(true);
     view_.StartConnect();
 }
@@ -58,7 +74,7 @@ void ChatSession::DisconnectChat()
     pendingNicknameCaption_.reset();
     for (std::size_t i = 0; i < joinedChannels_.size(); ++i) {
         view_.DeleteAllUserItems(joinedChannels_[i].page);
-        joinedChannels_[i].users.clear();
+        ClearUsers(joinedChannels_[i]);
     }
     const std::string line = Line(StatusTexts::DisconnectedFromServer);
     view_.AppendToStatus(line, ChatStyle::Alert);
@@ -71,8 +87,7 @@ void ChatSession::ChatConnected()
 {
     const std::string line = Line(StatusTexts::ConnectedToServer);
     view_.AppendToStatus(line, ChatStyle::Alert);
-    if (view_.HasCurrentPage())
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
+    ToCurrentPage(line, ChatStyle::Alert);
     view_.Write(RegistrationLines(view_.Nickname()));
 }
 
@@ -80,7 +95,14 @@ void ChatSession::ChatInput(std::string_view bytes)
 {
     holdUntilNextInput_ = false;
     chatBuffer_.Append(bytes);
+    if (chatBuffer_.TakeDroppedLines() > 0 && !toldDroppedLines_) {
+        view_.AppendToStatus(Line("Too many lines waiting: further lines from the server were dropped."),
+                             ChatStyle::Alert);
+        toldDroppedLines_ = true;
+    }
     ProcessChatBuffer();
+    if (!chatBuffer_.HasCompleteLine())
+        toldDroppedLines_ = false;
 }
 
 void ChatSession::ChatLost() { DisconnectChat(); }
@@ -121,9 +143,7 @@ void ChatSession::HandleLine(const std::string& line)
 void ChatSession::HandleError(const ChatMessage& message)
 {
     const std::string line = Line(message.trailing);
-    if (view_.HasCurrentPage())
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
-    else
+    if (!ToCurrentPage(line, ChatStyle::Alert))
         view_.AppendToPage(view_.CreateNotificationPage(), StatusTexts::DisconnectedFromServer, ChatStyle::Alert);
     view_.AppendToStatus(line, ChatStyle::Alert);
     holdUntilNextInput_ = true;

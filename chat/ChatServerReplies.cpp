@@ -21,8 +21,7 @@ void ChatSession::HandleServerMessage(const ChatMessage& m)
     const std::string& command = m.command;
     if (command == "NOTICE") {
         const std::string line = Line(m.trailing);
-        if (view_.HasCurrentPage())
-            view_.AppendToCurrentPage(line, ChatStyle::Notice);
+        ToCurrentPage(line, ChatStyle::Notice);
         view_.AppendToStatus(line, ChatStyle::Notice);
         return;
     }
@@ -72,10 +71,18 @@ void ChatSession::HandleServerMessage(const ChatMessage& m)
 void ChatSession::ShowGenericReply(const ChatMessage& m)
 {
     // One status line: the time stamp, then every param after the first
-    // (the user's own nick), each followed by a space.
-    view_.AppendToStatus("\r\n" + ChatTimestamp(), ChatStyle::Message);
+    // (the user's own nick), each followed by a space. It is handed over as
+    // one text: a reply may carry hundreds of thousands of params, and each
+    // append costs the view a look at its last line.
+    std::size_t size = 2 + ChatTimestamp().size();
     for (std::size_t i = 1; i < m.params.size(); ++i)
-        view_.AppendToStatus(m.params[i] + " ", ChatStyle::Message);
+        size += m.params[i].size() + 1;
+    std::string line;
+    line.reserve(size);
+    line.append("\r\n").append(ChatTimestamp());
+    for (std::size_t i = 1; i < m.params.size(); ++i)
+        line.append(m.params[i]).push_back(' ');
+    view_.AppendToStatus(line, ChatStyle::Message);
 }
 
 void ChatSession::ShowNames(const ChatMessage& m)
@@ -101,9 +108,10 @@ void ChatSession::ShowNames(const ChatMessage& m)
             nick = std::string(name.substr(1));
         }
         ChannelEntry& e = joinedChannels_[entry];
-        if (FindUser(e, nick))
+        if (nick.empty() || FindUser(e, nick))
             continue;
-        e.users.push_back(ChannelUser{nick, view_.AddUserItem(e.page, prefix + nick), prefix});
+        const UserItemHandle item = view_.AddUserItem(e.page, prefix + nick);
+        AddUser(e, std::move(nick), item, std::move(prefix));
     }
 }
 
@@ -112,14 +120,13 @@ void ChatSession::ShowNoSuchNick(const ChatMessage& m)
     const std::string& name = m.Param(1);
     const std::string line = Line(name + " " + m.trailing);
     if (!name.empty() && name.front() == '#') {
-        if (view_.HasCurrentPage())
-            view_.AppendToCurrentPage(line, ChatStyle::Alert);
+        ToCurrentPage(line, ChatStyle::Alert);
         return;
     }
     if (const auto window = FindPrivateWindow(privateWindows_, name))
         view_.AppendToPrivate(privateWindows_[*window].window, line, ChatStyle::Alert, false);
-    else if (view_.HasCurrentPage())
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
+    else
+        ToCurrentPage(line, ChatStyle::Alert);
 }
 
 void ChatSession::AskNewNickname(const std::string& caption)

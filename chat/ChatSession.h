@@ -19,20 +19,23 @@
 #include "chat/ChatMessage.h"
 #include "chat/ChatStyle.h"
 #include "chat/ChatTime.h"
+#include "chat/InputLineOutcome.h"
 #include "chat/JoinedChannels.h"
 #include "chat/PrivateWindows.h"
 
 class ChatView;
 
-// What an input line does with its text after Enter.
-struct InputLineOutcome {
-    bool clear = false;  // empty the input line
-    bool focus = false;  // give it the keyboard focus
-    bool operator==(const InputLineOutcome&) const = default;
-};
 
 class ChatSession {
 public:
+    // Every window costs memory and the notebook's tabs cost time per page,
+    // and both can be opened by the server alone (forced joins, messages
+    // from ever new senders). Past these counts a JOIN opens no page and a
+    // new sender's private lines go to the status window; one status line
+    // says so each time the bound is reached.
+    static constexpr std::size_t kMaxChannelPages = 100;
+    static constexpr std::size_t kMaxPrivateWindows = 100;
+
     explicit ChatSession(ChatView& view, ChatClock clock = ChatClock::System());
 
     // --- the link (ChatLink.cpp) ---
@@ -105,6 +108,10 @@ public:
     const std::vector<PrivateWindow>& PrivateWindows() const { return privateWindows_; }
     // "[%H:%M:%S] " of now.
     std::string ChatTimestamp() const;
+    // The rule of every connection change and server error, for the other
+    // links too: an alert line in the status window and on the current
+    // page; without a page, on a new Notification page when createPage.
+    void ShowAlertLine(const std::string& text, bool createPage);
 
 private:
     // "\r\n", the time stamp, then text: a shown line.
@@ -121,6 +128,8 @@ private:
     void ChangeNick(const std::string& oldNick, const std::string& newNick);
     void Kick(const std::string& kicker, const ChatMessage& message);
     void Quit(const std::string& nick, const std::string& reason);
+    // A shown line for the current page, if there is one; false without.
+    bool ToCurrentPage(const std::string& line, ChatStyle style);
     // A shown alert line for the current page, or for a new Notification
     // page when the notebook has none.
     void AlertOnPage(const std::string& line);
@@ -155,4 +164,10 @@ private:
     // A nickname prompt is open; a further nickname error waits for it.
     bool askingNickname_ = false;
     std::optional<std::string> pendingNicknameCaption_;
+    // The status window has been told that the private-window bound was
+    // reached (told again once a window has closed).
+    bool toldPrivateBound_ = false;
+    // The status window has been told that held lines were dropped (told
+    // again once the held lines have been handled).
+    bool toldDroppedLines_ = false;
 };

@@ -6,6 +6,10 @@
 
 void ChatSession::OpenChannelPage(const std::string& name)
 {
+    if (joinedChannels_.size() >= kMaxChannelPages) {
+        view_.AppendToStatus(Line("Too many channel pages open: " + name + " was not opened."), ChatStyle::Alert);
+        return;
+    }
     const PageHandle page = view_.CreateChannelPage(name);
     joinedChannels_.push_back(ChannelEntry{page, name, {}});
     view_.AppendToPage(page, Line("You are now talking in " + name + "."), ChatStyle::Event);
@@ -28,7 +32,7 @@ void ChatSession::UserJoined(std::size_t entry, const std::string& nick)
     if (entry >= joinedChannels_.size())
         return;
     ChannelEntry& e = joinedChannels_[entry];
-    e.users.push_back(ChannelUser{nick, view_.AddUserItem(e.page, nick), ""});
+    AddUser(e, nick, view_.AddUserItem(e.page, nick), "");
     view_.AppendToPage(e.page, Line(nick + " joined the channel."), ChatStyle::Event);
 }
 
@@ -38,7 +42,7 @@ void ChatSession::UserLeft(std::size_t entry, std::size_t user, const std::strin
         return;
     ChannelEntry& e = joinedChannels_[entry];
     view_.DeleteUserItem(e.page, e.users[user].item);
-    e.users.erase(e.users.begin() + static_cast<std::ptrdiff_t>(user));
+    RemoveUser(e, user);
     view_.AppendToPage(e.page, Line(nick + " left the channel."), ChatStyle::Event);
 }
 
@@ -87,6 +91,15 @@ void ChatSession::ShowPrivateWindow(const std::string& nick)
 void ChatSession::DeliverPrivateLine(const std::string& nick, const std::string& text, ChatStyle style)
 {
     auto window = FindPrivateWindow(privateWindows_, nick);
+    if (!window && privateWindows_.size() >= kMaxPrivateWindows) {
+        if (!toldPrivateBound_) {
+            view_.AppendToStatus(Line("Too many private windows open: messages from further users are shown here."),
+                                 ChatStyle::Alert);
+            toldPrivateBound_ = true;
+        }
+        view_.AppendToStatus(text, style);
+        return;
+    }
     if (!window) {
         OpenPrivateWindow(nick, true);
         window = FindPrivateWindow(privateWindows_, nick);

@@ -60,7 +60,7 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
         wxTreeItemIdValue cookie;
         for (wxTreeItemId item = userList_->GetFirstChild(root_, cookie); item.IsOk();
              item = userList_->GetNextChild(root_, cookie)) {
-            const std::string line = userList_->GetItemText(item).utf8_string();
+            const std::string line = WxToBytes(userList_->GetItemText(item));
             nicks.emplace_back(NickOfUserLine(line));
         }
         return nicks;
@@ -126,7 +126,9 @@ void ChannelPage::OnPrivateChat(wxCommandEvent&)
 
 void ChannelPage::OnEnter(wxCommandEvent&)
 {
-    EnterInputLine(host_, ChatWindowKind::Channel, this, name_, commandEdit_);
+    if (host_)
+        EnterInputLine(commandEdit_,
+                       [this](const std::string& value) { return host_->ChannelInputEntered(this, value); });
 }
 
 void ChannelPage::OnSize(wxSizeEvent& event)

@@ -14,6 +14,8 @@ constexpr long kWindowStyle = wxVSCROLL | wxALWAYS_SHOW_SB | wxWANTS_CHARS | wxF
                               wxBORDER_THEME;
 // Laid-out characters kept for lines around the view (about 12 bytes each).
 constexpr size_t kMaxLayoutChars = 4 << 20;
+// Below this a view's text is not worth a walk over the heap when it goes.
+constexpr size_t kTrimAfterBytes = 4 << 20;
 
 }  // namespace
 
@@ -55,9 +57,11 @@ ChatCtrl::~ChatCtrl()
 {
     // A page that held a long conversation gives its memory back now, not
     // when the allocator next happens to trim.
+    const bool big = store_.MemoryBytes() > kTrimAfterBytes;
     store_.Clear();
     ReleaseLayouts();
-    ReleaseFreedMemory();
+    if (big)
+        ReleaseFreedMemory();
 }
 
 // --- appending ---
@@ -114,6 +118,7 @@ void ChatCtrl::RefreshIfVisible(size_t line)
 
 void ChatCtrl::Clear()
 {
+    const bool big = store_.MemoryBytes() > kTrimAfterBytes;
     store_.Clear();
     ReleaseLayouts();
     rows_.assign(store_.LineCount(), 0);
@@ -123,7 +128,8 @@ void ChatCtrl::Clear()
     anchor_ = caret_ = {};
     selecting_ = false;
     snapshot_.position = snapshot_.maximum - static_cast<int>(snapshot_.page);
-    ReleaseFreedMemory();
+    if (big)
+        ReleaseFreedMemory();
     UpdateScrollbar();
     Refresh();
 }

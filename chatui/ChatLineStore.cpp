@@ -22,14 +22,13 @@ ChatLineStore::ChatLineStore()
 
 void ChatLineStore::Clear()
 {
-    blocks_.clear();
+    // Everything goes, capacity included: a cleared view holds nothing.
+    decltype(blocks_)().swap(blocks_);
     blockSize_ = blockUsed_ = blockBytes_ = 0;
-    lines_.clear();
-    lines_.shrink_to_fit();
-    runs_.clear();
-    runs_.shrink_to_fit();
-    colours_.clear();
-    colourIndex_.clear();
+    decltype(lines_)().swap(lines_);
+    decltype(runs_)().swap(runs_);
+    decltype(colours_)().swap(colours_);
+    decltype(colourIndex_)().swap(colourIndex_);
     StartLine();
 }
 

@@ -73,17 +73,11 @@ std::string NoticeBody(std::string_view text, std::size_t limit)
         const unsigned char c = static_cast<unsigned char>(shown[i]);
         const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
         std::string piece;
-        if (c == '&')
-            piece = "&amp;";
-        else if (c == '<')
-            piece = "&lt;";
-        else if (c == '>')
-            piece = "&gt;";
-        else if (c < 0x20)
+        if (c < 0x20)
             piece = " ";  // line breaks and control bytes would only disturb the layout
         else
             piece = shown.substr(i, length);
-        // Whole characters and whole entities only.
+        // Whole characters only.
         if (body.size() + piece.size() > limit)
             return body + "\xE2\x80\xA6";  // an ellipsis
         body += piece;

@@ -29,7 +29,7 @@ struct ChatNotice {
     std::string conversation;  // the channel name or the peer's nick (bytes)
     bool privateConversation = false;
     std::string title;         // UTF-8
-    std::string body;          // UTF-8, with the desktop's markup characters escaped
+    std::string body;          // UTF-8, plain text
     bool operator==(const ChatNotice&) const = default;
 };
 
@@ -44,9 +44,9 @@ std::optional<ChatNotice> NoticeFor(const ReceivedChatMessage& message);
 bool MentionsNick(std::string_view text, std::string_view nick);
 
 // The text a notification shows: format codes taken out, bytes that are not
-// UTF-8 read as Windows-1252, "&", "<" and ">" escaped for the body markup
-// of the notification service; longer than `limit` bytes, it is cut after
-// the last whole character that fits and ends in an ellipsis.
+// UTF-8 read as Windows-1252, line breaks as spaces; longer than `limit`
+// bytes, it is cut after the last whole character that fits and ends in an
+// ellipsis.
 std::string NoticeBody(std::string_view text, std::size_t limit = kNoticeBodyLimit);
 
 // At most one notification per conversation in every `gap`.

@@ -1,15 +1,17 @@
 #include "chatui/InputLineKeys.h"
 
+#include "app/WxTextBytes.h"
+
 namespace {
 
 std::string Utf8(const wxString& text)
 {
-    return text.utf8_string();
+    return WxToBytes(text);
 }
 
 wxString FromUtf8(const std::string& bytes)
 {
-    return wxString::FromUTF8(bytes.data(), bytes.size());
+    return BytesToWx(bytes);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ PrivmsgDlg::PrivmsgDlg(ChatWindowHost* host, wxWindow* parent, wxWindowID id, co
     SetMinSize(wxSize(150, 150));
     commandEdit_->SetFocus();
     inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, [this] {
-        return std::vector<std::string>{BytesToWx(nickname_).utf8_string()};
+        return std::vector<std::string>{WxToBytes(BytesToWx(nickname_))};
     });
 }
 
@@ -79,5 +79,7 @@ void PrivmsgDlg::OnSize(wxSizeEvent& event)
 
 void PrivmsgDlg::OnEnter(wxCommandEvent&)
 {
-    EnterInputLine(host_, ChatWindowKind::Private, this, nickname_, commandEdit_);
+    if (host_)
+        EnterInputLine(commandEdit_,
+                       [this](const std::string& value) { return host_->PrivateInputEntered(this, value); });
 }

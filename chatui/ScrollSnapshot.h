@@ -1,7 +1,9 @@
 #pragma once
 // Where a chat view is scrolled, in whole lines: the first visible line
 // (position) within 0 .. maximum - page. The view is at the end when the
-// position has reached maximum - page.
+// position has reached maximum - page. The rows of a last line taller than
+// the view that do not fit count one unit each, so that a view scrolled
+// back inside that line is not at the end.
 struct ScrollSnapshot {
     int minimum = 0;
     int maximum = 0;     // number of lines

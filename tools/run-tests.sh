@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test tier: unit tests, in-process GUI tests under a private
-# Xvfb (a second Xvfb with a notification area for the tray tests), and the
+# Runs every test tier: unit tests, in-process GUI tests under private
+# Xvfb displays (one per test program, one more with a notification area for
+# the tray tests), and the
 # end-to-end runs of build/quenlo against servers started on loopback.
 # Extra arguments go to ctest (for example -R browser); QUENLO_BUILD_DIR
 # picks another build folder.
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/.."
 . tools/xvfb-lib.sh
 
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+cleanup() { for p in "${pids[@]}"; do kill -- "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
 start_xvfb display xvfb_pid; pids+=("$xvfb_pid")
@@ -23,6 +24,22 @@ for _ in $(seq 50); do
   DISPLAY=$tray_display xdotool search --class trayer >/dev/null 2>&1 && break
   sleep 0.1
 done
+
+# Each GUI test program gets a display and window manager of its own: some
+# tests type keys or wait for activation, and two programs on one display
+# would take the focus from each other.
+for area in app browser chat chatui; do
+  start_xvfb area_display area_xvfb_pid; pids+=("$area_xvfb_pid")
+  start_wm "$area_display" area_wm_pid; pids+=("$area_wm_pid")
+  export "QUENLO_TEST_DISPLAY_$area=$area_display"
+done
+
+# Window placement is also checked under a second window manager and on a
+# display without any.
+start_xvfb wm2_display wm2_xvfb_pid; pids+=("$wm2_xvfb_pid")
+start_wm2 "$wm2_display" wm2_pid; pids+=("-$wm2_pid")
+start_xvfb plain_display plain_xvfb_pid; pids+=("$plain_xvfb_pid")
+export QUENLO_TEST_WM2_DISPLAY=$wm2_display QUENLO_TEST_PLAIN_DISPLAY=$plain_display
 
 export QUENLO_TEST_DISPLAY=$display
 export QUENLO_TEST_TRAY_DISPLAY=$tray_display

@@ -63,6 +63,7 @@
 #include "chatui/FormatCodes.h"
 
 #include "bench/common/BenchLoop.h"
+#include "tests/common/LoopbackPort.h"
 
 // Callgrind's client requests when its header is there (valgrind installed);
 // without it the bench builds the same and only loses the narrowed
@@ -436,19 +437,6 @@ LoopResult RunLoopUntil(const std::function<bool()>& done, double seconds)
     return bench::RunLoopUntil(done, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
 }
 
-uint16_t FreePort(int type)
-{
-    const int fd = ::socket(AF_INET, type, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
 ChannelPage* FloodPage(VandorClientFrm* frame)
 {
     for (const ChannelEntry& e : frame->Chat()->JoinedChannels())
@@ -540,8 +528,8 @@ int RunFlood(size_t n, bool printWindow, Logging logging)
         ServerEndpoints endpoints;
         endpoints.host = "127.0.0.1";
         endpoints.chatPort = server.Port();
-        endpoints.globalPort = FreePort(SOCK_STREAM);
-        endpoints.queryPort = FreePort(SOCK_DGRAM);
+        endpoints.globalPort = testkit::FreeLoopbackPort(SOCK_STREAM);
+        endpoints.queryPort = testkit::FreeLoopbackPort(SOCK_DGRAM);
 
         auto* frame = new VandorClientFrm(endpoints);
         frame->ShowAtStartUp();
@@ -680,13 +668,13 @@ int RunFlood(size_t n, bool printWindow, Logging logging)
     return rc;
 }
 
-int RunAll(const char* self)
+int RunAll()
 {
     int status = 0;
     for (const char* n : {"100000", "1000000"})
-        status |= bench::RunFreshProcess(self, {n});
-    status |= bench::RunFreshProcess(self, {"100000", "--logged"});
-    status |= bench::RunFreshProcess(self, {"100000", "--blocked-log"});
+        status |= bench::RunFreshProcess({n});
+    status |= bench::RunFreshProcess({"100000", "--logged"});
+    status |= bench::RunFreshProcess({"100000", "--blocked-log"});
     return status;
 }
 
@@ -697,7 +685,7 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return RunAll(argv[0]);
+        return RunAll();
     const size_t n = std::strtoul(argv[1], nullptr, 10);
     bool printWindow = false, known = true;
     Logging logging = Logging::Off;

@@ -39,10 +39,9 @@ class QuietHost : public ChatWindowHost {
 public:
     const UserSettings& Settings() const override { return settings_; }
     void LogChatText(const std::string&, const std::string&) override {}
-    InputLineResult InputLineEntered(ChatWindowKind, wxWindow*, const std::string&, const std::string&) override
-    {
-        return {};
-    }
+    InputLineOutcome StatusInputEntered(const std::string&) override { return {}; }
+    InputLineOutcome PrivateInputEntered(PrivmsgDlg*, const std::string&) override { return {}; }
+    InputLineOutcome ChannelInputEntered(ChannelPage*, const std::string&) override { return {}; }
     void PrivateChatRequested(ChannelPage*, wxTreeItemId) override {}
     void PrivateWindowClosing(PrivmsgDlg*) override {}
     void ChannelRowActivated(const std::string&) override {}
@@ -231,13 +230,13 @@ int RunScenario(const std::string& mode, size_t n)
     return 0;
 }
 
-int RunAll(const char* self)
+int RunAll()
 {
     int status = 0;
     for (const char* n : {"100000", "1000000"})
         for (const char* mode : {"end", "up"})
-            status |= bench::RunFreshProcess(self, {mode, n});
-    status |= bench::RunFreshProcess(self, {"clear", "1200000"});
+            status |= bench::RunFreshProcess({mode, n});
+    status |= bench::RunFreshProcess({"clear", "1200000"});
     return status;
 }
 
@@ -248,7 +247,7 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 int main(int argc, char** argv)
 {
     if (argc < 3)
-        return RunAll(argv[0]);
+        return RunAll();
     const std::string mode = argv[1];
     const size_t n = std::strtoul(argv[2], nullptr, 10);
     if ((mode != "end" && mode != "up" && mode != "clear") || n < 10) {

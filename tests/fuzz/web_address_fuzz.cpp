@@ -1,6 +1,6 @@
 // The web address scanner: addresses lie inside the text, in order, without
-// overlap, start with one of the accepted schemes or "www.", hold no white
-// space or control byte and never end in trailing punctuation.
+// overlap, start with one of the accepted schemes or "www." (in any case),
+// hold no white space or control byte and never end in trailing punctuation.
 #include <string>
 
 #include "FuzzCheck.h"
@@ -8,7 +8,15 @@
 
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool StartsWith(std::string_view s, std::string_view p)
+{
+    if (s.size() < p.size())
+        return false;
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if ((s[i] >= 'A' && s[i] <= 'Z' ? s[i] - 'A' + 'a' : s[i]) != p[i])
+            return false;
+    return true;
+}
 
 }  // namespace
 

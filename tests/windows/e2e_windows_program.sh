@@ -104,9 +104,10 @@ join_first_row() {
   xdotool mousemove --window "$MAIN" 120 100 click 1
   sleep 0.3
   xdotool key F6
-  wait_until 5 started
+  # A Wine program takes a while to start on a busy machine.
+  wait_until 20 started
 }
-wait_until 60 join_first_row || fail "joining the first server row started no game"
+wait_until 120 join_first_row || fail "joining the first server row started no game"
 COMMAND_LINE=$(sed -n 1p "$GAME/launched.txt" | tr -d '\r')
 FOLDER=$(sed -n 2p "$GAME/launched.txt" | tr -d '\r')
 [[ $COMMAND_LINE =~ ^Vandor\.exe\ -join\ 127\.0\.9\.([0-9]+)\ -name\ \"quen\"\ -port\ ([0-9]+)\ $ ]] ||

@@ -108,7 +108,7 @@ TEST_F(BrowserDevnetTest, ChangesAndRemovalsKeepRowsInStepWithTheDirectory)
     std::vector<int> owners(static_cast<size_t>(rows), 0);
     EXPECT_EQ(dir.RowCount(), rows);
     for (int i = 0; i < dir.Count(); ++i) {
-        int32_t row = dir.Server(i).row;
+        int32_t row = dir.RowOf(i);
         ASSERT_LT(row, rows);
         if (row >= 0)
             ++owners[static_cast<size_t>(row)];

@@ -21,7 +21,7 @@
 
 namespace browsertest {
 
-class RecordingHost : public BrowserHost, public wxEvtHandler {
+class RecordingBrowserHost : public BrowserHost, public wxEvtHandler {
 public:
     void EnableRefresh(bool on) override
     {
@@ -162,7 +162,7 @@ public:
 
     fakes::FakeGlobalServer global;
     fakes::FakeGameServers servers;
-    RecordingHost host;
+    RecordingBrowserHost host;
     wxFrame* frame = nullptr;
     ServerListCtrl* serverList = nullptr;
     wxListCtrl* playerList = nullptr;

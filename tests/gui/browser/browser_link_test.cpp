@@ -45,7 +45,7 @@ TEST(BrowserLink, ASecondReplyRewritesItsRowAndTheSelectedServersListsFollowIt)
     rig.Connect();
     rig.Announce(2, [](int i) { return Named("Server " + std::to_string(i), 8); });
     ASSERT_TRUE(rig.WaitForRows(2));
-    const long rowOf0 = rig.browser->Directory().Server(rig.browser->Directory().FindServerByAddress(ServerAddress(0), "19711")).row;
+    const long rowOf0 = rig.browser->Directory().RowOf(rig.browser->Directory().FindServerByAddress(ServerAddress(0), "19711"));
     rig.host.TakeCalls();
 
     rig.Select(rowOf0);
@@ -216,7 +216,7 @@ TEST(BrowserLink, RepliesThatMatchNoServerAreDropped)
     EXPECT_EQ(rig.serverList->GetItemCount(), 1);
     EXPECT_EQ(rig.Cell(0, 0), "Vandor Arena");
     EXPECT_EQ(rig.browser->ServerForRow(0)->address, ServerAddress(1));
-    EXPECT_EQ(rig.browser->Directory().Server(0).row, -1);
+    EXPECT_EQ(rig.browser->Directory().RowOf(0), -1);
 }
 
 TEST(BrowserLink, AnnouncementsTheSocketLayerCannotMatchAreNotQueried)
@@ -247,7 +247,7 @@ TEST(BrowserLink, TenThousandServersAreAllListedAndRefreshedWithoutALostReply)
     rig.Connect();
     rig.Announce(kServers, [](int i) { return Named("Server " + std::to_string(i), i % 21); });
     ASSERT_TRUE(rig.WaitForRows(kServers, 120000)) << rig.serverList->GetItemCount() << " rows, "
-                                                   << rig.servers.ReplyCount() << " replies sent";
+                                                   << rig.servers.ReplyCount() << " replies sent, " << rig.browser->Directory().RowCount() << " with a row, " << rig.browser->WaitingQueries() << " waiting, " << rig.browser->OutstandingQueries() << " outstanding";
     EXPECT_EQ(rig.servers.QueryCount(), static_cast<size_t>(kServers));
 
     rig.browser->RefreshServers();

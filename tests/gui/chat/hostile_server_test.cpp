@@ -88,3 +88,140 @@ TEST_F(HostileServer, NicknameErrorFloodOpensOnePromptAtATime)
     EXPECT_TRUE(frame->ChatConnected());
     EXPECT_EQ(frame->Settings().Nickname, "carol");
 }
+
+namespace {
+
+struct HostileCase {
+    const char* name;
+    std::function<std::string()> bytes;
+    // A status line to wait for before the marker is sent (empty: none).
+    std::string shownFirst;
+    // Checked once the marker line sent after the bytes has been shown.
+    std::function<void(VandorClientFrm&)> check;
+};
+
+std::string Repeated(const std::string& piece, size_t times)
+{
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+const HostileCase kHostileCases[] = {
+    {"HugeLineWithoutLineEnd", [] { return std::string(100u << 20, 'x') + "\r\n"; }, "",
+     [](VandorClientFrm& f) { EXPECT_LE(f.Chat()->Buffer().Partial().size(), ChatBuffer::kMaxLineLength + 1); }},
+    {"MillionTinyLines", [] { return Repeated("\r\n", 1000000); }, "", nullptr},
+    {"TenKilobyteNickname",
+     [] { return ":" + std::string(10240, 'n') + "!u@h PRIVMSG ann :hi\r\n"; }, "",
+     [](VandorClientFrm& f) {
+         ASSERT_EQ(f.Chat()->PrivateWindows().size(), 1u);
+         EXPECT_EQ(f.Chat()->PrivateWindows()[0].nick.size(), 10240u);
+     }},
+    {"NumericsWithMissingParameters",
+     [] { return std::string(":irc.test 317\r\n:irc.test 332\r\n:irc.test 333\r\n:irc.test 353\r\n"
+                             ":irc.test 401\r\n:irc.test 322\r\n:irc.test 461\r\n:irc.test 001\r\n"); },
+     "", nullptr},
+    {"ErrorFollowedByMoreLines",
+     // The line after ERROR waits for the next read, which the marker brings.
+     [] { return std::string("ERROR :Closing link\r\n:irc.test NOTICE ann :held\r\n"); }, "Closing link",
+     [](VandorClientFrm& f) {
+         EXPECT_TRUE(ShowsLine(f.ChatWindowsView()->StatusWindow()->ChatBox(), "Closing link"));
+         EXPECT_TRUE(ShowsLine(f.ChatWindowsView()->StatusWindow()->ChatBox(), "held"));
+     }},
+    {"ForcedJoinsPastTheBound",
+     [] {
+         std::string joins;
+         for (int i = 0; i < 300; ++i)
+             joins += ":ann!a@h JOIN :#c" + std::to_string(i) + "\r\n";
+         return joins;
+     },
+     "",
+     [](VandorClientFrm& f) {
+         EXPECT_EQ(f.Chat()->JoinedChannels().size(), ChatSession::kMaxChannelPages);
+         EXPECT_TRUE(ShowsLine(f.ChatWindowsView()->StatusWindow()->ChatBox(),
+                               "Too many channel pages open: #c299 was not opened."));
+     }},
+};
+
+class HostileLines : public HostileServer, public ::testing::WithParamInterface<HostileCase> {};
+
+}  // namespace
+
+// Each case: the program stays connected and answering, and the next
+// ordinary line is shown.
+TEST_P(HostileLines, LeaveTheLinkUsable)
+{
+    StartConnected();
+    Register();
+    server.Send(GetParam().bytes());
+    if (!GetParam().shownFirst.empty())
+        ASSERT_TRUE(WaitFor([&] { return ShowsLine(Status()->ChatBox(), GetParam().shownFirst); }, 10000));
+    server.Send("PING :after\r\n:irc.test NOTICE ann :marker\r\n");
+    ASSERT_TRUE(WaitFor([&] { return ShowsLine(Status()->ChatBox(), "marker"); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return server.CountLines("PONG :after") == 1; }));
+    EXPECT_TRUE(frame->ChatConnected());
+    if (GetParam().check)
+        GetParam().check(*frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileLines, ::testing::ValuesIn(kHostileCases),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+// The server closes the link in the middle of a line: the program says it
+// is offline, and the half line is not glued to the next link's first line.
+TEST_F(HostileServer, LinkDropInTheMiddleOfALine)
+{
+    StartConnected();
+    Register();
+    server.Send(":irc.test NOTICE ann :half a li");
+    server.CloseClient();
+    ASSERT_TRUE(WaitFor([&] { return !frame->ChatConnected(); }));
+    EXPECT_TRUE(ShowsLine(Status()->ChatBox(), "Disconnected from server."));
+    frame->ConnectChat();
+    ASSERT_TRUE(WaitFor([&] { return server.CountLines("USER ann 0 * :Quenlo Server Browser") == 2; }, 10000));
+    server.Send(":irc.test NOTICE ann :fresh\r\n");
+    ASSERT_TRUE(WaitFor([&] { return ShowsLine(Status()->ChatBox(), "fresh"); }));
+    EXPECT_FALSE(ShownText(Status()->ChatBox()).find("half a li") != std::string::npos);
+}
+
+// The server stops reading while the user keeps sending: the window keeps
+// running, lines wait in the program's queue, and once the server reads
+// again every line arrives whole and in order, the keep-alive answer last.
+TEST_F(HostileServer, LinesWaitWholeWhileTheServerStopsReading)
+{
+    StartConnected();
+    Register();
+    server.PauseReading(true);
+    const std::string filler(360, 'x');
+    auto lineText = [&](int i) { return "PRIVMSG #x :" + std::to_string(i) + " " + filler; };
+    int typed = 0, afterQueued = -1;
+    while (typed < 40000 && afterQueued < 100) {
+        TypeLine(Status()->CommandEdit(), "/" + lineText(typed));
+        ++typed;
+        if (afterQueued >= 0)
+            ++afterQueued;
+        else if (frame->ChatWindowsView()->Socket().QueuedBytes() > 0)
+            afterQueued = 0;
+        if (typed % 200 == 0)
+            Pump();
+    }
+    ASSERT_GE(afterQueued, 0) << "the send buffer never filled";
+    server.Send("PING :paused\r\n");
+    ASSERT_TRUE(WaitFor([&] { return ShownText(Status()->ChatBox()).size() > 0 && server.AllWritten(); }));
+    PumpFor(100);
+    EXPECT_TRUE(frame->ChatConnected());
+    server.PauseReading(false);
+    ASSERT_TRUE(WaitFor([&] { return server.CountLines("PONG :paused") == 1; }, 30000));
+    const std::vector<std::string> lines = server.Lines();
+    std::vector<std::string> sent;
+    for (const std::string& line : lines)
+        if (line.rfind("PRIVMSG #x :", 0) == 0 || line == "PONG :paused")
+            sent.push_back(line);
+    ASSERT_EQ(sent.size(), static_cast<size_t>(typed) + 1);
+    for (int i = 0; i < typed; ++i)
+        ASSERT_EQ(sent[static_cast<size_t>(i)], lineText(i)) << i;
+    EXPECT_EQ(sent.back(), "PONG :paused");
+    EXPECT_EQ(frame->ChatWindowsView()->Socket().QueuedBytes(), 0u);
+}

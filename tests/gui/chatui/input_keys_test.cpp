@@ -29,9 +29,9 @@ bool ValueBecomes(wxTextCtrl* input, const wxString& want)
     return guitest::WaitFor([&] { return input->GetValue() == want; });
 }
 
-class InputKeysTest : public PageFixture {};
+class KeyboardInputLine : public PageFixture {};
 
-TEST_F(InputKeysTest, TabCompletesFromTheUserListAndTypingGoesOn)
+TEST_F(KeyboardInputLine, TabCompletesFromTheUserListAndTypingGoesOn)
 {
     page->AddUserLine("@Annika");
     page->AddUserLine("bob");
@@ -61,7 +61,7 @@ TEST_F(InputKeysTest, TabCompletesFromTheUserListAndTypingGoesOn)
     EXPECT_EQ(wxWindow::FindFocus(), input);
 }
 
-TEST_F(InputKeysTest, UpAndDownRecallEnteredLines)
+TEST_F(KeyboardInputLine, UpAndDownRecallEnteredLines)
 {
     wxTextCtrl* input = page->CommandEdit();
     ASSERT_TRUE(FocusInput(frame, input));
@@ -94,7 +94,7 @@ TEST_F(InputKeysTest, UpAndDownRecallEnteredLines)
     EXPECT_EQ(host.entered[2].value, "second");
 }
 
-TEST(PrivateInputKeysTest, TabCompletesThePeer)
+TEST(KeyboardPrivateInput, TabCompletesThePeer)
 {
     RecordingHost host;
     auto* dlg = new PrivmsgDlg(&host);

@@ -11,7 +11,7 @@ std::vector<int32_t> Rows(const ServerDirectory& d)
 {
     std::vector<int32_t> rows;
     for (int i = 0; i < d.Count(); ++i)
-        rows.push_back(d.Server(i).row);
+        rows.push_back(d.RowOf(i));
     return rows;
 }
 
@@ -31,7 +31,7 @@ TEST(ServerDirectory, SameAddressAndPortIsOneRecordButTheTextMustMatchExactly)
     EXPECT_EQ(d.FindServerById(8), 1);
     EXPECT_EQ(d.FindServerById(10), -1);
     EXPECT_EQ(d.Server(2).address, "10.0.0.10");
-    EXPECT_EQ(d.Server(2).row, -1);
+    EXPECT_EQ(d.RowOf(2), -1);
     EXPECT_EQ(d.Server(2).status, ServerStatus{});
 }
 
@@ -96,7 +96,7 @@ TEST(ServerDirectory, RemovingSeveralAtOnceEqualsRemovingThemOneByOne)
     ASSERT_EQ(bulk.Count(), single.Count());
     for (int i = 0; i < bulk.Count(); ++i) {
         EXPECT_EQ(bulk.Server(i).address, single.Server(i).address);
-        EXPECT_EQ(bulk.Server(i).row, single.Server(i).row);
+        EXPECT_EQ(bulk.RowOf(i), single.RowOf(i));
     }
     for (int id = 0; id < 4; ++id)
         EXPECT_EQ(bulk.FindServerById(id), single.FindServerById(id));
@@ -216,7 +216,7 @@ TEST(ServerDirectory, AgreesWithLinearSearchesAfterRandomOperations)
         if (!model.empty()) {
             const int i = pick(static_cast<int>(model.size()));
             ASSERT_EQ(d.Server(i).address, model[i].address);
-            ASSERT_EQ(d.Server(i).row, model[i].row);
+            ASSERT_EQ(d.RowOf(i), model[i].row);
             ASSERT_EQ(d.Server(i).id, model[i].id);
         }
     }

@@ -61,3 +61,17 @@ TEST(ServerAddress, OnlyTheDottedFormASenderIsPrintedInIsQueried)
         EXPECT_FALSE(IsDottedQuadAddress(bad)) << bad;
 }
 
+
+TEST(ServerAddress, DottedAddressesRoundTripThroughTheirNumber)
+{
+    const struct {
+        const char* text;
+        uint32_t number;
+    } cases[] = {{"127.0.0.2", 0x7F000002u}, {"0.0.0.0", 0u}, {"255.255.255.255", 0xFFFFFFFFu}, {"10.20.30.40", 0x0A141E28u}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseDottedQuad(c.text), c.number) << c.text;
+        EXPECT_EQ(DottedQuad(c.number), c.text);
+    }
+    for (const char* bad : {"127.1", "127.0.0.01", "256.0.0.1", "host.invalid", ""})
+        EXPECT_EQ(ParseDottedQuad(bad), std::nullopt) << bad;
+}

@@ -26,9 +26,11 @@ protected:
     // The calls after the 433 status line.
     std::vector<std::string> AfterStatusLine(std::vector<std::string> calls)
     {
-        EXPECT_GE(calls.size(), 3u);
-        EXPECT_EQ(calls[0], "status Message |");
-        calls.erase(calls.begin(), calls.begin() + 3);
+        EXPECT_GE(calls.size(), 1u);
+        if (calls.empty())
+            return calls;
+        EXPECT_EQ(calls[0].rfind("status Message |", 0), 0u) << calls[0];
+        calls.erase(calls.begin());
         return calls;
     }
 };
@@ -120,8 +122,8 @@ TEST_F(Nickname, InputArrivingWhileTheDialogIsOpenIsHandledOnceInOrder)
     Feed("\r\n:irc.test 372 me :D\r\n");
     std::vector<std::string> motd;
     for (const std::string& call : view.TakeCalls())
-        if (call.rfind("status Message ", 0) == 0 && call.size() == 17)
-            motd.push_back(call.substr(15, 1));
+        if (call.rfind("status Message |", 0) == 0 && call.size() == 18)
+            motd.push_back(call.substr(16, 1));
         else if (call.rfind("ask", 0) == 0 || call.rfind("write", 0) == 0)
             motd.push_back(call.substr(0, 3));
     // The dialog opens; the line after the 433 and the nested input are

@@ -48,7 +48,7 @@ TEST(ChatNotices, WhichMessagesEarnANotice)
 TEST(ChatNotices, TitleBodyAndConversation)
 {
     EXPECT_EQ(NoticeFor(Msg("Ann", "quen", "\x03" "4red\x0f <b>&")),
-              (ChatNotice{"Ann", true, "Ann", "red &lt;b&gt;&amp;"}));
+              (ChatNotice{"Ann", true, "Ann", "red <b>&"}));
     EXPECT_EQ(NoticeFor(Msg("Ann", "#v", "quen: go")), (ChatNotice{"#v", false, "Ann in #v", "quen: go"}));
     EXPECT_EQ(NoticeFor(Msg("Ann", "quen", "waves", false, true)), (ChatNotice{"Ann", true, "Ann", "Ann waves"}));
     // Bytes that are not UTF-8 show as Windows-1252.
@@ -60,7 +60,6 @@ TEST(ChatNotices, LongBodiesAreCutAtWholeCharacters)
 {
     EXPECT_EQ(NoticeBody("abcdef", 4), "abcd\xE2\x80\xA6");
     EXPECT_EQ(NoticeBody("ab\xc3\xa9z", 3), "ab\xE2\x80\xA6") << "no half character";
-    EXPECT_EQ(NoticeBody("ab<cd", 4), "ab\xE2\x80\xA6") << "no half entity";
     EXPECT_EQ(NoticeBody("line\r\nbreak"), "line  break");
     const std::string huge(100000, 'x');
     EXPECT_EQ(NoticeBody(huge).size(), kNoticeBodyLimit + 3);

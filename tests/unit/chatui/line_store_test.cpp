@@ -50,6 +50,17 @@ TEST(ChatLineStore, ClearLeavesOneEmptyLine)
     EXPECT_EQ(s.LineText(0), "c");
 }
 
+TEST(ChatLineStore, ClearGivesUpTheBlocks)
+{
+    ChatLineStore s;
+    const size_t empty = s.MemoryBytes();
+    for (int i = 0; i < 100000; ++i)
+        s.Append("\r\n[12:34:56] <nick> a line of chat text", i % 2 ? kBlack : kRedBold);
+    ASSERT_GT(s.MemoryBytes(), 4000000u);
+    s.Clear();
+    EXPECT_EQ(s.MemoryBytes(), empty);
+}
+
 TEST(ChatLineStore, LinesSurviveBlockChanges)
 {
     ChatLineStore s;

@@ -1,0 +1,25 @@
+#pragma once
+// Keeps track of the modal prompts open over the program (message boxes,
+// text prompts, file dialogs), so that Exit can close them first: each runs
+// its own event loop inside the handler that opened it, and the main window
+// can only go once those handlers have returned.
+#include <wx/modalhook.h>
+
+#include <vector>
+
+class ModalPrompts : public wxModalDialogHook {
+public:
+    ModalPrompts() { Register(); }
+    ~ModalPrompts() override { Unregister(); }
+
+    bool AnyOpen() const { return !open_.empty(); }
+    // Closes every open prompt as if the user had cancelled it.
+    void CancelAll();
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override;
+
+private:
+    std::vector<wxDialog*> open_;
+};

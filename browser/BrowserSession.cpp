@@ -1,0 +1,248 @@
+#include "BrowserSession.h"
+
+#include "browser/BrowserView.h"
+#include "browser/ServerAddress.h"
+#include "browser/StatusReply.h"
+
+BrowserSession::BrowserSession(BrowserView& view, GlobalLinkPort& global, QueryPort& queries, size_t window,
+                               Clock::duration timeout, Now now)
+    : view_(view), global_(global), queries_(queries), now_(std::move(now)), pacer_(window, timeout)
+{
+}
+
+// ---------------------------------------------------------------------------
+// The global server link
+
+void BrowserSession::ConnectGlobalServer()
+{
+    view_.ShowGlobalLinkState(true);
+    state_ = LinkState::Connecting;
+    globalBuffer_.Clear();
+    fullReported_ = false;
+    switch (global_.StartConnect()) {
+    case GlobalLinkPort::ConnectStart::Pending:
+        break;
+    case GlobalLinkPort::ConnectStart::Connected:
+        OnConnected();
+        break;
+    case GlobalLinkPort::ConnectStart::Failed:
+        // A host that cannot be resolved and a connect that fails at once
+        // give no notification; they end like a refused connection.
+        DisconnectGlobalServer();
+        break;
+    }
+}
+
+void BrowserSession::GlobalConnected()
+{
+    if (state_ == LinkState::Connecting)
+        OnConnected();
+}
+
+void BrowserSession::OnConnected()
+{
+    state_ = LinkState::Connected;
+    view_.EnableRefresh(true);
+    view_.ShowAlertLine("Connected to global server.", false);
+}
+
+void BrowserSession::DisconnectGlobalServer()
+{
+    view_.EnableJoin(false);
+    view_.ShowGlobalLinkState(false);
+    view_.EnableRefresh(false);
+    view_.AllRowsDeleted();
+    directory_.ClearServers();
+    pacer_.Clear();
+    queries_.WakeAt(std::nullopt);
+    state_ = LinkState::Disconnected;
+    global_.Close();
+    globalBuffer_.Clear();
+    view_.ShowAlertLine("Disconnected from global server.", true);
+}
+
+void BrowserSession::GlobalLost()
+{
+    if (state_ != LinkState::Disconnected)
+        DisconnectGlobalServer();
+}
+
+void BrowserSession::GlobalInput(std::string_view bytes)
+{
+    if (state_ == LinkState::Disconnected)
+        return;
+    messages_.clear();
+    globalBuffer_.Feed(bytes, messages_);
+    ApplyGlobalMessages(directory_, messages_, *this, kMaxServers);
+}
+
+void BrowserSession::QueryServer(int index)
+{
+    SendStatusQuery(index);
+}
+
+void BrowserSession::DeleteServerRows(const std::vector<int32_t>& rows)
+{
+    view_.RowsDeleted(rows);
+}
+
+void BrowserSession::DirectoryFull()
+{
+    if (fullReported_)
+        return;
+    fullReported_ = true;
+    view_.ShowStatusLine("Server list full: " + std::to_string(kMaxServers) + " servers; further servers are ignored.");
+}
+
+// ---------------------------------------------------------------------------
+// Status queries
+
+void BrowserSession::SendStatusQuery(int index)
+{
+    if (index < 0 || index >= directory_.Count())
+        return;
+    const ServerRecord& rec = directory_.Server(index);
+    // A reply is matched by its sender's dotted address: a server announced
+    // in another form could never be matched, and is not asked.
+    if (!IsDottedQuadAddress(rec.address))
+        return;
+    // The queries asked for in one event go out together when it is done.
+    if (pacer_.Push(rec.address, rec.port) && pacer_.Waiting() == 1)
+        queries_.WakeSoon();
+}
+
+void BrowserSession::PumpQueries()
+{
+    // Queries that could not go out after all (their server went while they
+    // waited, or the send failed) leave their places to the next ones.
+    while (true) {
+        std::vector<QueryPacer::Entry> batch = pacer_.TakeSendable(now_());
+        if (batch.empty() || !SendQueries(std::move(batch)))
+            break;
+    }
+    // Nothing more goes out until a reply makes room, or the oldest query
+    // times out.
+    queries_.WakeAt(pacer_.NextExpiry());
+}
+
+bool BrowserSession::SendQueries(std::vector<QueryPacer::Entry> entries)
+{
+    bool placesLeft = false;
+    std::vector<int> indexes;
+    std::vector<size_t> entryOf;
+    sendAddresses_.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QueryPacer::Entry& e = entries[i];
+        const int index = directory_.FindServerByAddress(e.address, e.port);
+        const std::optional<uint32_t> address = ParseDottedQuad(e.address);
+        if (index == -1 || !address) {
+            // Removed while it waited: no place held.
+            pacer_.Answered(e.address, e.port);
+            placesLeft = true;
+            continue;
+        }
+        sendAddresses_.push_back(*address);
+        indexes.push_back(index);
+        entryOf.push_back(i);
+    }
+    if (sendAddresses_.empty())
+        return placesLeft;
+    sendResults_.clear();
+    queries_.SendQueries(sendAddresses_, sendResults_);
+    // The watch starts after the send.
+    const Clock::time_point sentAt = now_();
+    std::vector<QueryPacer::Entry> unsent;
+    for (size_t i = 0; i < sendAddresses_.size(); ++i) {
+        const QueryPort::SendResult result = i < sendResults_.size() ? sendResults_[i] : QueryPort::SendResult::Full;
+        if (result == QueryPort::SendResult::Sent) {
+            directory_.QueryWatchOf(indexes[i]).Start(sentAt);
+        } else if (result == QueryPort::SendResult::Failed) {
+            pacer_.Answered(entries[entryOf[i]].address, entries[entryOf[i]].port);
+            placesLeft = true;
+        } else {
+            for (size_t j = i; j < sendAddresses_.size(); ++j)
+                unsent.push_back(std::move(entries[entryOf[j]]));
+            break;
+        }
+    }
+    if (!unsent.empty()) {
+        // The send buffer drains on its own; try again at the next turn.
+        pacer_.GiveBack(std::move(unsent));
+        queries_.WakeSoon();
+        return false;
+    }
+    return placesLeft;
+}
+
+void BrowserSession::RefreshServers()
+{
+    view_.EnableJoin(false);
+    view_.AllRowsDeleted();
+    view_.ClearDetails();
+    directory_.ResetServerRows();
+    pacer_.Clear();
+    for (int i = 0; i < directory_.Count(); ++i)
+        SendStatusQuery(i);
+}
+
+void BrowserSession::RepliesReceived(const std::vector<StatusDatagram>& datagrams)
+{
+    for (const StatusDatagram& d : datagrams) {
+        const int index = AcceptStatusReply(directory_, d.bytes, DottedQuad(d.sender), d.receivedAt);
+        if (index == -1)
+            continue;
+        const ServerRecord& rec = directory_.Server(index);
+        pacer_.Answered(rec.address, rec.port);
+        ShowServerRow(index);
+    }
+    // Answered queries made room for waiting ones.
+    if (pacer_.Waiting())
+        PumpQueries();
+    // Every query is answered: no more rows are coming.
+    if (!pacer_.Waiting() && !pacer_.Outstanding())
+        view_.RowsSettled();
+}
+
+// ---------------------------------------------------------------------------
+// Views
+
+void BrowserSession::ShowServerRow(int index)
+{
+    if (index < 0 || index >= directory_.Count())
+        return;
+    const bool hadRow = directory_.RowOf(index) != -1;
+    const int32_t row = directory_.AppendServerRow(index);
+    if (hadRow)
+        view_.RowChanged(row);
+    else
+        view_.RowsAppended(directory_.RowCount());
+    if (view_.IsRowSelected(row))
+        ShowServerDetails(index);
+}
+
+void BrowserSession::ShowServerDetails(int index)
+{
+    if (index >= 0 && index < directory_.Count())
+        view_.ShowDetails(directory_.Server(index).status);
+}
+
+void BrowserSession::ServerSelected(int32_t row)
+{
+    view_.EnableJoin(true);
+    const int index = directory_.FindServerByRow(row);
+    if (index != -1)
+        ShowServerDetails(index);
+}
+
+void BrowserSession::ServerDeselected()
+{
+    view_.EnableJoin(false);
+}
+
+const ServerRecord* BrowserSession::ServerForRow(long row) const
+{
+    if (row < 0 || row > INT32_MAX)
+        return nullptr;
+    const int index = directory_.FindServerByRow(static_cast<int32_t>(row));
+    return index == -1 ? nullptr : &directory_.Server(index);
+}

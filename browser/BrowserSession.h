@@ -1,0 +1,118 @@
+#pragma once
+// The game server browser's decisions: the global link's states, what the
+// global server's messages do to the directory, when status queries go out,
+// what a reply does to the rows, the selection and the detail lists, and
+// when the commands are enabled. It acts on the windows only through
+// BrowserView and on the network only through the two ports, and never
+// includes a window header.
+//
+// The window glue owns one session and forwards the sockets' notifications
+// (GlobalConnected, GlobalInput, GlobalLost, RepliesReceived), the
+// browser's menu items and tools, and the server list's selection events.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "browser/BrowserPorts.h"
+#include "browser/GlobalLinkUpdate.h"
+#include "browser/GlobalStreamBuffer.h"
+#include "browser/QueryPacer.h"
+#include "browser/QueryWatch.h"
+#include "browser/ServerDirectory.h"
+
+class BrowserView;
+
+// One received datagram of the query socket.
+struct StatusDatagram {
+    std::string_view bytes;
+    uint32_t sender = 0;  // IPv4 address, host order
+    QueryWatch::Clock::time_point receivedAt;
+};
+
+class BrowserSession : private GlobalLinkSink {
+public:
+    using Clock = QueryWatch::Clock;
+    using Now = std::function<Clock::time_point()>;
+
+    enum class LinkState { Disconnected, Connecting, Connected };
+
+    // The most servers the directory holds: far more than the game's
+    // servers, few enough to bound the memory a hostile global server can
+    // take (about 1.5 KB a server at most). Listed servers beyond it are
+    // ignored, and the status window says so once per connection.
+    static constexpr size_t kMaxServers = 250000;
+
+    // At most window queries are outstanding at a time (0: no limit); a
+    // query that has not been answered after timeout gives up its place.
+    BrowserSession(BrowserView& view, GlobalLinkPort& global, QueryPort& queries, size_t window,
+                   Clock::duration timeout, Now now = Clock::now);
+    BrowserSession(const BrowserSession&) = delete;
+    BrowserSession& operator=(const BrowserSession&) = delete;
+
+    // --- the global server link ---
+    // Menu 1076, tool 1059 checked, and once at start.
+    void ConnectGlobalServer();
+    // Menu 1077, tool 1059 unchecked, and the lost notification.
+    void DisconnectGlobalServer();
+    // Socket notifications. Input is taken in any state (whatever is waiting
+    // belongs to the current connection) but does nothing while disconnected.
+    void GlobalConnected();
+    void GlobalInput(std::string_view bytes);
+    void GlobalLost();
+
+    // --- status queries ---
+    // Asks the server at this directory index for its status: the query
+    // joins the waiting ones, which go out as the window allows.
+    void SendStatusQuery(int index);
+    // Menu 1071 and tool 1063.
+    void RefreshServers();
+    // Sends what may go out now (QueryPort::WakeSoon and WakeAt lead here).
+    void PumpQueries();
+    // Datagrams of the query socket, in the order they arrived.
+    void RepliesReceived(const std::vector<StatusDatagram>& datagrams);
+
+    // --- the views ---
+    void ShowServerRow(int index);
+    void ShowServerDetails(int index);
+    // The server list's selection events.
+    void ServerSelected(int32_t row);
+    void ServerDeselected();
+
+    // --- state ---
+    LinkState State() const { return state_; }
+    const ServerDirectory& Directory() const { return directory_; }
+    // The server shown in this row, or null.
+    const ServerRecord* ServerForRow(long row) const;
+    // Bytes of an incomplete global message held for the next read.
+    size_t PendingGlobalBytes() const { return globalBuffer_.PendingSize(); }
+    size_t WaitingQueries() const { return pacer_.Waiting(); }
+    size_t OutstandingQueries() const { return pacer_.Outstanding(); }
+    size_t QueryWindow() const { return pacer_.Window(); }
+    void SetQueryWindow(size_t window) { pacer_.SetWindow(window); }
+
+private:
+    // GlobalLinkSink.
+    void QueryServer(int index) override;
+    void DeleteServerRows(const std::vector<int32_t>& rows) override;
+    void DirectoryFull() override;
+
+    void OnConnected();
+    // True when some of them left their places free without being sent and
+    // the send buffer has room for more.
+    bool SendQueries(std::vector<QueryPacer::Entry> entries);
+
+    BrowserView& view_;
+    GlobalLinkPort& global_;
+    QueryPort& queries_;
+    Now now_;
+    LinkState state_ = LinkState::Disconnected;
+    bool fullReported_ = false;
+    ServerDirectory directory_;
+    GlobalStreamBuffer globalBuffer_;
+    QueryPacer pacer_;
+    std::vector<GlobalMessage> messages_;
+    std::vector<uint32_t> sendAddresses_;
+    std::vector<QueryPort::SendResult> sendResults_;
+};

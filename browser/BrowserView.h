@@ -1,0 +1,58 @@
+#pragma once
+// Everything the browser session does to the windows around it: the rows of
+// the "ServerList", the two detail lists, the enable states of the link,
+// refresh and join commands, and the alert lines of the chat windows. The
+// server browser's window glue implements it; unit tests implement it with
+// a recording stand-in. No operation calls back into the session.
+//
+// Rows are the list's item numbers. The list reads a row's cells from the
+// session's directory whenever it draws, so a row's content needs no call of
+// its own beyond RowChanged.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "browser/ServerStatus.h"
+
+class BrowserView {
+public:
+    virtual ~BrowserView() = default;
+
+    // --- commands ---
+    // Refresh tool 1063 + menu 1071; Join tool 1061 + menu 1078.
+    virtual void EnableRefresh(bool on) = 0;
+    virtual void EnableJoin(bool on) = 0;
+    // Menu 1076/1077 and tool 1059: true while connecting or connected.
+    virtual void ShowGlobalLinkState(bool connectingOrConnected) = 0;
+
+    // --- alert lines ---
+    // "\r\n" + time stamp + text in the alert style, to the status window and
+    // to the notebook's current page. When the notebook has no page: with
+    // createPage the "Notification" page is created for it, without it the
+    // line goes to the status window only.
+    virtual void ShowAlertLine(const std::string& text, bool createPage) = 0;
+    // The same line in the status window only.
+    virtual void ShowStatusLine(const std::string& text) = 0;
+
+    // --- the server list ---
+    // Rows were appended at the end: the list now has count rows.
+    virtual void RowsAppended(int32_t count) = 0;
+    // This row's server has a new status.
+    virtual void RowChanged(int32_t row) = 0;
+    // These rows went, in this order, each numbered as the list stands after
+    // the ones before it went. The rows behind a gone row move up, and the
+    // selection with them.
+    virtual void RowsDeleted(const std::vector<int32_t>& rows) = 0;
+    virtual void AllRowsDeleted() = 0;
+    // Whether this row is the selected one.
+    virtual bool IsRowSelected(int32_t row) const = 0;
+    // No more rows are on their way for now: a count held back to spare
+    // repaints is shown at once.
+    virtual void RowsSettled() = 0;
+
+    // --- the detail lists ---
+    // "PlayerList" and "InfoList" rebuilt from this status.
+    virtual void ShowDetails(const ServerStatus& status) = 0;
+    // Both emptied.
+    virtual void ClearDetails() = 0;
+};

@@ -1,0 +1,228 @@
+// The browser session's decisions, on a recording view and recording ports:
+// each case is a script of events, each event with the calls it must make.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "browser/BrowserSession.h"
+#include "tests/unit/browser/RecordingBrowser.h"
+#include "tests/unit/browser/StatusReplyFixtures.h"
+
+namespace {
+
+using browsertest::RecordingBrowser;
+using Calls = std::vector<std::string>;
+
+struct Env {
+    RecordingBrowser rec;
+    BrowserSession session{rec, rec, rec, 2, std::chrono::milliseconds(1000), [this] { return rec.now; }};
+};
+
+struct Step {
+    std::string what;
+    std::function<void(Env&)> act;
+    Calls expect;
+};
+
+std::string L(int id, const std::string& address, const std::string& port = "19711")
+{
+    return "0" + std::to_string(id) + "\xAC" + address + "\xAC" + port + std::string(1, '\0');
+}
+std::string C(int id) { return "1" + std::to_string(id) + std::string(1, '\0'); }
+std::string R(int id) { return "2" + std::to_string(id) + std::string(1, '\0'); }
+
+Step Connect(Calls expect) { return {"connect", [](Env& e) { e.session.ConnectGlobalServer(); }, std::move(expect)}; }
+Step Connected(Calls expect) { return {"connected", [](Env& e) { e.session.GlobalConnected(); }, std::move(expect)}; }
+Step Lost(Calls expect) { return {"lost", [](Env& e) { e.session.GlobalLost(); }, std::move(expect)}; }
+Step Disconnect(Calls expect)
+{
+    return {"disconnect", [](Env& e) { e.session.DisconnectGlobalServer(); }, std::move(expect)};
+}
+Step Global(const std::string& bytes, Calls expect)
+{
+    return {"global", [bytes](Env& e) { e.session.GlobalInput(bytes); }, std::move(expect)};
+}
+Step Pump(Calls expect) { return {"pump", [](Env& e) { e.session.PumpQueries(); }, std::move(expect)}; }
+Step Wait(int ms, Calls expect)
+{
+    return {"wait", [ms](Env& e) {
+                e.rec.now += std::chrono::milliseconds(ms);
+                e.session.PumpQueries();
+            },
+            std::move(expect)};
+}
+Step Room(size_t room)
+{
+    return {"room", [room](Env& e) { e.rec.room = room; }, {}};
+}
+Step Reply(const std::string& from, const std::string& name, int players, Calls expect, std::string port = "19711")
+{
+    return {"reply from " + from, [=](Env& e) {
+                fixtures::ReplyContent c;
+                c.hostName = name;
+                c.hostPort = port;
+                c.players = fixtures::SomePlayers(players);
+                const std::string bytes = fixtures::BuildReply(c);
+                e.session.RepliesReceived({{bytes, *ParseDottedQuad(from), e.rec.now}});
+            },
+            std::move(expect)};
+}
+Step Select(int32_t row, Calls expect)
+{
+    return {"select", [row](Env& e) {
+                e.rec.selected = row;
+                e.session.ServerSelected(row);
+            },
+            std::move(expect)};
+}
+Step Deselect(Calls expect)
+{
+    return {"deselect", [](Env& e) {
+                e.rec.selected = -1;
+                e.session.ServerDeselected();
+            },
+            std::move(expect)};
+}
+Step Refresh(Calls expect) { return {"refresh", [](Env& e) { e.session.RefreshServers(); }, std::move(expect)}; }
+
+const Calls kDisconnected = {"join off", "link off", "refresh off", "all rows deleted", "close",
+                             "alert Disconnected from global server. +page"};
+const Calls kUp = {"refresh on", "alert Connected to global server."};
+
+Calls Then(Calls a, const Calls& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Connected, with servers A (127.0.0.2, id 1) and B (127.0.0.3, id 2)
+// listed, queried and answered in the order B, A: B is row 0, A row 1.
+std::vector<Step> TwoRows()
+{
+    return {
+        Connect({"link on", "connect"}),
+        Connected(kUp),
+        Global(L(1, "127.0.0.2") + L(2, "127.0.0.3"), {"wake soon"}),
+        Pump({"send 127.0.0.2 127.0.0.3"}),
+        Reply("127.0.0.3", "B", 0, {"rows 1"}),
+        Reply("127.0.0.2", "A", 2, {"rows 2", "settled"}),
+    };
+}
+
+std::vector<Step> Script(std::vector<Step> head, std::vector<Step> tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::function<void(RecordingBrowser&)> setup = nullptr;
+};
+
+std::vector<Case> Cases()
+{
+    return {
+        {"the link goes up and is lost; stale notifications do nothing",
+         {Connect({"link on", "connect"}), Connected(kUp), Lost(kDisconnected), Lost({}), Connected({}),
+          Global(L(1, "127.0.0.2"), {})}},
+        {"a connect that fails at once ends disconnected",
+         {Connect(Then({"link on", "connect"}, kDisconnected))},
+         [](RecordingBrowser& r) { r.connectStart = GlobalLinkPort::ConnectStart::Failed; }},
+        {"a connect that is up at once is reported at once",
+         {Connect(Then({"link on", "connect"}, kUp)), Connected({})},
+         [](RecordingBrowser& r) { r.connectStart = GlobalLinkPort::ConnectStart::Connected; }},
+        {"the user disconnects while connecting",
+         {Connect({"link on", "connect"}), Disconnect(kDisconnected), Connected({})}},
+        {"the first reply appends a row, later ones rewrite it",
+         Script(TwoRows(), {Global(C(2) + C(99), {"wake soon"}), Pump({"send 127.0.0.3"}),
+                            Reply("127.0.0.3", "B2", 1, {"row 0 changed", "settled"})})},
+        {"a message split across reads waits for its end",
+         {Connect({"link on", "connect"}), Connected(kUp), Global(L(1, "127.0.0.2").substr(0, 5), {}),
+          Global(L(1, "127.0.0.2").substr(5), {"wake soon"}), Pump({"send 127.0.0.2"})}},
+        {"the selected server's details follow its replies; others leave them",
+         Script(TwoRows(), {Select(1, {"join on", "details A 2 players"}), Global(C(1) + C(2), {"wake soon"}),
+                            Pump({"send 127.0.0.2 127.0.0.3"}),
+                            Reply("127.0.0.2", "A2", 3, {"row 1 changed", "details A2 3 players"}),
+                            Reply("127.0.0.3", "B2", 0, {"row 0 changed", "settled"}), Deselect({"join off"})})},
+        {"a removed server loses its row; servers without a row and unknown ids delete nothing",
+         Script(TwoRows(), {Global(L(3, "127.0.0.4"), {"wake soon"}), Pump({"send 127.0.0.4"}),
+                            Global(R(3) + R(77), {}), Select(1, {"join on", "details A 2 players"}),
+                            Global(R(2), {"rows deleted 0"}), Global(R(1), {"rows deleted 0"})})},
+        {"a refresh empties the lists and rebuilds them in reply order",
+         Script(TwoRows(), {Refresh({"join off", "all rows deleted", "clear details", "wake soon"}),
+                            Pump({"send 127.0.0.2 127.0.0.3"}), Reply("127.0.0.2", "A", 0, {"rows 1"}),
+                            Reply("127.0.0.3", "B", 0, {"rows 2", "settled"})})},
+        {"losing the link empties the rows and keeps the details",
+         Script(TwoRows(), {Select(0, {"join on", "details B 0 players"}), Lost(kDisconnected)})},
+        {"replies that match no server are dropped",
+         Script(TwoRows(), {Reply("127.0.0.9", "X", 0, {"settled"}),
+                            Reply("127.0.0.2", "A", 0, {"settled"}, "019711")})},
+        {"at most the window is outstanding; a query that times out makes room",
+         {Connect({"link on", "connect"}), Connected(kUp),
+          Global(L(1, "127.0.0.2") + L(2, "127.0.0.3") + L(3, "127.0.0.4"), {"wake soon"}),
+          Pump({"send 127.0.0.2 127.0.0.3", "wake in 1000 ms"}), Wait(999, {"wake in 1 ms"}),
+          Wait(1, {"send 127.0.0.4"}), Reply("127.0.0.4", "C", 0, {"rows 1", "settled"})}},
+        {"a reply makes room for a waiting query",
+         {Connect({"link on", "connect"}), Connected(kUp),
+          Global(L(1, "127.0.0.2") + L(2, "127.0.0.3") + L(3, "127.0.0.4"), {"wake soon"}),
+          Pump({"send 127.0.0.2 127.0.0.3", "wake in 1000 ms"}),
+          Reply("127.0.0.3", "B", 0, {"rows 1", "send 127.0.0.4"})}},
+        {"a full send buffer keeps the rest waiting; a failed send is not retried",
+         {Connect({"link on", "connect"}), Connected(kUp), Room(1),
+          Global(L(1, "127.0.0.2") + L(2, "127.0.0.3"), {"wake soon"}),
+          Pump({"send 127.0.0.2 127.0.0.3(full)", "wake soon"}), Room(100), Pump({"send 127.0.0.3(failed)"}),
+          Pump({})},
+         [](RecordingBrowser& r) { r.failing = "127.0.0.3"; }},
+        {"announcements in a form no sender is printed in are not queried",
+         {Connect({"link on", "connect"}), Connected(kUp),
+          Global(L(1, "no.such.host.invalid") + L(2, "127.1") + L(3, "127.0.0.2"), {"wake soon"}),
+          Pump({"send 127.0.0.2"})}},
+        {"a server that went while its query waited leaves its place to the next",
+         {Connect({"link on", "connect"}), Connected(kUp),
+          Global(L(1, "127.0.0.2") + L(2, "127.0.0.3") + L(3, "127.0.0.4") + R(1), {"wake soon"}),
+          Pump({"send 127.0.0.3", "send 127.0.0.4"})}},
+        {"asking again for a server whose query waits changes nothing",
+         {Connect({"link on", "connect"}), Connected(kUp), Global(L(1, "127.0.0.2") + C(1) + L(5, "127.0.0.2"),
+                                                               {"wake soon"}),
+          Pump({"send 127.0.0.2"})}},
+    };
+}
+
+}  // namespace
+
+TEST(BrowserSession, DecisionsFollowTheScript)
+{
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Env env;
+        if (c.setup)
+            c.setup(env.rec);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            step.act(env);
+            EXPECT_EQ(env.rec.Take(), step.expect) << "step " << i << ": " << step.what;
+        }
+    }
+}
+
+TEST(BrowserSession, RowsNameTheirServersAndDisconnectForgetsThem)
+{
+    Env env;
+    for (const Step& s : TwoRows())
+        s.act(env);
+    ASSERT_NE(env.session.ServerForRow(0), nullptr);
+    EXPECT_EQ(env.session.ServerForRow(0)->address, "127.0.0.3");
+    EXPECT_EQ(env.session.ServerForRow(1)->id, 1);
+    EXPECT_EQ(env.session.ServerForRow(1)->status.players.size(), 2u);
+    EXPECT_EQ(env.session.ServerForRow(2), nullptr);
+    EXPECT_EQ(env.session.ServerForRow(-1), nullptr);
+    EXPECT_EQ(env.session.State(), BrowserSession::LinkState::Connected);
+    env.session.DisconnectGlobalServer();
+    EXPECT_EQ(env.session.Directory().Count(), 0);
+    EXPECT_EQ(env.session.WaitingQueries() + env.session.OutstandingQueries(), 0u);
+    EXPECT_EQ(env.session.State(), BrowserSession::LinkState::Disconnected);
+}
