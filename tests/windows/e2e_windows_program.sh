@@ -26,9 +26,21 @@ cp "$FAKE_VANDOR" "$GAME/Vandor.exe"
 wine reg add 'HKCU\Software\Farrowind\Vandor' /v DestDir /t REG_SZ /d 'C:\Games\Vandor\' /f >/dev/null 2>&1 ||
   fail "cannot write the registry"
 
-"$DEVNET" --servers 12 --static --seed 7 --bind $HOST --first-address 127.0.9.2 >"$E2E_TMP/devnet.out" 2>&1 &
-E2E_PIDS+=("$!")
-wait_until 20 grep -q "ready" "$E2E_TMP/devnet.out" || fail "the development network did not start"
+# The status port is fixed (8911 on every address): a development network
+# of another run may still hold it for a while.
+devnet_up() {
+  "$DEVNET" --servers 12 --static --seed 7 --bind $HOST --first-address 127.0.9.2 >"$E2E_TMP/devnet.out" 2>&1 &
+  local pid=$!
+  E2E_PIDS+=("$pid")
+  local deadline=$((SECONDS + 20))
+  while [ $SECONDS -lt $deadline ]; do
+    grep -q "^quenlo-devnet ready:" "$E2E_TMP/devnet.out" && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+wait_until 120 devnet_up || { cat "$E2E_TMP/devnet.out" >&2; fail "the development network did not start"; }
 port_free() { ! (exec 3<>"/dev/tcp/$HOST/6667") 2>/dev/null; }
 wait_until 30 port_free || fail "$HOST:6667 stays taken"
 E2E_PIDS+=("$("$SRC/tests/irc/start-server.sh" ngircd $HOST 6667 "$E2E_TMP/ircd")") || fail "ngIRCd did not start"
