@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "app/CivilTime.h"
 #include "chat/ChatSession.h"
 #include "unit/chat/RecordingView.h"
 
@@ -17,12 +18,7 @@ ChatClock FixedClock()
 {
     ChatClock clock;
     clock.now = [] { return std::time_t{1700000000}; };
-    clock.localTime = [](std::time_t t) -> std::optional<std::tm> {
-        std::tm tm{};
-        if (!gmtime_r(&t, &tm))
-            return std::nullopt;
-        return tm;
-    };
+    clock.localTime = UtcTime;
     return clock;
 }
 

@@ -4,7 +4,9 @@
 
 #include <wx/weakref.h>
 
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <cstdlib>
 
@@ -28,6 +30,7 @@ std::string AllText(const ChatLineStore& s)
     return all;
 }
 
+#ifndef _WIN32
 // The urgency hint that RequestUserAttention sets on the GTK window.
 bool UrgencyHint(wxTopLevelWindow* w)
 {
@@ -43,6 +46,7 @@ void ClearUrgencyHint(wxTopLevelWindow* w)
     if (fn)
         fn(w->GetHandle(), 0);
 }
+#endif
 
 void SendEnter(wxTextCtrl* input, const wxString& value)
 {
@@ -169,6 +173,9 @@ TEST(PrivmsgDlgTest, NicknameTitleLogsAndClose)
 
 TEST(PrivmsgDlgTest, AttentionOnlyWhenAskedAndNotActive)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: Windows keeps no state of a flashing caption to read back";
+#else
     RecordingHost host;
     // The attention request needs a running event loop, as in the program.
     wxGUIEventLoop loop;
@@ -198,6 +205,7 @@ TEST(PrivmsgDlgTest, AttentionOnlyWhenAskedAndNotActive)
     dlg->Destroy();
     other->Destroy();
     guitest::Pump();
+#endif
 }
 
 // --- channel pages ---
@@ -216,7 +224,10 @@ TEST_F(ChannelPageTest, ControlsAndSplitter)
     EXPECT_TRUE(page->CommandEdit()->HasFlag(wxTE_PROCESS_ENTER));
     EXPECT_EQ(page->UserList()->GetName(), "UserList");
     EXPECT_EQ(page->UserList()->GetId(), 1002);
+#ifndef _WIN32
+    // The native tree of Windows keeps a hidden root without a text.
     EXPECT_EQ(page->UserList()->GetItemText(page->UserList()->GetRootItem()), "Root");
+#endif
     wxSplitterWindow* sp = page->Splitter();
     EXPECT_EQ(sp->GetName(), "splitter");
     EXPECT_EQ(sp->GetId(), 1003);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/CivilTime.h"
 #include "chat/ChatSession.h"
 #include "unit/chat/RecordingView.h"
 
@@ -19,12 +20,7 @@ inline ChatClock FixedClock()
 {
     ChatClock clock;
     clock.now = [] { return kNow; };
-    clock.localTime = [](std::time_t t) -> std::optional<std::tm> {
-        std::tm tm{};
-        if (!gmtime_r(&t, &tm))
-            return std::nullopt;
-        return tm;
-    };
+    clock.localTime = UtcTime;
     return clock;
 }
 
