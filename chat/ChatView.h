@@ -2,8 +2,8 @@
 // The window-level operations of the chat protocol code: on the status
 // window, the notebook's pages, the private windows, the channel list
 // window, the chat commands' state and the modal prompts. The link and the
-// settings have interfaces of their own (ChatLinkPort, ChatSettings). The
-// main window implements it; unit tests implement it with a recording
+// settings have interfaces of their own (ChatLinkPort, ChatSettings). ChatWindows
+// (app/ChatWindows.*) implements it; unit tests implement it with a recording
 // stand-in.
 //
 // Texts are bytes, passed on unchanged. A shown line arrives as one text

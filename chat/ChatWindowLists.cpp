@@ -6,6 +6,8 @@
 #include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
 
+#include <utility>
+
 void ChatSession::OpenChannelPage(const std::string& name)
 {
     if (joinedChannels_.size() >= kMaxChannelPages) {
@@ -13,7 +15,10 @@ void ChatSession::OpenChannelPage(const std::string& name)
         return;
     }
     const PageHandle page = view_.CreateChannelPage(name);
-    joinedChannels_.push_back(ChannelEntry{page, name, {}});
+    ChannelEntry entry;
+    entry.page = page;
+    entry.name = name;
+    joinedChannels_.push_back(std::move(entry));
     view_.AppendToPage(page, Line("You are now talking in " + name + "."), ChatStyle::Event);
 }
 

@@ -62,6 +62,7 @@
 #include "chatui/ChatLog.h"
 #include "chatui/FormatCodes.h"
 
+#include "bench/common/BenchApp.h"
 #include "bench/common/BenchLoop.h"
 #include "tests/common/LoopbackPort.h"
 
@@ -366,15 +367,8 @@ struct HandlerTimes {
     Clock::time_point lastViewPaint{};
 };
 
-class BenchApp : public wxApp {
+class BenchApp : public bench::BenchApp {
 public:
-    bool OnInit() override { return true; }
-    void OnAssertFailure(const wxChar* file, int line, const wxChar*, const wxChar* cond, const wxChar* msg) override
-    {
-        std::fprintf(stderr, "wx assertion: %s %s at %s:%d\n", wxString(cond).utf8_str().data(),
-                     wxString(msg).utf8_str().data(), wxString(file).utf8_str().data(), line);
-    }
-
     // Every wx event handler call passes here: time them by kind, outermost
     // call only, and sample the view's line count around each chat read.
     void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override

@@ -25,6 +25,7 @@
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatWindowHost.h"
 
+#include "bench/common/BenchApp.h"
 #include "bench/common/BenchLoop.h"
 
 
@@ -86,10 +87,7 @@ Lines MakeLines(size_t n)
     return l;
 }
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
+using bench::BenchApp;
 
 void Pump(wxGUIEventLoop& loop)
 {

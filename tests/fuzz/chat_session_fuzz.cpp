@@ -10,17 +10,10 @@
 #include "FuzzCheck.h"
 #include "app/CivilTime.h"
 #include "chat/ChatSession.h"
+#include "unit/chat/FixedChatClock.h"
 #include "unit/chat/RecordingView.h"
 
 namespace {
-
-ChatClock FixedClock()
-{
-    ChatClock clock;
-    clock.now = [] { return std::time_t{1700000000}; };
-    clock.localTime = UtcTime;
-    return clock;
-}
 
 void CheckConsistent(const ChatSession& session, const RecordingView& view)
 {

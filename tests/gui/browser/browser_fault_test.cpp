@@ -179,7 +179,8 @@ TEST(BrowserFaults, BadAndUnaskedDatagramsChangeNothingButWhatTheReadingRulesAcc
         expected.push_back("Barrier");
         EXPECT_EQ(names, expected);
         EXPECT_EQ(rig.browser->Directory().Count(), 2);
-        if (c.shown && std::string(c.shown) == "Cut")
+        if (c.shown && std::string(c.shown) == "Cut") {
             EXPECT_EQ(rig.Cell(0, 2), "");  // the map never came
+        }
     }
 }

@@ -156,8 +156,9 @@ TEST_P(HostileLines, LeaveTheLinkUsable)
     StartConnected();
     Register();
     server.Send(GetParam().bytes());
-    if (!GetParam().shownFirst.empty())
+    if (!GetParam().shownFirst.empty()) {
         ASSERT_TRUE(WaitFor([&] { return ShowsLine(Status()->ChatBox(), GetParam().shownFirst); }, 10000));
+    }
     server.Send("PING :after\r\n:irc.test NOTICE ann :marker\r\n");
     ASSERT_TRUE(WaitFor([&] { return ShowsLine(Status()->ChatBox(), "marker"); }, 60000));
     EXPECT_TRUE(WaitFor([&] { return server.CountLines("PONG :after") == 1; }));
@@ -210,7 +211,10 @@ TEST_F(HostileServer, LinesWaitWholeWhileTheServerStopsReading)
     ASSERT_GE(afterQueued, 0) << "the send buffer never filled";
     server.Send("PING :paused\r\n");
     ASSERT_TRUE(WaitFor([&] { return ShownText(Status()->ChatBox()).size() > 0 && server.AllWritten(); }));
-    PumpFor(100);
+    // Once a later line is shown, the keep-alive before it has been handled
+    // and the link is still up.
+    server.Send(":irc.test NOTICE ann :still reading\r\n");
+    ASSERT_TRUE(WaitFor([&] { return ShowsLine(Status()->ChatBox(), "still reading"); }));
     EXPECT_TRUE(frame->ChatConnected());
     server.PauseReading(false);
     ASSERT_TRUE(WaitFor([&] { return server.CountLines("PONG :paused") == 1; }, 30000));

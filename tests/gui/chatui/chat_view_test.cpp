@@ -243,12 +243,15 @@ TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
     Mouse(View(), wxEVT_MOTION, over, false);
     Mouse(View(), wxEVT_LEFT_DOWN, over, true);
     Mouse(View(), wxEVT_LEFT_UP, over, false);
-    const bool opened = guitest::WaitFor([&] { return std::filesystem::exists(record); }, 5000);
-    guitest::PumpFor(200);
+    // The opener writes its record in one line: wait for the line's end.
+    std::string all;
+    const bool opened = guitest::WaitFor([&] {
+        std::ifstream in(record);
+        all.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !all.empty() && all.back() == '\n';
+    }, 5000);
     setenv("PATH", oldPath.c_str(), 1);
     ASSERT_TRUE(opened);
-    std::ifstream in(record);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(all, "1|http://www.vandor.net/a?b=1&c=2\n");
     EXPECT_FALSE(View()->HasSelection());
 #endif

@@ -80,8 +80,9 @@ TEST(ServerDlgTest, CreatedHiddenClosingHidesAndKeepsText)
     const size_t first = box->FirstVisibleLine();
     EXPECT_GT(first, 50u);
     // GTK shows a window again when its map notification arrives after a
-    // hide; a user closes a window that is long mapped.
-    guitest::PumpFor(300);
+    // hide; a user closes a window that is long mapped. The window manager
+    // gives the new window the focus, which only a mapped window can take.
+    guitest::WaitFor([&] { return dlg->IsActive(); }, 2000);
 
     dlg->Close();
     guitest::Pump();
@@ -186,7 +187,7 @@ TEST(PrivmsgDlgTest, AttentionOnlyWhenAskedAndNotActive)
     dlg->SetNickname("bob");
     dlg->Show();
     other->Raise();
-    guitest::PumpFor(100);
+    guitest::WaitFor([&] { return other->IsActive(); }, 2000);
     ASSERT_FALSE(dlg->IsActive());
 
     dlg->AppendChatText(Line("<bob> no flash"), ChatStyle::Message, false);

@@ -33,16 +33,6 @@ public:
     }
 };
 
-UserSettings Settings(bool automatic, std::string nick, std::string path = "", std::string params = "")
-{
-    UserSettings s;
-    s.FindPathAutomatically = automatic;
-    s.Nickname = std::move(nick);
-    s.GamePath = std::move(path);
-    s.GameParameters = std::move(params);
-    return s;
-}
-
 struct PlanCase {
     const char* what;
     UserSettings settings;
@@ -56,25 +46,25 @@ struct PlanCase {
 TEST(LaunchPlan, Decisions)
 {
     const PlanCase cases[] = {
-        {"automatic, no record: nothing, no question about the program", Settings(true, "Bob"), std::nullopt, true,
+        {"automatic, no record: nothing, no question about the program", LaunchSettings(true, "Bob"), std::nullopt, true,
          GameLaunchPlan::Action::Nothing, "", nullptr},
-        {"automatic, no record, empty name: still nothing", Settings(true, ""), std::nullopt, true,
+        {"automatic, no record, empty name: still nothing", LaunchSettings(true, ""), std::nullopt, true,
          GameLaunchPlan::Action::Nothing, "", nullptr},
-        {"automatic, empty name", Settings(true, "", "/cfg"), "/games", true, GameLaunchPlan::Action::Message,
+        {"automatic, empty name", LaunchSettings(true, "", "/cfg"), "/games", true, GameLaunchPlan::Action::Message,
          "No name specified.", nullptr},
-        {"automatic starts in the recorded folder", Settings(true, "Bob", "/cfg"), "/games", true,
+        {"automatic starts in the recorded folder", LaunchSettings(true, "Bob", "/cfg"), "/games", true,
          GameLaunchPlan::Action::Start, "", "/games"},
-        {"automatic, record names no folder", Settings(true, "Bob"), "", true, GameLaunchPlan::Action::Message,
+        {"automatic, record names no folder", LaunchSettings(true, "Bob"), "", true, GameLaunchPlan::Action::Message,
          "Vandor.exe not found.", nullptr},
-        {"automatic, no program", Settings(true, "Bob"), "/games", false, GameLaunchPlan::Action::Message,
+        {"automatic, no program", LaunchSettings(true, "Bob"), "/games", false, GameLaunchPlan::Action::Message,
          "Vandor.exe not found.", "/games"},
-        {"configured uses the game path", Settings(false, "Bob", "/cfg"), "/games", true,
+        {"configured uses the game path", LaunchSettings(false, "Bob", "/cfg"), "/games", true,
          GameLaunchPlan::Action::Start, "", "/cfg"},
-        {"configured accepts an empty name", Settings(false, "", "/cfg"), std::nullopt, true,
+        {"configured accepts an empty name", LaunchSettings(false, "", "/cfg"), std::nullopt, true,
          GameLaunchPlan::Action::Start, "", "/cfg"},
-        {"configured, empty path", Settings(false, "Bob", ""), "/games", true, GameLaunchPlan::Action::Message,
+        {"configured, empty path", LaunchSettings(false, "Bob", ""), "/games", true, GameLaunchPlan::Action::Message,
          "Vandor.exe not found.", nullptr},
-        {"configured, no program", Settings(false, "Bob", "/cfg"), std::nullopt, false,
+        {"configured, no program", LaunchSettings(false, "Bob", "/cfg"), std::nullopt, false,
          GameLaunchPlan::Action::Message, "Vandor.exe not found.", "/cfg"},
     };
     for (const auto& c : cases) {
@@ -98,12 +88,12 @@ TEST(LaunchPlan, StartCarriesTheArgumentsOfTheMode)
 {
     FakeHost host;
     host.recorded = "/games";
-    auto a = PlanGameLaunch("127.0.0.2", "19711", Settings(true, "Big Bob", "", "-x \"y z\""), host);
+    auto a = PlanGameLaunch("127.0.0.2", "19711", LaunchSettings(true, "Big Bob", "", "-x \"y z\""), host);
     ASSERT_EQ(a.action, GameLaunchPlan::Action::Start);
     EXPECT_EQ(a.process.argv, (Words{"/prog", "-join", "127.0.0.2", "-name", "Big Bob", "-port", "19711", "-x", "y z"}));
     EXPECT_EQ(a.commandLine, "Vandor.exe -join 127.0.0.2 -name \"Big Bob\" -port 19711 -x \"y z\"");
 
-    auto c = PlanGameLaunch("127.0.0.2", "19711", Settings(false, "Big Bob", "/cfg"), host);
+    auto c = PlanGameLaunch("127.0.0.2", "19711", LaunchSettings(false, "Big Bob", "/cfg"), host);
     ASSERT_EQ(c.action, GameLaunchPlan::Action::Start);
     EXPECT_EQ(c.process.argv, (Words{"/prog", "-join", "127.0.0.2", "-name", "Big", "Bob", "-port", "19711"}));
     EXPECT_EQ(c.commandLine, "Vandor.exe -join 127.0.0.2 -name Big Bob -port 19711 ");

@@ -11,18 +11,8 @@
 
 #include "app/CivilTime.h"
 #include "chat/ChatSession.h"
+#include "unit/chat/FixedChatClock.h"
 #include "unit/chat/RecordingView.h"
-
-inline constexpr std::time_t kNow = 1700000000;           // 14-11-2023 22:13:20 UTC
-inline constexpr const char* kStamp = "[22:13:20] ";
-
-inline ChatClock FixedClock()
-{
-    ChatClock clock;
-    clock.now = [] { return kNow; };
-    clock.localTime = UtcTime;
-    return clock;
-}
 
 class SessionFixture : public testing::Test {
 protected:
