@@ -1,7 +1,7 @@
 # Quick start: `make run` sets everything up and starts the program against
 # the local development network; `make test` sets everything up and runs
 # every test. `make build` only builds (the program lands in build/quenlo).
-.PHONY: all deps configure build run test test-asan fuzz bench soak deb clean
+.PHONY: all deps configure build run test test-asan fuzz bench bench-peers soak deb clean
 
 all: build
 
@@ -48,6 +48,12 @@ bench: deps
 deb: deps
 	@$(MAKE) --no-print-directory build
 	cd build && cpack -G DEB
+
+# The browser beside QStat on the same loopback servers (installs QStat and
+# HexChat from Debian when missing).
+bench-peers: deps
+	@$(MAKE) --no-print-directory build
+	bench/browser/bench-peers.sh
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -95,26 +95,19 @@ void VandorClientFrm::LogChatText(const std::string& name, const std::string& pi
     chatLogs_.Append(name, piece);
 }
 
-InputLineResult VandorClientFrm::InputLineEntered(ChatWindowKind kind, wxWindow* window, const std::string& target,
-                                                  const std::string& value)
+InputLineOutcome VandorClientFrm::StatusInputEntered(const std::string& value)
 {
-    InputLineOutcome outcome;
-    switch (kind) {
-    case ChatWindowKind::Status:
-        outcome = chat_->StatusInputEntered(value);
-        break;
-    case ChatWindowKind::Private:
-        outcome = chat_->PrivateInputEntered(ChatWindows::HandleOf(static_cast<PrivmsgDlg*>(window)), target,
-                                             value);
-        break;
-    case ChatWindowKind::Channel: {
-        auto* page = static_cast<ChannelPage*>(window);
-        outcome = chat_->ChannelInputEntered(ChatWindows::HandleOf(page), page->ChannelName(),
-                                             page->IsNotification(), value);
-        break;
-    }
-    }
-    return InputLineResult{outcome.clear, outcome.focus};
+    return chat_->StatusInputEntered(value);
+}
+
+InputLineOutcome VandorClientFrm::PrivateInputEntered(PrivmsgDlg* window, const std::string& value)
+{
+    return chat_->PrivateInputEntered(ChatWindows::HandleOf(window), window->GetNickname(), value);
+}
+
+InputLineOutcome VandorClientFrm::ChannelInputEntered(ChannelPage* page, const std::string& value)
+{
+    return chat_->ChannelInputEntered(ChatWindows::HandleOf(page), page->ChannelName(), page->IsNotification(), value);
 }
 
 void VandorClientFrm::PrivateChatRequested(ChannelPage* page, wxTreeItemId item)

@@ -5,6 +5,7 @@
 #include "app/BrowserListHelp.h"
 #include "app/ChatWindows.h"
 #include "app/FrameIds.h"
+#include "app/ModalPrompts.h"
 #include "app/OptionsDlg.h"
 #include "app/Pictures.h"
 #include "app/TaskbarIcon.h"
@@ -65,7 +66,8 @@ wxEND_EVENT_TABLE()
 
 VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
     : wxFrame(nullptr, ID_MAIN_FRAME, "VandorClient", wxDefaultPosition, wxDefaultSize, kFrameStyle),
-      endpoints_(endpoints)
+      endpoints_(endpoints),
+      modalPrompts_(std::make_unique<ModalPrompts>())
 {
     clientIcon_ = Pictures::Icon(Pictures::ClientIcon, wxSize(32, 32));
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) { chatLogs_.Flush(); event.Skip(); });
@@ -279,6 +281,28 @@ void VandorClientFrm::OpenFromTray()
 
 void VandorClientFrm::ExitProgram()
 {
+    // Exit can come from the tray while a prompt of this window is open; the
+    // handler that opened the prompt is still running under it, so the
+    // prompt is cancelled and the window goes once that handler is done.
+    if (modalPrompts_->AnyOpen()) {
+        if (!exitPending_) {
+            exitPending_ = true;
+            Bind(wxEVT_IDLE, &VandorClientFrm::OnExitPendingIdle, this);
+        }
+        modalPrompts_->CancelAll();
+        return;
+    }
+    Destroy();
+}
+
+void VandorClientFrm::OnExitPendingIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (modalPrompts_->AnyOpen()) {
+        modalPrompts_->CancelAll();  // one opened after the others were cancelled
+        return;
+    }
+    Unbind(wxEVT_IDLE, &VandorClientFrm::OnExitPendingIdle, this);
     Destroy();
 }
 

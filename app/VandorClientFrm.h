@@ -23,6 +23,7 @@
 #include "chatui/ChatWindowHost.h"
 
 class TaskbarIcon;
+class ModalPrompts;
 class OptionsDlg;
 class ServerBrowser;
 class ServerListCtrl;
@@ -93,8 +94,9 @@ public:
 
     // ChatWindowHost.
     void LogChatText(const std::string& name, const std::string& piece) override;
-    InputLineResult InputLineEntered(ChatWindowKind kind, wxWindow* window, const std::string& target,
-                                     const std::string& value) override;
+    InputLineOutcome StatusInputEntered(const std::string& value) override;
+    InputLineOutcome PrivateInputEntered(PrivmsgDlg* window, const std::string& value) override;
+    InputLineOutcome ChannelInputEntered(ChannelPage* page, const std::string& value) override;
     void PrivateChatRequested(ChannelPage* page, wxTreeItemId item) override;
     void PrivateWindowClosing(PrivmsgDlg* window) override;
     void ChannelRowActivated(const std::string& channel) override;
@@ -117,6 +119,7 @@ private:
     void CreateControls();
     void Initialise();
     void OnPlacementIdle(wxIdleEvent& event);
+    void OnExitPendingIdle(wxIdleEvent& event);
     void ApplyStartUpSashes();
     void FinishStartUpPlacement();
     std::array<int, 3> SashPositions() const;
@@ -162,6 +165,8 @@ private:
     std::unique_ptr<wxImageList> serverImages_;
 
     OptionsDlg* optionsDlg_ = nullptr;
+    std::unique_ptr<ModalPrompts> modalPrompts_;
+    bool exitPending_ = false;
     TaskbarIcon* trayIcon_ = nullptr;
     wxIcon clientIcon_;
 

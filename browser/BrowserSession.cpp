@@ -216,7 +216,7 @@ void BrowserSession::ShowServerRow(int index)
         view_.RowChanged(row);
     else
         view_.RowsAppended(directory_.RowCount());
-    if (view_.SelectedRow() == row)
+    if (view_.IsRowSelected(row))
         ShowServerDetails(index);
 }
 

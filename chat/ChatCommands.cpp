@@ -97,8 +97,7 @@ void ChatSession::EnterInConversation(const std::string& target, const std::stri
 void ChatSession::ShowOfflineForCommand()
 {
     const std::string line = Line(StatusTexts::DisconnectedFromServer);
-    if (view_.HasCurrentPage())
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
+    ToCurrentPage(line, ChatStyle::Alert);
     view_.AppendToStatus(line, ChatStyle::Alert);
 }
 

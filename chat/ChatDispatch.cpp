@@ -56,9 +56,7 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
         }
     } else if (m.command == "NOTICE") {
         const std::string line = Line("Notice from " + nick + ": " + m.trailing);
-        if (view_.HasCurrentPage())
-            view_.AppendToCurrentPage(line, ChatStyle::Notice);
-        else
+        if (!ToCurrentPage(line, ChatStyle::Notice))
             view_.AppendToStatus(line, ChatStyle::Notice);
     } else if (m.command == "JOIN") {
         if (nick == currentNick_) {

@@ -24,21 +24,28 @@ std::string ChatSession::Line(std::string_view text) const
     return line;
 }
 
-void ChatSession::AlertOnPage(const std::string& line)
+bool ChatSession::ToCurrentPage(const std::string& line, ChatStyle style)
 {
-    if (view_.HasCurrentPage()) {
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
-        return;
-    }
-    view_.AppendToPage(view_.CreateNotificationPage(), line, ChatStyle::Alert);
+    if (!view_.HasCurrentPage())
+        return false;
+    view_.AppendToCurrentPage(line, style);
+    return true;
 }
 
-void ChatSession::ShowAlertLine(std::string_view text, bool createPage)
+void ChatSession::AlertOnPage(const std::string& line)
+{
+    if (!ToCurrentPage(line, ChatStyle::Alert))
+        view_.AppendToPage(view_.CreateNotificationPage(), line, ChatStyle::Alert);
+}
+
+void ChatSession::ShowAlertLine(const std::string& text, bool createPage)
 {
     const std::string line = Line(text);
     view_.AppendToStatus(line, ChatStyle::Alert);
-    if (createPage || view_.HasCurrentPage())
+    if (createPage)
         AlertOnPage(line);
+    else
+        ToCurrentPage(line, ChatStyle::Alert);
 }
 
 void ChatSession::ConnectChat()
@@ -80,8 +87,7 @@ void ChatSession::ChatConnected()
 {
     const std::string line = Line(StatusTexts::ConnectedToServer);
     view_.AppendToStatus(line, ChatStyle::Alert);
-    if (view_.HasCurrentPage())
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
+    ToCurrentPage(line, ChatStyle::Alert);
     view_.Write(RegistrationLines(view_.Nickname()));
 }
 
@@ -137,9 +143,7 @@ void ChatSession::HandleLine(const std::string& line)
 void ChatSession::HandleError(const ChatMessage& message)
 {
     const std::string line = Line(message.trailing);
-    if (view_.HasCurrentPage())
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
-    else
+    if (!ToCurrentPage(line, ChatStyle::Alert))
         view_.AppendToPage(view_.CreateNotificationPage(), StatusTexts::DisconnectedFromServer, ChatStyle::Alert);
     view_.AppendToStatus(line, ChatStyle::Alert);
     holdUntilNextInput_ = true;

@@ -21,8 +21,7 @@ void ChatSession::HandleServerMessage(const ChatMessage& m)
     const std::string& command = m.command;
     if (command == "NOTICE") {
         const std::string line = Line(m.trailing);
-        if (view_.HasCurrentPage())
-            view_.AppendToCurrentPage(line, ChatStyle::Notice);
+        ToCurrentPage(line, ChatStyle::Notice);
         view_.AppendToStatus(line, ChatStyle::Notice);
         return;
     }
@@ -121,14 +120,13 @@ void ChatSession::ShowNoSuchNick(const ChatMessage& m)
     const std::string& name = m.Param(1);
     const std::string line = Line(name + " " + m.trailing);
     if (!name.empty() && name.front() == '#') {
-        if (view_.HasCurrentPage())
-            view_.AppendToCurrentPage(line, ChatStyle::Alert);
+        ToCurrentPage(line, ChatStyle::Alert);
         return;
     }
     if (const auto window = FindPrivateWindow(privateWindows_, name))
         view_.AppendToPrivate(privateWindows_[*window].window, line, ChatStyle::Alert, false);
-    else if (view_.HasCurrentPage())
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
+    else
+        ToCurrentPage(line, ChatStyle::Alert);
 }
 
 void ChatSession::AskNewNickname(const std::string& caption)

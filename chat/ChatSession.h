@@ -19,17 +19,12 @@
 #include "chat/ChatMessage.h"
 #include "chat/ChatStyle.h"
 #include "chat/ChatTime.h"
+#include "chat/InputLineOutcome.h"
 #include "chat/JoinedChannels.h"
 #include "chat/PrivateWindows.h"
 
 class ChatView;
 
-// What an input line does with its text after Enter.
-struct InputLineOutcome {
-    bool clear = false;  // empty the input line
-    bool focus = false;  // give it the keyboard focus
-    bool operator==(const InputLineOutcome&) const = default;
-};
 
 class ChatSession {
 public:
@@ -113,11 +108,10 @@ public:
     const std::vector<PrivateWindow>& PrivateWindows() const { return privateWindows_; }
     // "[%H:%M:%S] " of now.
     std::string ChatTimestamp() const;
-    // A shown line of text in the alert style, for the status window and the
-    // notebook's current page; when the notebook has none, a new
-    // Notification page gets it with createPage, else only the status window
-    // does. The rule of the chat link's own lines, for the other links.
-    void ShowAlertLine(std::string_view text, bool createPage);
+    // The rule of every connection change and server error, for the other
+    // links too: an alert line in the status window and on the current
+    // page; without a page, on a new Notification page when createPage.
+    void ShowAlertLine(const std::string& text, bool createPage);
 
 private:
     // "\r\n", the time stamp, then text: a shown line.
@@ -134,6 +128,8 @@ private:
     void ChangeNick(const std::string& oldNick, const std::string& newNick);
     void Kick(const std::string& kicker, const ChatMessage& message);
     void Quit(const std::string& nick, const std::string& reason);
+    // A shown line for the current page, if there is one; false without.
+    bool ToCurrentPage(const std::string& line, ChatStyle style);
     // A shown alert line for the current page, or for a new Notification
     // page when the notebook has none.
     void AlertOnPage(const std::string& line);

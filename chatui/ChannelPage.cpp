@@ -127,7 +127,9 @@ void ChannelPage::OnPrivateChat(wxCommandEvent&)
 
 void ChannelPage::OnEnter(wxCommandEvent&)
 {
-    EnterInputLine(host_, ChatWindowKind::Channel, this, name_, commandEdit_);
+    if (host_)
+        EnterInputLine(commandEdit_,
+                       [this](const std::string& value) { return host_->ChannelInputEntered(this, value); });
 }
 
 void ChannelPage::OnSize(wxSizeEvent& event)

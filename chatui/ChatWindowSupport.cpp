@@ -3,12 +3,9 @@
 #include "app/WxTextBytes.h"
 #include "chatui/ChatCtrl.h"
 
-void EnterInputLine(ChatWindowHost* host, ChatWindowKind kind, wxWindow* window,
-                    const std::string& target, wxTextCtrl* input)
+void EnterInputLine(wxTextCtrl* input, const std::function<InputLineOutcome(const std::string&)>& handle)
 {
-    if (!host)
-        return;
-    const InputLineResult result = host->InputLineEntered(kind, window, target, WxToBytes(input->GetValue()));
+    const InputLineOutcome result = handle(WxToBytes(input->GetValue()));
     if (result.clear)
         input->Clear();
     if (result.focus)

@@ -80,5 +80,7 @@ void PrivmsgDlg::OnSize(wxSizeEvent& event)
 
 void PrivmsgDlg::OnEnter(wxCommandEvent&)
 {
-    EnterInputLine(host_, ChatWindowKind::Private, this, nickname_, commandEdit_);
+    if (host_)
+        EnterInputLine(commandEdit_,
+                       [this](const std::string& value) { return host_->PrivateInputEntered(this, value); });
 }

@@ -58,5 +58,6 @@ void ServerDlg::OnSize(wxSizeEvent& event)
 
 void ServerDlg::OnEnter(wxCommandEvent&)
 {
-    EnterInputLine(host_, ChatWindowKind::Status, this, std::string(), commandEdit_);
+    if (host_)
+        EnterInputLine(commandEdit_, [this](const std::string& value) { return host_->StatusInputEntered(value); });
 }

@@ -2,7 +2,9 @@
 // Where top-level windows meet the platform's window system: the kind of
 // window the window manager is told about, and when a newly shown window
 // really stands on screen with its frame. One implementation per platform.
+class wxDialog;
 class wxTopLevelWindow;
+class wxWindow;
 
 namespace WindowSystem {
 
@@ -25,6 +27,14 @@ bool FrameKnown(wxTopLevelWindow& window);
 // FrameKnown, and the last position and size asked for have been applied by
 // the window system: the window stands on screen as the toolkit means it.
 bool Placed(wxTopLevelWindow& window);
+
+// Leaves a small picture button without the theme's padding and minimum
+// size, so that its picture gets the button's whole inside.
+void UseTightPictureButton(wxWindow& button);
+
+// Ends a modal dialog as its Cancel would, whether wx or the platform's own
+// dialog code runs its loop.
+void CancelModalDialog(wxDialog& dialog);
 
 // Whether a window manager runs on the window's display (one that honours
 // requests such as maximising).

@@ -3,6 +3,7 @@
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
+#include <wx/dialog.h>
 #include <wx/toplevel.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
@@ -122,6 +123,31 @@ bool Placed(wxTopLevelWindow& window)
 #else
     return true;
 #endif
+}
+
+void UseTightPictureButton(wxWindow& button)
+{
+    // Themes pad a button and give it a minimum size larger than a 25-pixel
+    // colour cell: the picture inside was cut down to bits of its edges.
+    static GtkCssProvider* const tight = [] {
+        GtkCssProvider* provider = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(provider, "button { padding: 0; min-width: 0; min-height: 0; }", -1, nullptr);
+        return provider;
+    }();
+    if (GtkWidget* widget = button.GetHandle())
+        gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(tight),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+void CancelModalDialog(wxDialog& dialog)
+{
+    // Message boxes and file dialogs are GTK dialogs run by GTK's own loop,
+    // which only a response ends.
+    GtkWidget* widget = dialog.GetHandle();
+    if (widget && GTK_IS_DIALOG(widget))
+        gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
+    else if (dialog.IsModal())
+        dialog.EndModal(wxID_CANCEL);
 }
 
 bool HasWindowManager()

@@ -11,7 +11,7 @@ packages=(
   ngircd inspircd libltdl7
   clang libclang-rt-14-dev
   python3 python3-gi
-  desktop-file-utils appstream librsvg2-bin dpkg-dev file dbus
+  desktop-file-utils appstream librsvg2-bin dpkg-dev libglib2.0-bin
 )
 
 missing=()

@@ -39,10 +39,9 @@ class QuietHost : public ChatWindowHost {
 public:
     const UserSettings& Settings() const override { return settings_; }
     void LogChatText(const std::string&, const std::string&) override {}
-    InputLineResult InputLineEntered(ChatWindowKind, wxWindow*, const std::string&, const std::string&) override
-    {
-        return {};
-    }
+    InputLineOutcome StatusInputEntered(const std::string&) override { return {}; }
+    InputLineOutcome PrivateInputEntered(PrivmsgDlg*, const std::string&) override { return {}; }
+    InputLineOutcome ChannelInputEntered(ChannelPage*, const std::string&) override { return {}; }
     void PrivateChatRequested(ChannelPage*, wxTreeItemId) override {}
     void PrivateWindowClosing(PrivmsgDlg*) override {}
     void ChannelRowActivated(const std::string&) override {}

@@ -28,7 +28,9 @@ const char* const kUsage =
     "  --reply-delay-ms MS   each server answers after its own delay of 0..MS ms (default 0)\n"
     "  --silent K            K servers are announced but never answer (default 0)\n"
     "  --max-clients C       global server connections at once (default 16)\n"
-    "  --quiet               no log lines on stderr\n";
+    "  --quiet               no log lines on stderr\n"
+    "  --log-times           log lines start with the monotonic clock's seconds\n"
+    "  --listing-delay-ms MS a new client gets the list MS ms after it connects (default 0)\n";
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out, T lo, T hi)
@@ -96,6 +98,11 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& o)
             o.changeRate = 0;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--log-times") {
+            o.logTimes = true;
+        } else if (a == "--listing-delay-ms") {
+            if (!value(v) || !ParseNumber<unsigned>(v, o.listingDelayMs, 0, 600000))
+                return bad(v);
         } else if (a == "--servers") {
             if (!value(v) || !ParseNumber<size_t>(v, o.world.servers, 0, kMaxServers))
                 return bad(v);

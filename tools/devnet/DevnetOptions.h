@@ -18,6 +18,8 @@ struct Options {
     double changeRate = 1.0;
     size_t maxClients = 16;
     bool quiet = false;
+    bool logTimes = false;
+    unsigned listingDelayMs = 0;
     bool seeded = false;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "DevnetWire.h"
 
@@ -60,6 +61,13 @@ void DevnetServer::Log(const char* fmt, ...)
     va_list ap;
     va_start(ap, fmt);
     std::fputs("quenlo-devnet: ", stderr);
+    if (o_.logTimes) {
+        // CLOCK_MONOTONIC, which other processes on the machine can read
+        // too: a benchmark relates these lines to its own measurements.
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(stderr, "[%lld.%06ld] ", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+    }
     std::vfprintf(stderr, fmt, ap);
     std::fputc('\n', stderr);
     va_end(ap);
@@ -176,17 +184,41 @@ void DevnetServer::Accept()
         Client c;
         c.fd = fd;
         c.peer = name;
-        c.out.reserve(world_.Servers().size() * 28);
-        for (const auto& s : world_.Servers())
-            AppendListedMessage(c.out, s.id, s.addressText, s.portText);
+        c.listAt = Clock::now() + std::chrono::milliseconds(o_.listingDelayMs);
         epoll_event ev{};
         ev.events = EPOLLIN | EPOLLRDHUP;
         ev.data.fd = fd;
         epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
         auto& stored = clients_[fd] = std::move(c);
-        Log("client %s connected (%zu clients), listing %zu servers", name.c_str(), clients_.size(),
-            world_.Servers().size());
-        Flush(stored);
+        Log("client %s connected (%zu clients)", name.c_str(), clients_.size());
+        if (o_.listingDelayMs == 0)
+            List(stored);
+    }
+}
+
+void DevnetServer::List(Client& c)
+{
+    c.listed = true;
+    c.out.reserve(c.out.size() + world_.Servers().size() * 28);
+    std::string listing;
+    for (const auto& s : world_.Servers())
+        AppendListedMessage(listing, s.id, s.addressText, s.portText);
+    // Changes that happened before the listing went out come after it.
+    c.out.insert(0, listing);
+    Log("client %s: listing %zu servers", c.peer.c_str(), world_.Servers().size());
+    Flush(c);
+}
+
+void DevnetServer::ListDue(Clock::time_point now)
+{
+    std::vector<int> due;
+    for (auto& [fd, c] : clients_)
+        if (!c.listed && c.listAt <= now)
+            due.push_back(fd);
+    for (int fd : due) {
+        auto it = clients_.find(fd);
+        if (it != clients_.end())
+            List(it->second);
     }
 }
 
@@ -414,6 +446,9 @@ int DevnetServer::Run(const volatile sig_atomic_t& stop)
             until(pending_.top().due);
         if (driftInterval_ > 0)
             until(nextDrift_);
+        for (const auto& [fd, c] : clients_)
+            if (!c.listed)
+                until(c.listAt);
         int n = epoll_wait(epoll_, events.data(), int(events.size()), timeout);
         if (n < 0 && errno != EINTR) {
             std::perror("quenlo-devnet: epoll_wait");
@@ -437,6 +472,7 @@ int DevnetServer::Run(const volatile sig_atomic_t& stop)
             }
         }
         now = Clock::now();
+        ListDue(now);
         SendDue(now);
         Drift(now);
     }

@@ -32,6 +32,8 @@ struct Client {
     std::string out;
     size_t sent = 0;
     bool watchingOutput = false;
+    bool listed = false;
+    Clock::time_point listAt;
 };
 
 struct PendingReply {
@@ -55,6 +57,8 @@ public:
 private:
     bool Open();
     void Log(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    void List(Client& c);
+    void ListDue(Clock::time_point now);
     void Accept();
     void Flush(Client& c);
     void Close(int fd, const char* why);
