@@ -229,6 +229,16 @@ TEST_F(ChannelPageTest, ControlsAndSplitter)
     // The native tree of Windows keeps a hidden root without a text.
     EXPECT_EQ(page->UserList()->GetItemText(page->UserList()->GetRootItem()), "Root");
 #endif
+    // Chat text and input line in the chat font, the user list in the list font.
+    for (wxWindow* w : {static_cast<wxWindow*>(View()), static_cast<wxWindow*>(page->CommandEdit()),
+                        static_cast<wxWindow*>(page->UserList())}) {
+        const wxFont font = w->GetFont();
+        EXPECT_EQ(font.GetPointSize(), 10) << w->GetName();
+        EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_NORMAL) << w->GetName();
+        EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_NORMAL) << w->GetName();
+        EXPECT_FALSE(font.GetUnderlined()) << w->GetName();
+    }
+    EXPECT_EQ(page->UserList()->GetFont().GetFamily(), wxFONTFAMILY_SWISS);
     wxSplitterWindow* sp = page->Splitter();
     EXPECT_EQ(sp->GetName(), "splitter");
     EXPECT_EQ(sp->GetId(), 1003);
@@ -368,6 +378,8 @@ TEST(ChannelListDlgTest, RowsActivationAndClose)
     EXPECT_EQ(list->GetName(), "ChannelList");
     EXPECT_EQ(list->GetId(), 1003);
     EXPECT_EQ(dlg->GetTitle(), "Channel List");
+    EXPECT_EQ(list->GetFont().GetPointSize(), 10);
+    EXPECT_EQ(list->GetFont().GetFamily(), wxFONTFAMILY_SWISS);
     const struct {
         const char* title;
         int width;

@@ -2,6 +2,7 @@
 
 #include "app/UserSettings.h"
 #include "browser/GameLaunchPlan.h"
+#include "unit/browser/LaunchSettings.h"
 
 namespace {
 
