@@ -1,6 +1,9 @@
 #include "app/ChatSocket.h"
 
-ChatSocket::ChatSocket(wxEvtHandler& owner, int id, Handlers handlers) : handlers_(std::move(handlers))
+#include "app/WxTextBytes.h"
+
+ChatSocket::ChatSocket(wxEvtHandler& owner, int id, const ServerEndpoints& endpoints, Handlers handlers)
+    : endpoints_(endpoints), handlers_(std::move(handlers))
 {
     socket_ = new wxSocketClient(wxSOCKET_NOWAIT);
     socket_->SetEventHandler(owner, id);
@@ -64,13 +67,16 @@ void ChatSocket::ClearQueue()
     sent_ = 0;
 }
 
-void ChatSocket::StartConnect(const wxIPV4address& address)
+void ChatSocket::StartConnect()
 {
     ClearQueue();
+    wxIPV4address address;
+    address.Hostname(BytesToWx(endpoints_.host));
+    address.Service(endpoints_.chatPort);
     socket_->Connect(address, false);
 }
 
-void ChatSocket::Close()
+void ChatSocket::CloseLink()
 {
     ClearQueue();
     if (socket_)

@@ -12,9 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ServerEndpoints.h"
+#include "chat/ChatLinkPort.h"
+
 class wxEvtHandler;
 
-class ChatSocket {
+class ChatSocket : public ChatLinkPort {
 public:
     struct Handlers {
         std::function<void()> connected;
@@ -30,19 +33,18 @@ public:
 
     // The socket's notifications go to owner with the given id; the owner
     // passes them to HandleEvent.
-    ChatSocket(wxEvtHandler& owner, int id, Handlers handlers);
-    ~ChatSocket();
+    ChatSocket(wxEvtHandler& owner, int id, const ServerEndpoints& endpoints, Handlers handlers);
+    ~ChatSocket() override;
     ChatSocket(const ChatSocket&) = delete;
     ChatSocket& operator=(const ChatSocket&) = delete;
 
-    bool IsConnected() const;
-    // Queues bytes (whole lines) and sends what the socket takes now.
-    // Lost without a word while not connected.
-    void Write(const std::string& bytes);
-    // Starts a connect without waiting; the outcome arrives as an event.
-    void StartConnect(const wxIPV4address& address);
-    // Closes the link and forgets unsent bytes; no lost notification follows.
-    void Close();
+    // ChatLinkPort. Write queues bytes (whole lines) and sends what the
+    // socket takes now; StartConnect resolves the chat server's name on
+    // this thread; CloseLink forgets unsent bytes.
+    bool IsConnected() const override;
+    void Write(const std::string& bytes) override;
+    void StartConnect() override;
+    void CloseLink() override;
     // Stops notifications and destroys the socket (shut-down).
     void Destroy();
 
@@ -54,6 +56,7 @@ private:
     void Flush();
     void ClearQueue();
 
+    ServerEndpoints endpoints_;
     wxSocketClient* socket_ = nullptr;
     Handlers handlers_;
     std::string queued_;

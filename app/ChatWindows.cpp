@@ -37,7 +37,7 @@ ChatWindows::ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoint
                                "Too many lines waiting to be sent: further lines were not sent.",
                            ChatStyle::Alert);
     };
-    socket_ = std::make_unique<ChatSocket>(frame, ID_CHAT_SOCKET, std::move(handlers));
+    socket_ = std::make_unique<ChatSocket>(frame, ID_CHAT_SOCKET, endpoints, std::move(handlers));
 
     // No parent: the status window is a window of its own; the main window
     // owns it as an object and destroys it at shut-down.
@@ -139,32 +139,9 @@ void ChatWindows::PageClosing(ChannelPage* page)
 
 // --- the chat link ---
 
-bool ChatWindows::IsConnected() const
-{
-    return socket_ && socket_->IsConnected();
-}
-
-void ChatWindows::Write(const std::string& bytes)
-{
-    socket_->Write(bytes);
-}
-
 void ChatWindows::HandleSocketEvent(wxSocketEvent& event)
 {
     socket_->HandleEvent(event);
-}
-
-void ChatWindows::StartConnect()
-{
-    wxIPV4address address;
-    address.Hostname(BytesToWx(endpoints_.host));
-    address.Service(endpoints_.chatPort);
-    socket_->StartConnect(address);
-}
-
-void ChatWindows::CloseLink()
-{
-    socket_->Close();
 }
 
 void ChatWindows::ShowChatLinkState(bool connectingOrConnected)

@@ -1,9 +1,10 @@
 #pragma once
-// The chat protocol's view of the program: the chat socket, the settings and
-// the chat windows (the status window, the notebook's pages, the private
-// windows and the channel list window). It turns the protocol's window-level
-// operations into wx calls, and keeps track of the free-standing windows
-// that the main window owns.
+// The chat protocol's view of the program: the chat windows (the status
+// window, the notebook's pages, the private windows and the channel list
+// window) and the settings. It turns the protocol's window-level operations
+// into wx calls, keeps track of the free-standing windows that the main
+// window owns, and owns the chat socket, whose events it hands to the
+// session.
 #include <wx/socket.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "app/ChatSocket.h"
 #include "app/ServerEndpoints.h"
+#include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
 
 class VandorClientFrm;
@@ -21,7 +23,7 @@ class ChannelListDlg;
 class PrivmsgDlg;
 class ChatAttention;
 
-class ChatWindows : public ChatView {
+class ChatWindows : public ChatView, public ChatSettings {
 public:
     ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoints);
     ~ChatWindows() override;
@@ -32,6 +34,8 @@ public:
     // The chat socket's notifications (the main window receives them).
     void HandleSocketEvent(wxSocketEvent& event);
     const ChatSocket& Socket() const { return *socket_; }
+    // The chat link, for the session.
+    ChatLinkPort& Link() { return *socket_; }
     ChannelPage* CurrentPage() const;
     ChannelPage* NotificationPage() const { return notificationPage_; }
     // Desktop notifications and the tray's count of unread conversations.
@@ -51,16 +55,14 @@ public:
     static PrivateWindowHandle HandleOf(PrivmsgDlg* window);
     static PrivmsgDlg* WindowOf(PrivateWindowHandle window);
 
-    // ChatView.
-    bool IsConnected() const override;
-    void Write(const std::string& bytes) override;
-    void StartConnect() override;
-    void CloseLink() override;
-    void ShowChatLinkState(bool connectingOrConnected) override;
+    // ChatSettings.
     std::string Nickname() const override;
     void SetNickname(const std::string& nickname) override;
     void SaveUserSettings() override;
     std::string OwnStylePrefix() const override;
+
+    // ChatView.
+    void ShowChatLinkState(bool connectingOrConnected) override;
     void ShowOptionsDialog() override;
     void AppendToStatus(const std::string& text, ChatStyle style) override;
     bool HasCurrentPage() const override;

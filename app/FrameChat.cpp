@@ -33,7 +33,7 @@ const std::string& VandorClientFrm::CurrentNick() const
 
 bool VandorClientFrm::ChatConnected() const
 {
-    return chatWindows_->IsConnected();
+    return chatWindows_->Link().IsConnected();
 }
 
 void VandorClientFrm::ConnectChat()

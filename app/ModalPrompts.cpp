@@ -2,41 +2,50 @@
 
 #include <algorithm>
 
+#include <wx/dialog.h>
+
 #include "chatui/WindowSystem.h"
+
+ModalPrompts::~ModalPrompts()
+{
+    Unregister();
+    for (wxDialog* dialog : open_)
+        dialog->Unbind(wxEVT_DESTROY, &ModalPrompts::OnDialogDestroyed, this);
+}
 
 int ModalPrompts::Enter(wxDialog* dialog)
 {
-    ForgetClosed();
-    open_.emplace_back(dialog);
+    if (std::find(open_.begin(), open_.end(), dialog) == open_.end()) {
+        open_.push_back(dialog);
+        dialog->Bind(wxEVT_DESTROY, &ModalPrompts::OnDialogDestroyed, this);
+    }
     return wxID_NONE;  // show it as usual
 }
 
 void ModalPrompts::Exit(wxDialog* dialog)
 {
-    auto it = std::find_if(open_.begin(), open_.end(), [dialog](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; });
-    if (it != open_.end())
-        open_.erase(it);
-    ForgetClosed();
+    Forget(dialog);
 }
 
-void ModalPrompts::ForgetClosed()
+void ModalPrompts::Forget(wxDialog* dialog)
 {
-    open_.erase(std::remove_if(open_.begin(), open_.end(), [](const wxWeakRef<wxDialog>& d) { return !d; }),
-                open_.end());
+    auto it = std::find(open_.begin(), open_.end(), dialog);
+    if (it == open_.end())
+        return;
+    open_.erase(it);
+    dialog->Unbind(wxEVT_DESTROY, &ModalPrompts::OnDialogDestroyed, this);
 }
 
-bool ModalPrompts::AnyOpen()
+void ModalPrompts::OnDialogDestroyed(wxWindowDestroyEvent& event)
 {
-    ForgetClosed();
-    return !open_.empty();
+    event.Skip();
+    if (event.GetEventObject() == event.GetWindow())  // not one of its children
+        Forget(static_cast<wxDialog*>(event.GetWindow()));
 }
 
 void ModalPrompts::CancelAll()
 {
-    ForgetClosed();
-    std::vector<wxDialog*> dialogs;
-    for (const wxWeakRef<wxDialog>& d : open_)
-        dialogs.push_back(d.get());
-    for (wxDialog* dialog : dialogs)
+    const std::vector<wxDialog*> open = open_;
+    for (wxDialog* dialog : open)
         WindowSystem::CancelModalDialog(*dialog);
 }

@@ -3,18 +3,17 @@
 // text prompts, file dialogs), so that Exit can close them first: each runs
 // its own event loop inside the handler that opened it, and the main window
 // can only go once those handlers have returned.
-#include <wx/dialog.h>
+#include <wx/event.h>
 #include <wx/modalhook.h>
-#include <wx/weakref.h>
 
 #include <vector>
 
-class ModalPrompts : public wxModalDialogHook {
+class ModalPrompts : public wxEvtHandler, public wxModalDialogHook {
 public:
     ModalPrompts() { Register(); }
-    ~ModalPrompts() override { Unregister(); }
+    ~ModalPrompts() override;
 
-    bool AnyOpen();
+    bool AnyOpen() const { return !open_.empty(); }
     // Closes every open prompt as if the user had cancelled it.
     void CancelAll();
 
@@ -23,9 +22,10 @@ protected:
     void Exit(wxDialog* dialog) override;
 
 private:
-    // Weak: when a hook registered before this one answers a dialog without
-    // showing it, Exit is never called for it, and the dialog is gone soon
-    // after.
-    std::vector<wxWeakRef<wxDialog>> open_;
-    void ForgetClosed();
+    // Another hook may answer a prompt without showing it; no Exit follows
+    // then, so a prompt also leaves the list when it is destroyed.
+    void OnDialogDestroyed(wxWindowDestroyEvent& event);
+    void Forget(wxDialog* dialog);
+
+    std::vector<wxDialog*> open_;
 };

@@ -200,7 +200,7 @@ void VandorClientFrm::Initialise()
     serverImages_->Add(Pictures::Bitmap(Pictures::ClosedIcon, wxSize(16, 16)));
     serverList_->SetImageList(serverImages_.get(), wxIMAGE_LIST_SMALL);
 
-    chat_ = std::make_unique<ChatSession>(*chatWindows_);
+    chat_ = std::make_unique<ChatSession>(*chatWindows_, chatWindows_->Link(), *chatWindows_);
     listHelp_ = std::make_unique<BrowserListHelp>(*this);
     browser_->ConnectGlobalServer();
 }

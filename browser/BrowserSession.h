@@ -101,7 +101,7 @@ private:
     void OnConnected();
     // True when some of them left their places free without being sent and
     // the send buffer has room for more.
-    bool SendQueries(std::vector<QueryPacer::Entry> entries);
+    bool SendQueries(std::vector<QueryPacer::Server> servers);
 
     BrowserView& view_;
     GlobalLinkPort& global_;

@@ -2,7 +2,11 @@
 
 #include <wx/app.h>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <sys/socket.h>
+#endif
 
 #include <algorithm>
 
@@ -16,8 +20,9 @@ namespace {
 
 // Reading the global link: what one notification takes in at most before the
 // loop gets a turn again (the socket notifies anew while bytes are waiting).
-constexpr size_t kGlobalReadChunk = 64 * 1024;
-constexpr size_t kGlobalReadPerEvent = 64 * 1024;
+// 16 KB are some 600 announcements, a few milliseconds of work.
+constexpr size_t kGlobalReadChunk = 16 * 1024;
+constexpr size_t kGlobalReadPerEvent = 16 * 1024;
 
 // Status replies: one notification may stand for many waiting datagrams.
 // They are read in rounds, each round read at once and stamped on arrival

@@ -1,10 +1,34 @@
 #include "ServerDirectory.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "browser/ServerAddress.h"
 
 namespace {
 
 constexpr uint32_t kNone = OrderIndex::kNone;
+
+// The number that a canonical address and port stand for: the address's 32
+// bits and the port's 16. Nothing for any other text, so that two texts
+// that differ never share a number.
+std::optional<uint64_t> NumericKey(std::string_view address, std::string_view port)
+{
+    if (port.empty() || port.size() > 5 || (port.size() > 1 && port[0] == '0'))
+        return std::nullopt;
+    uint32_t number = 0;
+    for (char c : port) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (number > 65535)
+        return std::nullopt;
+    const std::optional<uint32_t> ip = ParseDottedQuad(address);
+    if (!ip)
+        return std::nullopt;
+    return static_cast<uint64_t>(*ip) << 16 | number;
+}
 
 }  // namespace
 
@@ -29,10 +53,58 @@ int32_t ServerDirectory::RowOf(int index) const
     return rows_.Contains(slot) ? static_cast<int32_t>(rows_.RankOf(slot)) : -1;
 }
 
+ServerDirectory::Handle ServerDirectory::HandleOf(int index) const
+{
+    const uint32_t slot = SlotOf(index);
+    return static_cast<Handle>(generation_[slot]) << 32 | slot;
+}
+
+ServerRecord* ServerDirectory::RecordOf(Handle handle)
+{
+    const auto slot = static_cast<uint32_t>(handle);
+    if (slot >= records_.size() || generation_[slot] != static_cast<uint32_t>(handle >> 32))
+        return nullptr;
+    return records_[slot].get();
+}
+
+const ServerDirectory::Chain* ServerDirectory::FindChain(std::string_view address, std::string_view port) const
+{
+    if (const std::optional<uint64_t> n = NumericKey(address, port)) {
+        auto it = byNumber_.find(*n);
+        return it == byNumber_.end() ? nullptr : &it->second;
+    }
+    auto it = byAddress_.find(AddressKey(address, port));
+    return it == byAddress_.end() ? nullptr : &it->second;
+}
+
+ServerDirectory::Chain* ServerDirectory::FindChain(std::string_view address, std::string_view port)
+{
+    return const_cast<Chain*>(static_cast<const ServerDirectory*>(this)->FindChain(address, port));
+}
+
+std::pair<ServerDirectory::Chain*, bool> ServerDirectory::MakeChain(std::string_view address, std::string_view port,
+                                                                    Chain chain)
+{
+    if (const std::optional<uint64_t> n = NumericKey(address, port)) {
+        auto [at, added] = byNumber_.try_emplace(*n, chain);
+        return {&at->second, added};
+    }
+    auto [at, added] = byAddress_.try_emplace(AddressKey(address, port), chain);
+    return {&at->second, added};
+}
+
+void ServerDirectory::DropChain(std::string_view address, std::string_view port)
+{
+    if (const std::optional<uint64_t> n = NumericKey(address, port))
+        byNumber_.erase(*n);
+    else
+        byAddress_.erase(AddressKey(address, port));
+}
+
 int ServerDirectory::FindServerByAddress(std::string_view address, std::string_view port) const
 {
-    auto it = byAddress_.find(AddressKey(address, port));
-    return it == byAddress_.end() ? -1 : IndexOfSlot(it->second.head);
+    const Chain* chain = FindChain(address, port);
+    return chain ? IndexOfSlot(chain->head) : -1;
 }
 
 int ServerDirectory::FindServerById(int32_t id) const
@@ -65,6 +137,8 @@ int ServerDirectory::AddServer(int32_t id, std::string address, std::string port
         slot = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
         links_.emplace_back();
+        if (generation_.size() < records_.size())
+            generation_.push_back(0);
     }
     auto record = std::make_unique<ServerRecord>();
     record->id = id;
@@ -75,11 +149,11 @@ int ServerDirectory::AddServer(int32_t id, std::string address, std::string port
 
     // A key already present keeps its first record; the new one joins the
     // end of the chain.
-    auto [at, added] = byAddress_.try_emplace(AddressKey(record->address, record->port), Chain{slot, slot});
+    auto [chain, added] = MakeChain(record->address, record->port, Chain{slot, slot});
     if (!added) {
-        links.prevByAddress = at->second.tail;
-        links_[at->second.tail].nextByAddress = slot;
-        at->second.tail = slot;
+        links.prevByAddress = chain->tail;
+        links_[chain->tail].nextByAddress = slot;
+        chain->tail = slot;
     }
     auto [idAt, idAdded] = byId_.try_emplace(id, Chain{slot, slot});
     if (!idAdded) {
@@ -98,17 +172,17 @@ void ServerDirectory::RemoveSlot(uint32_t slot)
     const ServerRecord& rec = *records_[slot];
     const Links links = links_[slot];
 
-    auto at = byAddress_.find(AddressKey(rec.address, rec.port));
+    Chain* chain = FindChain(rec.address, rec.port);
     if (links.prevByAddress != kNone)
         links_[links.prevByAddress].nextByAddress = links.nextByAddress;
     else
-        at->second.head = links.nextByAddress;
+        chain->head = links.nextByAddress;
     if (links.nextByAddress != kNone)
         links_[links.nextByAddress].prevByAddress = links.prevByAddress;
     else
-        at->second.tail = links.prevByAddress;
-    if (at->second.head == kNone)
-        byAddress_.erase(at);
+        chain->tail = links.prevByAddress;
+    if (chain->head == kNone)
+        DropChain(rec.address, rec.port);
 
     auto idAt = byId_.find(rec.id);
     if (links.prevById != kNone)
@@ -126,6 +200,7 @@ void ServerDirectory::RemoveSlot(uint32_t slot)
         rows_.Erase(slot);
     order_.Erase(slot);
     records_[slot].reset();
+    ++generation_[slot];
     freeSlots_.push_back(slot);
 }
 
@@ -151,11 +226,16 @@ void ServerDirectory::RemoveServers(std::vector<int> indexes)
 
 void ServerDirectory::ClearServers()
 {
+    // Slots are used again from the first: no handle of now may name a
+    // record of then.
+    for (uint32_t& g : generation_)
+        ++g;
     records_.clear();
     links_.clear();
     freeSlots_.clear();
     order_.Clear();
     rows_.Clear();
+    byNumber_.clear();
     byAddress_.clear();
     byId_.clear();
 }

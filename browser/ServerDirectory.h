@@ -47,6 +47,13 @@ public:
     // The record's row, or -1. Precondition: 0 <= index < Count().
     int32_t RowOf(int index) const;
 
+    // A number that names the record for as long as it lives and no other
+    // record ever after. Precondition: 0 <= index < Count().
+    using Handle = uint64_t;
+    Handle HandleOf(int index) const;
+    // The record it names, or null once that record is gone.
+    ServerRecord* RecordOf(Handle handle);
+
     // First record whose address and port equal these bytes, else -1.
     int FindServerByAddress(std::string_view address, std::string_view port) const;
     // First record with this id, else -1.
@@ -92,14 +99,25 @@ private:
     uint32_t SlotOf(int index) const { return order_.SlotAt(static_cast<uint32_t>(index)); }
     int IndexOfSlot(uint32_t slot) const { return static_cast<int>(order_.RankOf(slot)); }
     std::string& AddressKey(std::string_view address, std::string_view port) const;
+    // The chain of records with this address and port: found, made (added
+    // tells), or dropped.
+    Chain* FindChain(std::string_view address, std::string_view port);
+    const Chain* FindChain(std::string_view address, std::string_view port) const;
+    std::pair<Chain*, bool> MakeChain(std::string_view address, std::string_view port, Chain chain);
+    void DropChain(std::string_view address, std::string_view port);
     void RemoveSlot(uint32_t slot);
 
     std::vector<std::unique_ptr<ServerRecord>> records_;  // slot -> record, null when free
     std::vector<Links> links_;                             // slot -> its places in the chains
     std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> generation_;  // slot -> how often it was freed
     OrderIndex order_;  // the sequence
     OrderIndex rows_;   // the records with a row, in row order
 
+    // Addresses and ports in the one form a socket layer prints them in
+    // (dotted quad, decimal port without leading zeros) stand for exactly one
+    // number, which is the cheaper key; any other text is keyed as text.
+    std::unordered_map<uint64_t, Chain> byNumber_;
     std::unordered_map<std::string, Chain> byAddress_;
     std::unordered_map<int32_t, Chain> byId_;
 

@@ -3,9 +3,14 @@
 #include "app/StatusTexts.h"
 #include "chat/ChatLines.h"
 #include "chat/ChatSession.h"
+#include "chat/ChatLinkPort.h"
+#include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
 
-ChatSession::ChatSession(ChatView& view, ChatClock clock) : view_(view), clock_(std::move(clock)) {}
+ChatSession::ChatSession(ChatView& view, ChatLinkPort& link, ChatSettings& settings, ChatClock clock)
+    : view_(view), link_(link), settings_(settings), clock_(std::move(clock))
+{
+}
 
 std::string ChatSession::ChatTimestamp() const
 {
@@ -50,7 +55,7 @@ void ChatSession::ShowAlertLine(const std::string& text, bool createPage)
 
 void ChatSession::ConnectChat()
 {
-    if (view_.Nickname().empty()) {
+    if (settings_.Nickname().empty()) {
         view_.ShowError("No name specified");
         view_.ShowOptionsDialog();
         view_.ShowChatLinkState(false);
@@ -65,7 +70,7 @@ void ChatSession::ConnectChat()
     holdUntilNextInput_ = false;
     toldDroppedLines_ = false;
     view_.ShowChatLinkState(true);
-    view_.StartConnect();
+    link_.StartConnect();
 }
 
 void ChatSession::DisconnectChat()
@@ -80,7 +85,7 @@ void ChatSession::DisconnectChat()
     view_.AppendToStatus(line, ChatStyle::Alert);
     AlertOnPage(line);
     view_.ShowChatLinkState(false);
-    view_.CloseLink();
+    link_.CloseLink();
 }
 
 void ChatSession::ChatConnected()
@@ -88,7 +93,7 @@ void ChatSession::ChatConnected()
     const std::string line = Line(StatusTexts::ConnectedToServer);
     view_.AppendToStatus(line, ChatStyle::Alert);
     ToCurrentPage(line, ChatStyle::Alert);
-    view_.Write(RegistrationLines(view_.Nickname()));
+    link_.Write(RegistrationLines(settings_.Nickname()));
 }
 
 void ChatSession::ChatInput(std::string_view bytes)
@@ -134,7 +139,7 @@ void ChatSession::HandleLine(const std::string& line)
         // The token is echoed whether or not it was written after " :";
         // servers refuse a PONG without it and drop the link at the timeout.
         const std::string& token = !m.trailing.empty() || m.params.size() < 2 ? m.trailing : m.params.front();
-        view_.Write(PongLine(token));
+        link_.Write(PongLine(token));
     } else if (m.command == "ERROR") {
         HandleError(m);
     }

@@ -1,12 +1,13 @@
 #pragma once
 // The chat client's protocol side: the link state, the receive buffer, the
 // lists of channel pages and private windows, and what every received line,
-// typed line and chat command means. It acts on the windows only through
-// ChatView and never includes a window header.
+// typed line and chat command means. It acts on the program only through
+// ChatView (windows), ChatLinkPort (the link) and ChatSettings, and never
+// includes a window header.
 //
-// The main window owns one session, forwards the chat socket's notifications
-// (ChatConnected, ChatInput, ChatLost), the chat menu commands, the Enter key
-// of the input lines and the windows' own notifications to it.
+// The chat socket hands its notifications (ChatConnected, ChatInput,
+// ChatLost) to it; the main window forwards the chat menu commands, the
+// Enter key of the input lines and the windows' own notifications.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -23,6 +24,8 @@
 #include "chat/JoinedChannels.h"
 #include "chat/PrivateWindows.h"
 
+class ChatLinkPort;
+class ChatSettings;
 class ChatView;
 
 
@@ -36,7 +39,7 @@ public:
     static constexpr std::size_t kMaxChannelPages = 100;
     static constexpr std::size_t kMaxPrivateWindows = 100;
 
-    explicit ChatSession(ChatView& view, ChatClock clock = ChatClock::System());
+    ChatSession(ChatView& view, ChatLinkPort& link, ChatSettings& settings, ChatClock clock = ChatClock::System());
 
     // --- the link (ChatLink.cpp) ---
     // Opens the link, or asks for a nickname when none is set.
@@ -146,6 +149,8 @@ private:
                              const std::function<void(const std::string&, ChatStyle)>& echo);
 
     ChatView& view_;
+    ChatLinkPort& link_;
+    ChatSettings& settings_;
     ChatClock clock_;
     // The time stamp of the current second, formatted once: a busy channel
     // brings many lines a second.

@@ -2,6 +2,8 @@
 // and the user's commands drive, with the lines they show. Operations taking
 // indexes check them, so a stale index does nothing.
 #include "chat/ChatSession.h"
+#include "chat/ChatLinkPort.h"
+#include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
 
 #include <utility>

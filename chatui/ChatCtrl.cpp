@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "app/WxFonts.h"
-#include "chatui/ChatColours.h"
+#include "chatui/ChatColoursWx.h"
 #include "chatui/FreedMemory.h"
 
 namespace {
@@ -45,7 +45,7 @@ ChatCtrl::ChatCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, pos, size, kWindowStyle, name);
-    SetBackgroundColour(*wxWHITE);
+    SetBackgroundColour(ToWxColour(kChatBackground));
     SetFont(ChatFont());
     SetCursor(wxCursor(wxCURSOR_IBEAM));
 

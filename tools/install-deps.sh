@@ -14,6 +14,9 @@ packages=(
   desktop-file-utils appstream librsvg2-bin dpkg-dev libglib2.0-bin
 )
 
+# The Windows cross build (make windows, make test-windows) installs its own
+# packages (MinGW-w64, Wine, wxWidgets' source) with tools/windows/install-deps.sh.
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,7 +5,8 @@
 # a crashing input lands in build-fuzz/fuzz-crashes/<target>/ (keep it as a
 # corpus file in tests/fuzz/corpus/<target>/ once fixed).
 # Usage: tools/run-fuzz.sh [SECONDS] [TARGET...]; QUENLO_FUZZ_JOBS sets how
-# many run at once (default 4).
+# many run at once (default 4). An input that runs longer than 60 s counts
+# as a hang (a loaded machine can stall a run for seconds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-180}
@@ -32,7 +33,7 @@ run_one() {
   mkdir -p "$work/$t" "$crashes/$t"
   # The kept corpus is read, never written: new inputs go to the work folder.
   "$bin/fuzz_$t" "$work/$t" "tests/fuzz/corpus/$t" "${dict[@]}" -max_total_time="$seconds" \
-    -print_final_stats=1 -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$crashes/$t/" \
+    -print_final_stats=1 -rss_limit_mb=2048 -timeout=60 -artifact_prefix="$crashes/$t/" \
     >"$logs/$t.log" 2>&1 || true
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "app/CivilTime.h"
 #include "chat/ChatSession.h"
 #include "unit/chat/FixedChatClock.h"
 #include "unit/chat/RecordingView.h"
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t steer = FuzzTakeByte(input);
 
     RecordingView view("[22:13:20] ");
-    ChatSession session(view, FixedClock());
+    ChatSession session(view, view, view, FixedClock());
     view.connected = true;
     session.ConnectChat();
     session.ChatConnected();

@@ -258,6 +258,11 @@ TEST_F(OptionsTest, BrowseAsksForVandorExeAndStoresItsFolderWithASlash)
     if (!wxDirExists("C:\\Program Files\\Vandor")) {
         EXPECT_EQ(OptionsDlg::BrowseStartFolder(), wxGetHomeDir());
     }
+#ifdef _WIN32
+    EXPECT_EQ(OptionsDlg::FolderOfChosenFile("C:\\Games\\Vandor\\Vandor.exe"), "C:\\Games\\Vandor\\");
+    EXPECT_EQ(OptionsDlg::FolderOfChosenFile("D:\\Vandor.exe"), "D:\\");
+#else
     EXPECT_EQ(OptionsDlg::FolderOfChosenFile("/home/ann/Games/Vandor/Vandor.exe"), "/home/ann/Games/Vandor/");
     EXPECT_EQ(OptionsDlg::FolderOfChosenFile("/Vandor.exe"), "/");
+#endif
 }

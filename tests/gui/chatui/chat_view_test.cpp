@@ -216,6 +216,9 @@ TEST_F(ChatView, MouseDragSelectsAcrossLines)
 
 TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: the desktop's handler is xdg-open from PATH";
+#else
     guitest::TempWorkDir dir;
     const std::filesystem::path fake = dir.path() / "xdg-open";
     const std::filesystem::path record = dir.path() / "opened.txt";
@@ -251,6 +254,7 @@ TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
     ASSERT_TRUE(opened);
     EXPECT_EQ(all, "1|http://www.vandor.net/a?b=1&c=2\n");
     EXPECT_FALSE(View()->HasSelection());
+#endif
 }
 
 TEST_F(ChatView, KeepChatAtBottomTakesTheLiveEnd)
@@ -459,6 +463,9 @@ TEST_F(ChatView, WrappedLinesAndNarrowViews)
 // the second Hebrew word (blue) stands left of the first (red).
 TEST_F(ChatView, RightToLeftPiecesReadInTheirOrder)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: the Windows build draws run by run, without reordering";
+#endif
     page->AppendChatText(Line("abc \x03" "4\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\x03" "12 \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D"),
                          ChatStyle::Message);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && !View()->ScrollToEndPending(); }));
@@ -522,6 +529,9 @@ TEST_F(ChatView, AppendingToTheLastLineCostsThePiece)
 // Selecting puts the text into X11's primary selection too.
 TEST_F(ChatView, SelectionGoesToThePrimarySelection)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: Windows has no primary selection";
+#endif
     AddLines(5);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()); }));
     View()->ScrollToLine(0);

@@ -4,7 +4,9 @@
 
 #include <wx/weakref.h>
 
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <cstdlib>
 
@@ -28,6 +30,7 @@ std::string AllText(const ChatLineStore& s)
     return all;
 }
 
+#ifndef _WIN32
 // The urgency hint that RequestUserAttention sets on the GTK window.
 bool UrgencyHint(wxTopLevelWindow* w)
 {
@@ -43,6 +46,7 @@ void ClearUrgencyHint(wxTopLevelWindow* w)
     if (fn)
         fn(w->GetHandle(), 0);
 }
+#endif
 
 void SendEnter(wxTextCtrl* input, const wxString& value)
 {
@@ -170,6 +174,9 @@ TEST(PrivmsgDlgTest, NicknameTitleLogsAndClose)
 
 TEST(PrivmsgDlgTest, AttentionOnlyWhenAskedAndNotActive)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: Windows keeps no state of a flashing caption to read back";
+#else
     RecordingHost host;
     // The attention request needs a running event loop, as in the program.
     wxGUIEventLoop loop;
@@ -199,6 +206,7 @@ TEST(PrivmsgDlgTest, AttentionOnlyWhenAskedAndNotActive)
     dlg->Destroy();
     other->Destroy();
     guitest::Pump();
+#endif
 }
 
 // --- channel pages ---
@@ -217,7 +225,20 @@ TEST_F(ChannelPageTest, ControlsAndSplitter)
     EXPECT_TRUE(page->CommandEdit()->HasFlag(wxTE_PROCESS_ENTER));
     EXPECT_EQ(page->UserList()->GetName(), "UserList");
     EXPECT_EQ(page->UserList()->GetId(), 1002);
+#ifndef _WIN32
+    // The native tree of Windows keeps a hidden root without a text.
     EXPECT_EQ(page->UserList()->GetItemText(page->UserList()->GetRootItem()), "Root");
+#endif
+    // Chat text and input line in the chat font, the user list in the list font.
+    for (wxWindow* w : {static_cast<wxWindow*>(View()), static_cast<wxWindow*>(page->CommandEdit()),
+                        static_cast<wxWindow*>(page->UserList())}) {
+        const wxFont font = w->GetFont();
+        EXPECT_EQ(font.GetPointSize(), 10) << w->GetName();
+        EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_NORMAL) << w->GetName();
+        EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_NORMAL) << w->GetName();
+        EXPECT_FALSE(font.GetUnderlined()) << w->GetName();
+    }
+    EXPECT_EQ(page->UserList()->GetFont().GetFamily(), wxFONTFAMILY_SWISS);
     wxSplitterWindow* sp = page->Splitter();
     EXPECT_EQ(sp->GetName(), "splitter");
     EXPECT_EQ(sp->GetId(), 1003);
@@ -357,6 +378,8 @@ TEST(ChannelListDlgTest, RowsActivationAndClose)
     EXPECT_EQ(list->GetName(), "ChannelList");
     EXPECT_EQ(list->GetId(), 1003);
     EXPECT_EQ(dlg->GetTitle(), "Channel List");
+    EXPECT_EQ(list->GetFont().GetPointSize(), 10);
+    EXPECT_EQ(list->GetFont().GetFamily(), wxFONTFAMILY_SWISS);
     const struct {
         const char* title;
         int width;

@@ -221,3 +221,45 @@ TEST(ServerDirectory, AgreesWithLinearSearchesAfterRandomOperations)
         }
     }
 }
+
+TEST(ServerDirectory, AHandleNamesItsRecordUntilItGoesAndNeverAnother)
+{
+    ServerDirectory d;
+    d.AddServer(1, "10.0.0.1", "1");
+    d.AddServer(2, "10.0.0.2", "1");
+    const ServerDirectory::Handle first = d.HandleOf(0), second = d.HandleOf(1);
+    EXPECT_NE(first, second);
+    d.RemoveServer(0);
+    EXPECT_EQ(d.RecordOf(first), nullptr);
+    ASSERT_NE(d.RecordOf(second), nullptr);
+    EXPECT_EQ(d.RecordOf(second)->id, 2);
+    EXPECT_EQ(d.HandleOf(0), second);  // its index moved, its handle did not
+    d.AddServer(3, "10.0.0.3", "1");   // takes the freed place
+    EXPECT_EQ(d.RecordOf(first), nullptr);
+    const ServerDirectory::Handle third = d.HandleOf(1);
+    d.ClearServers();
+    d.AddServer(4, "10.0.0.4", "1");
+    d.AddServer(5, "10.0.0.5", "1");
+    for (ServerDirectory::Handle old : {first, second, third})
+        EXPECT_EQ(d.RecordOf(old), nullptr);
+    EXPECT_EQ(d.RecordOf(d.HandleOf(1))->id, 5);
+}
+
+TEST(ServerDirectory, AddressesAndPortsMatchAsTextWhateverFormTheyHave)
+{
+    // Canonical forms and near-misses of them, each a server of its own.
+    const std::vector<std::pair<std::string, std::string>> servers = {
+        {"127.0.0.2", "19711"}, {"127.0.0.2", "019711"}, {"127.0.0.02", "19711"}, {"127.0.0.2", "65536"},
+        {"127.0.0.2", "0"},     {"127.0.0.2", ""},       {"host", "19711"},       {"127.0.0.2", "1971"},
+        {"127.0.0.21", "971"},  {"127.0.0.2", "+19711"},
+    };
+    ServerDirectory d;
+    for (size_t i = 0; i < servers.size(); ++i)
+        d.AddServer(static_cast<int32_t>(i), servers[i].first, servers[i].second);
+    for (size_t i = 0; i < servers.size(); ++i)
+        EXPECT_EQ(d.FindServerByAddress(servers[i].first, servers[i].second), static_cast<int>(i))
+            << servers[i].first << " " << servers[i].second;
+    d.RemoveServer(0);
+    EXPECT_EQ(d.FindServerByAddress("127.0.0.2", "19711"), -1);
+    EXPECT_EQ(d.FindServerByAddress("127.0.0.2", "019711"), 0);
+}

@@ -2,8 +2,8 @@
 // A chat clock that always tells the same moment, in UTC, so that time
 // stamps in expected lines are fixed texts.
 #include <ctime>
-#include <optional>
 
+#include "app/CivilTime.h"
 #include "chat/ChatTime.h"
 
 inline constexpr std::time_t kNow = 1700000000;           // 14-11-2023 22:13:20 UTC
@@ -13,11 +13,6 @@ inline ChatClock FixedClock()
 {
     ChatClock clock;
     clock.now = [] { return kNow; };
-    clock.localTime = [](std::time_t t) -> std::optional<std::tm> {
-        std::tm tm{};
-        if (!gmtime_r(&t, &tm))
-            return std::nullopt;
-        return tm;
-    };
+    clock.localTime = UtcTime;
     return clock;
 }

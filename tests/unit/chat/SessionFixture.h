@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/CivilTime.h"
 #include "chat/ChatSession.h"
 #include "unit/chat/FixedChatClock.h"
 #include "unit/chat/RecordingView.h"
@@ -16,7 +17,7 @@
 class SessionFixture : public testing::Test {
 protected:
     RecordingView view{kStamp};
-    ChatSession session{view, FixedClock()};
+    ChatSession session{view, view, view, FixedClock()};
 
     void TearDown() override { EXPECT_THAT(view.violations, testing::IsEmpty()); }
 

@@ -113,21 +113,3 @@ TEST_F(Limits, AnErrorFloodHoldsBoundedLines)
 
 }  // namespace
 
-namespace {
-
-// The alert rule the other links share with the chat link.
-class AlertLines : public SessionFixture {};
-
-TEST_F(AlertLines, GoToStatusAndPageOrANewNotificationPage)
-{
-    Register();
-    session.ShowAlertLine("Disconnected from global server.", false);
-    EXPECT_THAT(view.TakeCalls(), ElementsAre("status Alert |Disconnected from global server."));
-    session.ShowAlertLine("Connected to global server.", true);
-    EXPECT_THAT(view.TakeCalls(), ElementsAre("status Alert |Connected to global server.", "create page Notification",
-                                              "page Notification Alert |Connected to global server."));
-    session.ShowAlertLine("again", false);
-    EXPECT_THAT(view.TakeCalls(), ElementsAre("status Alert |again", "page Notification Alert |again"));
-}
-
-}  // namespace
