@@ -2,7 +2,7 @@
 // the browser's requests, and joining a game.
 #include <wx/menu.h>
 
-#include "app/ChatWindows.h"
+#include "app/WxChatView.h"
 #include "app/FrameIds.h"
 #include "app/VandorClientFrm.h"
 #include "browser/GameLauncher.h"

@@ -1,7 +1,7 @@
 // The main window's side of the chat: the chat socket's events, the chat
 // commands, the notebook's events and the chat windows' requests, all handed
 // to the chat session.
-#include "app/ChatWindows.h"
+#include "app/WxChatView.h"
 #include "app/VandorClientFrm.h"
 #include "chat/ChatSession.h"
 #include "chatui/ChannelPage.h"
@@ -33,7 +33,7 @@ const std::string& VandorClientFrm::CurrentNick() const
 
 bool VandorClientFrm::ChatConnected() const
 {
-    return chatWindows_->Link().IsConnected();
+    return chatView_->Link().IsConnected();
 }
 
 void VandorClientFrm::ConnectChat()
@@ -48,7 +48,7 @@ void VandorClientFrm::DisconnectChat()
 
 void VandorClientFrm::OnChatSocketEvent(wxSocketEvent& event)
 {
-    chatWindows_->HandleSocketEvent(event);
+    chatView_->HandleSocketEvent(event);
 }
 
 void VandorClientFrm::OnChannelList(wxCommandEvent&)
@@ -68,16 +68,16 @@ void VandorClientFrm::OnLeaveChannel(wxCommandEvent&)
 
 ChannelPage* VandorClientFrm::CreateNotificationPage()
 {
-    return ChatWindows::PageOf(chatWindows_->CreateNotificationPage());
+    return WxChatView::PageOf(chatView_->CreateNotificationPage());
 }
 
 void VandorClientFrm::OnPageClose(wxAuiNotebookEvent& event)
 {
     auto* page = dynamic_cast<ChannelPage*>(chatNotebook_->GetPage(static_cast<size_t>(event.GetSelection())));
     if (page) {
-        chatWindows_->PageClosing(page);
+        chatView_->PageClosing(page);
         chatLogs_.Flush();
-        chat_->ChannelPageClosed(ChatWindows::HandleOf(page), page->ChannelName(), page->IsNotification());
+        chat_->ChannelPageClosed(WxChatView::HandleOf(page), page->ChannelName(), page->IsNotification());
     }
     event.Skip();
 }
@@ -102,23 +102,23 @@ InputLineOutcome VandorClientFrm::StatusInputEntered(const std::string& value)
 
 InputLineOutcome VandorClientFrm::PrivateInputEntered(PrivmsgDlg* window, const std::string& value)
 {
-    return chat_->PrivateInputEntered(ChatWindows::HandleOf(window), window->GetNickname(), value);
+    return chat_->PrivateInputEntered(WxChatView::HandleOf(window), window->GetNickname(), value);
 }
 
 InputLineOutcome VandorClientFrm::ChannelInputEntered(ChannelPage* page, const std::string& value)
 {
-    return chat_->ChannelInputEntered(ChatWindows::HandleOf(page), page->ChannelName(), page->IsNotification(), value);
+    return chat_->ChannelInputEntered(WxChatView::HandleOf(page), page->ChannelName(), page->IsNotification(), value);
 }
 
 void VandorClientFrm::PrivateChatRequested(ChannelPage* page, wxTreeItemId item)
 {
-    chat_->PrivateChatRequested(ChatWindows::HandleOf(page),
+    chat_->PrivateChatRequested(WxChatView::HandleOf(page),
                                 static_cast<UserItemHandle>(reinterpret_cast<std::uintptr_t>(item.GetID())));
 }
 
 void VandorClientFrm::PrivateWindowClosing(PrivmsgDlg* window)
 {
-    chat_->PrivateWindowClosed(ChatWindows::HandleOf(window));
+    chat_->PrivateWindowClosed(WxChatView::HandleOf(window));
     chatLogs_.Flush();
 }
 
@@ -129,5 +129,5 @@ void VandorClientFrm::ChannelRowActivated(const std::string& channel)
 
 void VandorClientFrm::ChannelListClosing(ChannelListDlg* window)
 {
-    chatWindows_->ChannelListClosing(window);
+    chatView_->ChannelListClosing(window);
 }

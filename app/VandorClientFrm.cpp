@@ -3,7 +3,7 @@
 #include <wx/menu.h>
 
 #include "app/BrowserListHelp.h"
-#include "app/ChatWindows.h"
+#include "app/WxChatView.h"
 #include "app/FrameIds.h"
 #include "app/ModalPrompts.h"
 #include "app/OptionsDlg.h"
@@ -188,7 +188,7 @@ void VandorClientFrm::Initialise()
     // The global and query sockets belong to the browser, the chat socket
     // and the status window to the chat windows; all report to this frame.
     browser_ = std::make_unique<ServerBrowser>(*this, serverList_, playerList_, infoList_, endpoints_);
-    chatWindows_ = std::make_unique<ChatWindows>(*this, endpoints_);
+    chatView_ = std::make_unique<WxChatView>(*this, endpoints_);
 
     palette_ = WxChatPalette();
 
@@ -200,7 +200,7 @@ void VandorClientFrm::Initialise()
     serverImages_->Add(Pictures::Bitmap(Pictures::ClosedIcon, wxSize(16, 16)));
     serverList_->SetImageList(serverImages_.get(), wxIMAGE_LIST_SMALL);
 
-    chat_ = std::make_unique<ChatSession>(*chatWindows_, chatWindows_->Link(), *chatWindows_);
+    chat_ = std::make_unique<ChatSession>(*chatView_, chatView_->Link(), *chatView_);
     listHelp_ = std::make_unique<BrowserListHelp>(*this);
     browser_->ConnectGlobalServer();
 }
@@ -213,16 +213,16 @@ VandorClientFrm::~VandorClientFrm()
         optionsDlg_->ForgetFrame();  // destroyed with the frame's children
         optionsDlg_ = nullptr;
     }
-    chatWindows_->DestroyWindows();
+    chatView_->DestroyWindows();
     chatLogs_.CloseAll();
     delete trayIcon_;
     trayIcon_ = nullptr;
     // The chat socket, then the global socket; nothing is sent to either server.
-    chatWindows_->CloseSocket();
+    chatView_->CloseSocket();
     listHelp_.reset();
     browser_.reset();
     chat_.reset();
-    chatWindows_.reset();
+    chatView_.reset();
 }
 
 void VandorClientFrm::EnableRefresh(bool on)
@@ -364,7 +364,7 @@ void VandorClientFrm::OnMenuOptions(wxCommandEvent&)
 
 void VandorClientFrm::OnMenuShowStatus(wxCommandEvent&)
 {
-    ServerDlg* status = chatWindows_->StatusWindow();
+    ServerDlg* status = chatView_->StatusWindow();
     status->SetIcon(clientIcon_);
     status->Show();
     status->Raise();

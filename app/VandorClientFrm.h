@@ -28,7 +28,7 @@ class OptionsDlg;
 class ServerBrowser;
 class ServerListCtrl;
 class ChatSession;
-class ChatWindows;
+class WxChatView;
 class ChannelPage;
 class BrowserListHelp;
 
@@ -84,7 +84,7 @@ public:
 
     ServerBrowser* Browser() const { return browser_.get(); }
     ChatSession* Chat() const { return chat_.get(); }
-    ChatWindows* ChatWindowsView() const { return chatWindows_.get(); }
+    WxChatView* WxView() const { return chatView_.get(); }
     BrowserListHelp* ListHelp() const { return listHelp_.get(); }
 
     // BrowserHost.
@@ -171,7 +171,7 @@ private:
     wxIcon clientIcon_;
 
     std::unique_ptr<ServerBrowser> browser_;
-    std::unique_ptr<ChatWindows> chatWindows_;
+    std::unique_ptr<WxChatView> chatView_;
     ChatLogFiles chatLogs_;  // flushed when the loop goes idle
     std::unique_ptr<ChatSession> chat_;
     std::unique_ptr<BrowserListHelp> listHelp_;

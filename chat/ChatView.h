@@ -2,9 +2,9 @@
 // The window-level operations of the chat protocol code: on the status
 // window, the notebook's pages, the private windows, the channel list
 // window, the chat commands' state and the modal prompts. The link and the
-// settings have interfaces of their own (ChatLinkPort, ChatSettings). ChatWindows
-// (app/ChatWindows.*) implements it; unit tests implement it with a recording
-// stand-in.
+// settings have interfaces of their own (ChatLinkPort, ChatSettings).
+// WxChatView (app/WxChatView.*) implements it in wx windows; unit tests
+// implement it with a recording stand-in.
 //
 // Texts are bytes, passed on unchanged. A shown line arrives as one text
 // that starts with "\r\n" and the time stamp; a text without them continues

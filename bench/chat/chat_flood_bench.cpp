@@ -51,7 +51,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/ChatWindows.h"
+#include "app/WxChatView.h"
 #include "app/FrameIds.h"
 #include "app/ServerEndpoints.h"
 #include "app/UserSettings.h"
@@ -429,7 +429,7 @@ ChannelPage* FloodPage(VandorClientFrm* frame)
 {
     for (const ChannelEntry& e : frame->Chat()->JoinedChannels())
         if (e.name == "#flood")
-            return ChatWindows::PageOf(e.page);
+            return WxChatView::PageOf(e.page);
     return nullptr;
 }
 

@@ -27,7 +27,7 @@ AREAS = [
         ("FormatCodes", r"ReadFormatCodes"),
         ("ChatLineStore", r"ChatLineStore::"),
         ("ChatCtrl::AppendChatText (rest)", r"ChatCtrl::"),
-        ("dispatch (ChatSession, ChatWindows, ChannelPage, strings)", r"."),
+        ("dispatch (ChatSession, WxChatView, ChannelPage, strings)", r"."),
     ]),
     ("scroll to end (CallAfter)", r"ChatCtrl::RequestScrollToEnd", [
         ("line layout", r"LayoutChatLine|ChatFonts"),

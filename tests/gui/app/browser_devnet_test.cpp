@@ -4,7 +4,7 @@
 
 #include "DevnetProcess.h"
 #include "FrameFixture.h"
-#include "app/ChatWindows.h"
+#include "app/WxChatView.h"
 #include "app/FrameIds.h"
 #include "browser/ServerBrowser.h"
 #include "chatui/ChatCtrl.h"
@@ -17,7 +17,7 @@ namespace {
 std::string StatusText(VandorClientFrm* frame)
 {
     std::string out;
-    const ChatLineStore& store = frame->ChatWindowsView()->StatusWindow()->ChatBox()->Store();
+    const ChatLineStore& store = frame->WxView()->StatusWindow()->ChatBox()->Store();
     for (size_t i = 0; i < store.LineCount(); ++i)
         out.append(store.LineText(i)).append("\n");
     return out;

@@ -3,7 +3,7 @@
 
 #include "FrameFixture.h"
 #include "ScreenGeometry.h"
-#include "app/ChatWindows.h"
+#include "app/WxChatView.h"
 #include "app/FrameIds.h"
 #include "chatui/ChannelListDlg.h"
 #include "chatui/PrivmsgDlg.h"
@@ -27,8 +27,8 @@ TEST_F(StackingTest, ChatWindowsGoBehindTheMainWindowAndPromptsComeAboveThemAll)
 {
     WriteSettings(UserSettings{});
     MakeFrame();
-    ChatWindows* chat = frame->ChatWindowsView();
-    auto* peer = ChatWindows::WindowOf(chat->CreatePrivateWindow("peer", false));
+    WxChatView* chat = frame->WxView();
+    auto* peer = WxChatView::WindowOf(chat->CreatePrivateWindow("peer", false));
     chat->OpenChannelList();
     wxCommandEvent showStatus(wxEVT_MENU, ID_MENU_SHOW_STATUS);
     frame->ProcessWindowEvent(showStatus);

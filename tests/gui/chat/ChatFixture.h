@@ -13,7 +13,7 @@
 
 #include "FrameFixture.h"
 #include "IrcTestServer.h"
-#include "app/ChatWindows.h"
+#include "app/WxChatView.h"
 #include "chat/ChatSession.h"
 #include "chatui/ChannelPage.h"
 #include "chatui/ChatCtrl.h"
@@ -179,19 +179,19 @@ protected:
     }
 
     ChatSession& Chat() { return *frame->Chat(); }
-    ServerDlg* Status() { return frame->ChatWindowsView()->StatusWindow(); }
+    ServerDlg* Status() { return frame->WxView()->StatusWindow(); }
     ChannelPage* Page(const std::string& name)
     {
         for (const ChannelEntry& e : Chat().JoinedChannels())
             if (e.name == name)
-                return ChatWindows::PageOf(e.page);
+                return WxChatView::PageOf(e.page);
         return nullptr;
     }
     PrivmsgDlg* PrivateWindowOf(const std::string& nick)
     {
         for (const PrivateWindow& w : Chat().PrivateWindows())
             if (w.nick == nick)
-                return ChatWindows::WindowOf(w.window);
+                return WxChatView::WindowOf(w.window);
         return nullptr;
     }
     std::vector<std::string> UserLines(ChannelPage* page)

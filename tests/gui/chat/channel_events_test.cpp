@@ -97,8 +97,8 @@ TEST_P(ChatTest, ChannelPageShowsTopicJoinsModesAndParts)
 TEST_P(ChatTest, NoticesGoWhereTheUserIsLooking)
 {
     StartRegistered("ann");
-    for (ChannelPage* note = frame->ChatWindowsView()->NotificationPage(); note;
-         note = frame->ChatWindowsView()->NotificationPage())
+    for (ChannelPage* note = frame->WxView()->NotificationPage(); note;
+         note = frame->WxView()->NotificationPage())
         CloseTab(note);
     ASSERT_EQ(frame->ChatNotebook()->GetPageCount(), 0u);
 
@@ -118,7 +118,7 @@ TEST_P(ChatTest, NoticesGoWhereTheUserIsLooking)
     ASSERT_TRUE(WaitFor([&] { return Page("#b") && UserLines(Page("#b")).size() == 2; }));
     ChannelPage* a = Page("#a");
     ChannelPage* b = Page("#b");
-    ASSERT_EQ(frame->ChatWindowsView()->CurrentPage(), b);
+    ASSERT_EQ(frame->WxView()->CurrentPage(), b);
 
     // Wherever the notice was addressed (here: to #a), the page in front shows it.
     const struct {

@@ -61,12 +61,12 @@ TEST_P(ChatTest, ChannelListWindowShowsTheServersListAndJoinsARow)
     std::string endLine;
     const Rows first = ListAsSeenBy(bob, &endLine);
     ASSERT_GE(first.size(), 2u) << Describe(first);
-    EXPECT_EQ(frame->ChatWindowsView()->ChannelList(), nullptr);
+    EXPECT_EQ(frame->WxView()->ChannelList(), nullptr);
 
     // The server's first reply opens the window; each channel adds a row.
     ASSERT_TRUE(ChooseMenu("Chat", "Channel List"));
-    ASSERT_TRUE(WaitFor([&] { return frame->ChatWindowsView()->ChannelList() != nullptr; }));
-    ChannelListDlg* dlg = frame->ChatWindowsView()->ChannelList();
+    ASSERT_TRUE(WaitFor([&] { return frame->WxView()->ChannelList() != nullptr; }));
+    ChannelListDlg* dlg = frame->WxView()->ChannelList();
     ASSERT_TRUE(WaitFor([&] { return CountLines(Status()->ChatBox(), endLine) == 1; }));
     EXPECT_TRUE(dlg->IsShown());
     EXPECT_EQ(dlg->GetTitle(), "Channel List");
@@ -85,7 +85,7 @@ TEST_P(ChatTest, ChannelListWindowShowsTheServersListAndJoinsARow)
     EXPECT_TRUE(dlg->Rows().empty());
     EXPECT_EQ(dlg->ChannelList()->GetItemCount(), 0);
     ASSERT_TRUE(WaitFor([&] { return CountLines(Status()->ChatBox(), endLine) == 2; }));
-    EXPECT_EQ(frame->ChatWindowsView()->ChannelList(), dlg);
+    EXPECT_EQ(frame->WxView()->ChannelList(), dlg);
     EXPECT_TRUE(SameRows(dlg->Rows(), second)) << Describe(dlg->Rows()) << "--\n" << Describe(second);
 
     // Activating the row of #beta joins it; the window stays.
@@ -102,7 +102,7 @@ TEST_P(ChatTest, ChannelListWindowShowsTheServersListAndJoinsARow)
     EXPECT_NE(bob.LastMatched().find(" JOIN :#beta"), std::string::npos) << bob.LastMatched();
     ASSERT_TRUE(WaitFor([&] { return Page("#beta") != nullptr; }));
     EXPECT_TRUE(ShowsLine(Page("#beta")->ChatBox(), "You are now talking in #beta."));
-    EXPECT_EQ(frame->ChatWindowsView()->ChannelList(), dlg);
+    EXPECT_EQ(frame->WxView()->ChannelList(), dlg);
 
     // Closed, the window is gone with its rows; the next list opens a new one.
     bool destroyed = false;
@@ -112,12 +112,12 @@ TEST_P(ChatTest, ChannelListWindowShowsTheServersListAndJoinsARow)
         ev.Skip();
     });
     dlg->Close();
-    EXPECT_EQ(frame->ChatWindowsView()->ChannelList(), nullptr);
+    EXPECT_EQ(frame->WxView()->ChannelList(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return destroyed; }));
     const Rows third = ListAsSeenBy(bob, &endLine);
     ASSERT_TRUE(ChooseMenu("Chat", "Channel List"));
     ASSERT_TRUE(WaitFor([&] { return CountLines(Status()->ChatBox(), endLine) == 3; }));
-    ChannelListDlg* again = frame->ChatWindowsView()->ChannelList();
+    ChannelListDlg* again = frame->WxView()->ChannelList();
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->IsShown());
     EXPECT_TRUE(SameRows(again->Rows(), third)) << Describe(again->Rows()) << "--\n" << Describe(third);

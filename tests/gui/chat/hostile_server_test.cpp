@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return frame->Chat()->ChatRegistered(); }));
     }
 
-    ServerDlg* Status() { return frame->ChatWindowsView()->StatusWindow(); }
+    ServerDlg* Status() { return frame->WxView()->StatusWindow(); }
 
     ScriptedChatServer server;
 };
@@ -127,8 +127,8 @@ const HostileCase kHostileCases[] = {
      // The line after ERROR waits for the next read, which the marker brings.
      [] { return std::string("ERROR :Closing link\r\n:irc.test NOTICE ann :held\r\n"); }, "Closing link",
      [](VandorClientFrm& f) {
-         EXPECT_TRUE(ShowsLine(f.ChatWindowsView()->StatusWindow()->ChatBox(), "Closing link"));
-         EXPECT_TRUE(ShowsLine(f.ChatWindowsView()->StatusWindow()->ChatBox(), "held"));
+         EXPECT_TRUE(ShowsLine(f.WxView()->StatusWindow()->ChatBox(), "Closing link"));
+         EXPECT_TRUE(ShowsLine(f.WxView()->StatusWindow()->ChatBox(), "held"));
      }},
     {"ForcedJoinsPastTheBound",
      [] {
@@ -140,7 +140,7 @@ const HostileCase kHostileCases[] = {
      "",
      [](VandorClientFrm& f) {
          EXPECT_EQ(f.Chat()->JoinedChannels().size(), ChatSession::kMaxChannelPages);
-         EXPECT_TRUE(ShowsLine(f.ChatWindowsView()->StatusWindow()->ChatBox(),
+         EXPECT_TRUE(ShowsLine(f.WxView()->StatusWindow()->ChatBox(),
                                "Too many channel pages open: #c299 was not opened."));
      }},
 };
@@ -203,7 +203,7 @@ TEST_F(HostileServer, LinesWaitWholeWhileTheServerStopsReading)
         ++typed;
         if (afterQueued >= 0)
             ++afterQueued;
-        else if (frame->ChatWindowsView()->Socket().QueuedBytes() > 0)
+        else if (frame->WxView()->Socket().QueuedBytes() > 0)
             afterQueued = 0;
         if (typed % 200 == 0)
             Pump();
@@ -227,5 +227,5 @@ TEST_F(HostileServer, LinesWaitWholeWhileTheServerStopsReading)
     for (int i = 0; i < typed; ++i)
         ASSERT_EQ(sent[static_cast<size_t>(i)], lineText(i)) << i;
     EXPECT_EQ(sent.back(), "PONG :paused");
-    EXPECT_EQ(frame->ChatWindowsView()->Socket().QueuedBytes(), 0u);
+    EXPECT_EQ(frame->WxView()->Socket().QueuedBytes(), 0u);
 }

@@ -110,7 +110,7 @@ TEST_P(NotifyTest, PrivateMessageNotifiesOnceAndAClickShowsItsWindow)
 {
     StartRegistered("quen");
     // However slow this run, Ann's second message falls in her quiet time.
-    frame->ChatWindowsView()->Attention()->SetNoticeGap(std::chrono::hours(1));
+    frame->WxView()->Attention()->SetNoticeGap(std::chrono::hours(1));
     LookAway();
     IrcPeer ann;
     ASSERT_TRUE(ann.Connect(server->Address(), server->Port(), "Ann"));
@@ -123,8 +123,8 @@ TEST_P(NotifyTest, PrivateMessageNotifiesOnceAndAClickShowsItsWindow)
     PrivmsgDlg* window = PrivateWindowOf("Ann");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(WaitFor([&] { return window->IsIconized(); }));
-    EXPECT_EQ(frame->ChatWindowsView()->Attention()->UnreadCount(), 1u);
-    EXPECT_EQ(frame->ChatWindowsView()->Attention()->TrayTooltip(), "1 unread private conversation");
+    EXPECT_EQ(frame->WxView()->Attention()->UnreadCount(), 1u);
+    EXPECT_EQ(frame->WxView()->Attention()->TrayTooltip(), "1 unread private conversation");
 
     // A second message at once: no second notification for Ann, while a
     // first one from Bob (which comes after it) has its own.
@@ -135,11 +135,11 @@ TEST_P(NotifyTest, PrivateMessageNotifiesOnceAndAClickShowsItsWindow)
     bob.Send("PRIVMSG quen :\x01" "ACTION waves\x01");
     ASSERT_TRUE(WaitFor([&] { return RecordedNotices().size() == 2; }));
     EXPECT_EQ(Summaries(), (std::vector<std::string>{"Ann: hello &lt;there&gt; &amp; you", "bob: bob waves"}));
-    EXPECT_EQ(frame->ChatWindowsView()->Attention()->TrayTooltip(), "2 unread private conversations");
+    EXPECT_EQ(frame->WxView()->Attention()->TrayTooltip(), "2 unread private conversations");
 
     Click(first.id);
     EXPECT_TRUE(WaitFor([&] { return !window->IsIconized() && window->IsShown(); }, 10000));
-    EXPECT_TRUE(WaitFor([&] { return frame->ChatWindowsView()->Attention()->UnreadCount() == 1; }, 10000))
+    EXPECT_TRUE(WaitFor([&] { return frame->WxView()->Attention()->UnreadCount() == 1; }, 10000))
         << "Ann's window, shown in front, is read";
 }
 
@@ -155,7 +155,7 @@ TEST_P(NotifyTest, ChannelLinesNamingTheUserNotifyWhileTheMainWindowIsNotActive)
     TypeLine(Status()->CommandEdit(), "/JOIN #other");
     ASSERT_TRUE(WaitFor([&] { return Page("#other") != nullptr; }));
 
-    frame->ChatWindowsView()->Attention()->SetNoticeGap(std::chrono::hours(1));
+    frame->WxView()->Attention()->SetNoticeGap(std::chrono::hours(1));
     LookAway();
     ann.Send("PRIVMSG #room :hello everyone");
     ann.Send("PRIVMSG #room :quenlo is not a name");

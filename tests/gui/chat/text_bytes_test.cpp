@@ -64,7 +64,7 @@ TEST_F(TextBytes, TabCaptionFollowsTheDisplayRule)
     server.Send(":irc.test 001 ann :Welcome\r\n:ann!a@h JOIN :#caf\xE9\r\n");
     ASSERT_TRUE(WaitFor([&] { return frame->Chat()->JoinedChannels().size() == 1; }));
     wxAuiNotebook* book = frame->ChatNotebook();
-    const int index = book->GetPageIndex(ChatWindows::PageOf(frame->Chat()->JoinedChannels()[0].page));
+    const int index = book->GetPageIndex(WxChatView::PageOf(frame->Chat()->JoinedChannels()[0].page));
     ASSERT_NE(index, wxNOT_FOUND);
     EXPECT_EQ(book->GetPageText(static_cast<size_t>(index)), wxString::FromUTF8("#caf\xC3\xA9"));
 }

@@ -1,4 +1,4 @@
-#include "ChatWindows.h"
+#include "WxChatView.h"
 
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
@@ -14,7 +14,7 @@
 #include "chatui/PrivmsgDlg.h"
 #include "chatui/ServerDlg.h"
 
-ChatWindows::ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoints)
+WxChatView::WxChatView(VandorClientFrm& frame, const ServerEndpoints& endpoints)
     : frame_(frame), endpoints_(endpoints)
 {
     // The socket hands what happens on the link straight to the session.
@@ -62,12 +62,12 @@ ChatWindows::ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoint
     });
 }
 
-ChatWindows::~ChatWindows()
+WxChatView::~WxChatView()
 {
     CloseSocket();
 }
 
-void ChatWindows::DestroyWindows()
+void WxChatView::DestroyWindows()
 {
     if (ChatSession* chat = frame_.Chat()) {
         for (const PrivateWindow& w : chat->PrivateWindows())
@@ -83,28 +83,28 @@ void ChatWindows::DestroyWindows()
     }
 }
 
-void ChatWindows::CloseSocket()
+void WxChatView::CloseSocket()
 {
     if (socket_)
         socket_->Destroy();
 }
 
-PageHandle ChatWindows::HandleOf(ChannelPage* page)
+PageHandle WxChatView::HandleOf(ChannelPage* page)
 {
     return static_cast<PageHandle>(reinterpret_cast<std::uintptr_t>(page));
 }
 
-ChannelPage* ChatWindows::PageOf(PageHandle page)
+ChannelPage* WxChatView::PageOf(PageHandle page)
 {
     return reinterpret_cast<ChannelPage*>(static_cast<std::uintptr_t>(page));
 }
 
-PrivateWindowHandle ChatWindows::HandleOf(PrivmsgDlg* window)
+PrivateWindowHandle WxChatView::HandleOf(PrivmsgDlg* window)
 {
     return static_cast<PrivateWindowHandle>(reinterpret_cast<std::uintptr_t>(window));
 }
 
-PrivmsgDlg* ChatWindows::WindowOf(PrivateWindowHandle window)
+PrivmsgDlg* WxChatView::WindowOf(PrivateWindowHandle window)
 {
     return reinterpret_cast<PrivmsgDlg*>(static_cast<std::uintptr_t>(window));
 }
@@ -120,18 +120,18 @@ wxTreeItemId ItemOf(UserItemHandle item)
 }
 }  // namespace
 
-ChannelPage* ChatWindows::CurrentPage() const
+ChannelPage* WxChatView::CurrentPage() const
 {
     return dynamic_cast<ChannelPage*>(frame_.ChatNotebook()->GetCurrentPage());
 }
 
-void ChatWindows::ChannelListClosing(ChannelListDlg* dlg)
+void WxChatView::ChannelListClosing(ChannelListDlg* dlg)
 {
     if (dlg == channelList_)
         channelList_ = nullptr;
 }
 
-void ChatWindows::PageClosing(ChannelPage* page)
+void WxChatView::PageClosing(ChannelPage* page)
 {
     if (page == notificationPage_)
         notificationPage_ = nullptr;
@@ -139,62 +139,62 @@ void ChatWindows::PageClosing(ChannelPage* page)
 
 // --- the chat link ---
 
-void ChatWindows::HandleSocketEvent(wxSocketEvent& event)
+void WxChatView::HandleSocketEvent(wxSocketEvent& event)
 {
     socket_->HandleEvent(event);
 }
 
-void ChatWindows::ShowChatLinkState(bool connectingOrConnected)
+void WxChatView::ShowChatLinkState(bool connectingOrConnected)
 {
     frame_.SetChatCommandsConnected(connectingOrConnected);
 }
 
 // --- settings ---
 
-std::string ChatWindows::Nickname() const
+std::string WxChatView::Nickname() const
 {
     return frame_.Settings().Nickname;
 }
 
-void ChatWindows::SetNickname(const std::string& nickname)
+void WxChatView::SetNickname(const std::string& nickname)
 {
     frame_.Settings().Nickname = nickname;
 }
 
-void ChatWindows::SaveUserSettings()
+void WxChatView::SaveUserSettings()
 {
     frame_.SaveUserSettings();
 }
 
-std::string ChatWindows::OwnStylePrefix() const
+std::string WxChatView::OwnStylePrefix() const
 {
     return ::OwnStylePrefix(frame_.Settings());
 }
 
-void ChatWindows::ShowOptionsDialog()
+void WxChatView::ShowOptionsDialog()
 {
     frame_.ShowOptionsDialog();
 }
 
 // --- status window and notebook ---
 
-void ChatWindows::AppendToStatus(const std::string& text, ChatStyle style)
+void WxChatView::AppendToStatus(const std::string& text, ChatStyle style)
 {
     statusWindow_->AppendChatText(text, style);
 }
 
-bool ChatWindows::HasCurrentPage() const
+bool WxChatView::HasCurrentPage() const
 {
     return CurrentPage() != nullptr;
 }
 
-void ChatWindows::AppendToCurrentPage(const std::string& text, ChatStyle style)
+void WxChatView::AppendToCurrentPage(const std::string& text, ChatStyle style)
 {
     if (ChannelPage* page = CurrentPage())
         page->AppendChatText(text, style);
 }
 
-PageHandle ChatWindows::CreateNotificationPage()
+PageHandle WxChatView::CreateNotificationPage()
 {
     auto* page = new ChannelPage(frame_.ChatNotebook(), &frame_, "Notification");
     frame_.ChatNotebook()->AddPage(page, "Notification", true);
@@ -203,19 +203,19 @@ PageHandle ChatWindows::CreateNotificationPage()
     return HandleOf(page);
 }
 
-PageHandle ChatWindows::CreateChannelPage(const std::string& name)
+PageHandle WxChatView::CreateChannelPage(const std::string& name)
 {
     auto* page = new ChannelPage(frame_.ChatNotebook(), &frame_, name);
     frame_.ChatNotebook()->AddPage(page, BytesToWx(name), true);
     return HandleOf(page);
 }
 
-void ChatWindows::AppendToPage(PageHandle page, const std::string& text, ChatStyle style)
+void WxChatView::AppendToPage(PageHandle page, const std::string& text, ChatStyle style)
 {
     PageOf(page)->AppendChatText(text, style);
 }
 
-void ChatWindows::DestroyPage(PageHandle handle)
+void WxChatView::DestroyPage(PageHandle handle)
 {
     ChannelPage* page = PageOf(handle);
     PageClosing(page);
@@ -227,29 +227,29 @@ void ChatWindows::DestroyPage(PageHandle handle)
 
 // --- user lists ---
 
-UserItemHandle ChatWindows::AddUserItem(PageHandle page, const std::string& text)
+UserItemHandle WxChatView::AddUserItem(PageHandle page, const std::string& text)
 {
     return HandleOfItem(PageOf(page)->AddUserLine(text));
 }
 
-void ChatWindows::SetUserItemText(PageHandle page, UserItemHandle item, const std::string& text)
+void WxChatView::SetUserItemText(PageHandle page, UserItemHandle item, const std::string& text)
 {
     PageOf(page)->SetUserLineText(ItemOf(item), text);
 }
 
-void ChatWindows::DeleteUserItem(PageHandle page, UserItemHandle item)
+void WxChatView::DeleteUserItem(PageHandle page, UserItemHandle item)
 {
     PageOf(page)->DeleteUserLine(ItemOf(item));
 }
 
-void ChatWindows::DeleteAllUserItems(PageHandle page)
+void WxChatView::DeleteAllUserItems(PageHandle page)
 {
     PageOf(page)->DeleteAllUserLines();
 }
 
 // --- private windows ---
 
-PrivateWindowHandle ChatWindows::CreatePrivateWindow(const std::string& nick, bool minimised)
+PrivateWindowHandle WxChatView::CreatePrivateWindow(const std::string& nick, bool minimised)
 {
     auto* window = new PrivmsgDlg(&frame_);
     window->SetIcon(frame_.ClientIcon());
@@ -261,12 +261,12 @@ PrivateWindowHandle ChatWindows::CreatePrivateWindow(const std::string& nick, bo
     return HandleOf(window);
 }
 
-void ChatWindows::RaisePrivateWindow(PrivateWindowHandle window)
+void WxChatView::RaisePrivateWindow(PrivateWindowHandle window)
 {
     WindowOf(window)->Raise();
 }
 
-void ChatWindows::ShowPrivateWindow(PrivateWindowHandle handle)
+void WxChatView::ShowPrivateWindow(PrivateWindowHandle handle)
 {
     PrivmsgDlg* window = WindowOf(handle);
     if (window->IsIconized())
@@ -274,12 +274,12 @@ void ChatWindows::ShowPrivateWindow(PrivateWindowHandle handle)
     window->Raise();
 }
 
-void ChatWindows::RenamePrivateWindow(PrivateWindowHandle window, const std::string& nick)
+void WxChatView::RenamePrivateWindow(PrivateWindowHandle window, const std::string& nick)
 {
     WindowOf(window)->SetNickname(nick);
 }
 
-void ChatWindows::AppendToPrivate(PrivateWindowHandle window, const std::string& text, ChatStyle style,
+void WxChatView::AppendToPrivate(PrivateWindowHandle window, const std::string& text, ChatStyle style,
                                   bool attention)
 {
     WindowOf(window)->AppendChatText(text, style, attention);
@@ -287,7 +287,7 @@ void ChatWindows::AppendToPrivate(PrivateWindowHandle window, const std::string&
         attention_->PrivateLineArrived(WindowOf(window));
 }
 
-void ChatWindows::ChatMessageArrived(const std::string& sender, const std::string& target, const std::string& text,
+void WxChatView::ChatMessageArrived(const std::string& sender, const std::string& target, const std::string& text,
                                      bool action)
 {
     bool active = frame_.IsActive();
@@ -300,12 +300,12 @@ void ChatWindows::ChatMessageArrived(const std::string& sender, const std::strin
 
 // --- the channel list window ---
 
-bool ChatWindows::IsChannelListOpen() const
+bool WxChatView::IsChannelListOpen() const
 {
     return channelList_ != nullptr;
 }
 
-void ChatWindows::OpenChannelList()
+void WxChatView::OpenChannelList()
 {
     if (channelList_)
         return;
@@ -313,19 +313,19 @@ void ChatWindows::OpenChannelList()
     channelList_->Show();
 }
 
-void ChatWindows::AddChannelRow(const std::string& channel, const std::string& users, const std::string& topic)
+void WxChatView::AddChannelRow(const std::string& channel, const std::string& users, const std::string& topic)
 {
     if (channelList_)
         channelList_->AddChannelRow(channel, users, topic);
 }
 
-void ChatWindows::ClearChannelRows()
+void WxChatView::ClearChannelRows()
 {
     if (channelList_)
         channelList_->ClearChannelRows();
 }
 
-void ChatWindows::RaiseChannelList()
+void WxChatView::RaiseChannelList()
 {
     if (channelList_)
         channelList_->Raise();
@@ -333,7 +333,7 @@ void ChatWindows::RaiseChannelList()
 
 // --- modal prompts ---
 
-std::optional<std::string> ChatWindows::AskText(const std::string& caption, const std::string& message)
+std::optional<std::string> WxChatView::AskText(const std::string& caption, const std::string& message)
 {
     wxTextEntryDialog dlg(&frame_, BytesToWx(message), BytesToWx(caption), "", wxOK | wxCANCEL | wxCENTRE);
     if (dlg.ShowModal() != wxID_OK)
@@ -341,7 +341,7 @@ std::optional<std::string> ChatWindows::AskText(const std::string& caption, cons
     return WxToBytes(dlg.GetValue());
 }
 
-void ChatWindows::ShowError(const std::string& text)
+void WxChatView::ShowError(const std::string& text)
 {
     wxMessageBox(BytesToWx(text), "Error", wxOK | wxICON_EXCLAMATION, &frame_);
 }

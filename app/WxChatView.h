@@ -23,10 +23,10 @@ class ChannelListDlg;
 class PrivmsgDlg;
 class ChatAttention;
 
-class ChatWindows : public ChatView, public ChatSettings {
+class WxChatView : public ChatView, public ChatSettings {
 public:
-    ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoints);
-    ~ChatWindows() override;
+    WxChatView(VandorClientFrm& frame, const ServerEndpoints& endpoints);
+    ~WxChatView() override;
 
     // Created hidden with the main window; lives as long as it does.
     ServerDlg* StatusWindow() const { return statusWindow_; }
