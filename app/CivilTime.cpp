@@ -27,8 +27,14 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
 
 std::optional<std::tm> CivilFromSeconds(std::int64_t seconds)
 {
-    const std::int64_t days = FloorDiv(seconds, kSecondsPerDay);
-    const std::int64_t secs = seconds - days * kSecondsPerDay;
+    // Quotient and remainder apart: days * kSecondsPerDay overflows at the
+    // ends of the range.
+    std::int64_t days = seconds / kSecondsPerDay;
+    std::int64_t secs = seconds % kSecondsPerDay;
+    if (secs < 0) {
+        secs += kSecondsPerDay;
+        --days;
+    }
     const std::int64_t z = days + 719468;
     const std::int64_t era = FloorDiv(z, 146097);
     const auto doe = static_cast<unsigned>(z - era * 146097);

@@ -9,13 +9,13 @@
 ModalPrompts::~ModalPrompts()
 {
     Unregister();
-    for (wxDialog* dialog : open_)
+    for (wxWindow* dialog : open_)
         dialog->Unbind(wxEVT_DESTROY, &ModalPrompts::OnDialogDestroyed, this);
 }
 
 int ModalPrompts::Enter(wxDialog* dialog)
 {
-    if (std::find(open_.begin(), open_.end(), dialog) == open_.end()) {
+    if (std::find(open_.begin(), open_.end(), static_cast<wxWindow*>(dialog)) == open_.end()) {
         open_.push_back(dialog);
         dialog->Bind(wxEVT_DESTROY, &ModalPrompts::OnDialogDestroyed, this);
     }
@@ -27,7 +27,7 @@ void ModalPrompts::Exit(wxDialog* dialog)
     Forget(dialog);
 }
 
-void ModalPrompts::Forget(wxDialog* dialog)
+void ModalPrompts::Forget(wxWindow* dialog)
 {
     auto it = std::find(open_.begin(), open_.end(), dialog);
     if (it == open_.end())
@@ -40,12 +40,13 @@ void ModalPrompts::OnDialogDestroyed(wxWindowDestroyEvent& event)
 {
     event.Skip();
     if (event.GetEventObject() == event.GetWindow())  // not one of its children
-        Forget(static_cast<wxDialog*>(event.GetWindow()));
+        Forget(event.GetWindow());
 }
 
 void ModalPrompts::CancelAll()
 {
-    const std::vector<wxDialog*> open = open_;
-    for (wxDialog* dialog : open)
-        WindowSystem::CancelModalDialog(*dialog);
+    // Only live dialogs are listed: each leaves the list as it is destroyed.
+    const std::vector<wxWindow*> open = open_;
+    for (wxWindow* dialog : open)
+        WindowSystem::CancelModalDialog(*static_cast<wxDialog*>(dialog));
 }

@@ -25,7 +25,8 @@ private:
     // Another hook may answer a prompt without showing it; no Exit follows
     // then, so a prompt also leaves the list when it is destroyed.
     void OnDialogDestroyed(wxWindowDestroyEvent& event);
-    void Forget(wxDialog* dialog);
+    void Forget(wxWindow* dialog);
 
-    std::vector<wxDialog*> open_;
+    // As windows: one that is being destroyed is a wxDialog no longer.
+    std::vector<wxWindow*> open_;
 };

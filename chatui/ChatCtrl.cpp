@@ -52,6 +52,7 @@ ChatCtrl::ChatCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     rowHeight_ = fonts_.RowHeight();
     rows_.assign(store_.LineCount(), 0);
     snapshot_ = ReadScrollInfo();
+    ++liveViews_;
 }
 
 ChatCtrl::~ChatCtrl()
@@ -63,6 +64,8 @@ ChatCtrl::~ChatCtrl()
     ReleaseLayouts();
     if (big)
         ReleaseFreedMemory();
+    if (--liveViews_ == 0)
+        ReleasePrimarySelection();
 }
 
 // --- appending ---

@@ -102,6 +102,11 @@ public:
     void CopySelection() const;
     // Makes the selection X11's primary selection (middle-click paste).
     void OfferPrimarySelection() const;
+    // The toolkit's clipboard frees only the data of its main selection when
+    // it goes: the last view takes back what the views offered as primary.
+    static void ReleasePrimarySelection();
+    static inline int liveViews_ = 0;
+    static inline bool offeredPrimary_ = false;
     // Larger selections are copied only on request, never offered.
     static constexpr size_t kMaxPrimaryBytes = 1 << 20;
 

@@ -198,17 +198,11 @@ public:
     explicit FloodServer(const Flood& flood) : flood_(flood)
     {
         listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        socklen_t len = sizeof a;
-        if (::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_, 1) != 0 ||
-            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        port_ = testkit::BindLoopback(listen_);
+        if (port_ == 0 || ::listen(listen_, 1) != 0) {
             Fail("cannot listen on loopback");
             return;
         }
-        port_ = ntohs(a.sin_port);
         thread_ = std::thread([this] { Run(); });
     }
     ~FloodServer()
