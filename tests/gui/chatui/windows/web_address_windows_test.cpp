@@ -73,7 +73,7 @@ TEST_F(WebAddressWindows, LeftPressHandsTheAddressToTheSystem)
     std::filesystem::remove(record);
     wxRegKey(wxRegKey::HKCU, "Software\\Wine\\WineBrowser").SetValue("Browsers", QUENLO_WEB_OPENER);
 
-    page->AppendChatText(Line("see www.vandor.net/a?b=1 ok"), Style(kMessageStyleColour));
+    page->AppendChatText(Line("see www.vandor.net/a?b=1 ok"), ChatStyle::Message);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()); }));
     View()->ScrollToLine(0);
     const int y = View()->RowHeight() + View()->RowHeight() / 2;
