@@ -1,7 +1,7 @@
 # Quick start: `make run` sets everything up and starts the program against
 # the local development network; `make test` sets everything up and runs
 # every test. `make build` only builds (the program lands in build/quenlo).
-.PHONY: all deps configure build run test test-asan fuzz bench soak deb clean
+.PHONY: all deps configure build run test test-asan fuzz bench bench-peers soak deb clean windows test-windows
 
 all: build
 
@@ -44,10 +44,25 @@ bench: deps
 	@$(MAKE) --no-print-directory build
 	tools/run-bench.sh
 
+# The Windows build, cross-built with MinGW-w64 and tested under Wine:
+# `make windows` gives build-windows/quenlo.exe and
+# dist/quenlo-windows-x86_64.zip; `make test-windows` runs its tests.
+windows:
+	@tools/windows/build.sh
+
+test-windows: windows
+	@tools/windows/run-tests.sh
+
 # The Debian package (build/quenlo_*.deb): `apt install ./build/quenlo_*.deb`.
 deb: deps
 	@$(MAKE) --no-print-directory build
 	cd build && cpack -G DEB
 
+# The browser beside QStat on the same loopback servers (installs QStat and
+# HexChat from Debian when missing).
+bench-peers: deps
+	@$(MAKE) --no-print-directory build
+	bench/browser/bench-peers.sh
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-windows dist

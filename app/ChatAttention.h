@@ -33,6 +33,9 @@ public:
     // A line that asks for attention reached a private window.
     void PrivateLineArrived(PrivmsgDlg* window);
 
+    // How long a conversation stays quiet after a notification.
+    void SetNoticeGap(NoticeThrottle::Clock::duration gap) { throttle_ = NoticeThrottle(gap); }
+
     std::size_t UnreadCount() const { return unread_.Count(); }
     // The tooltip last given to the tray icon (kept also while there is no tray).
     const std::string& TrayTooltip() const { return trayTooltip_; }

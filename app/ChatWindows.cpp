@@ -17,10 +17,27 @@
 ChatWindows::ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoints)
     : frame_(frame), endpoints_(endpoints)
 {
-    socket_ = new wxSocketClient(wxSOCKET_NONE);
-    socket_->SetEventHandler(frame, ID_CHAT_SOCKET);
-    socket_->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG);
-    socket_->Notify(true);
+    // The socket hands what happens on the link straight to the session.
+    ChatSocket::Handlers handlers;
+    handlers.connected = [this] {
+        if (ChatSession* chat = frame_.Chat())
+            chat->ChatConnected();
+    };
+    handlers.input = [this](std::string_view bytes) {
+        if (ChatSession* chat = frame_.Chat())
+            chat->ChatInput(bytes);
+    };
+    handlers.lost = [this] {
+        if (ChatSession* chat = frame_.Chat())
+            chat->ChatLost();
+    };
+    handlers.overflow = [this] {
+        if (ChatSession* chat = frame_.Chat(); chat && statusWindow_)
+            AppendToStatus("\r\n" + chat->ChatTimestamp() +
+                               "Too many lines waiting to be sent: further lines were not sent.",
+                           ChatStyle::Alert);
+    };
+    socket_ = std::make_unique<ChatSocket>(frame, ID_CHAT_SOCKET, endpoints, std::move(handlers));
 
     // No parent: the status window is a window of its own; the main window
     // owns it as an object and destroys it at shut-down.
@@ -68,11 +85,8 @@ void ChatWindows::DestroyWindows()
 
 void ChatWindows::CloseSocket()
 {
-    if (socket_) {
-        socket_->Notify(false);
+    if (socket_)
         socket_->Destroy();
-        socket_ = nullptr;
-    }
 }
 
 PageHandle ChatWindows::HandleOf(ChannelPage* page)
@@ -111,23 +125,6 @@ ChannelPage* ChatWindows::CurrentPage() const
     return dynamic_cast<ChannelPage*>(frame_.ChatNotebook()->GetCurrentPage());
 }
 
-const wxTextAttr& ChatWindows::StyleOf(ChatStyle style) const
-{
-    switch (style) {
-    case ChatStyle::Event:
-        return frame_.EventStyle;
-    case ChatStyle::Notice:
-        return frame_.NoticeStyle;
-    case ChatStyle::Alert:
-        return frame_.AlertStyle;
-    case ChatStyle::Action:
-        return frame_.ActionStyle;
-    case ChatStyle::Message:
-        break;
-    }
-    return frame_.MessageStyle;
-}
-
 void ChatWindows::ChannelListClosing(ChannelListDlg* dlg)
 {
     if (dlg == channelList_)
@@ -142,39 +139,9 @@ void ChatWindows::PageClosing(ChannelPage* page)
 
 // --- the chat link ---
 
-bool ChatWindows::IsConnected() const
+void ChatWindows::HandleSocketEvent(wxSocketEvent& event)
 {
-    return socket_ && socket_->IsConnected();
-}
-
-void ChatWindows::Write(const std::string& bytes)
-{
-    if (IsConnected())
-        socket_->Write(bytes.data(), static_cast<wxUint32>(bytes.size()));
-}
-
-std::string_view ChatWindows::ReadChat()
-{
-    // One read per notification: further waiting bytes raise further
-    // notifications, so other events get their turn during a flood. A read
-    // of 64 KiB carries hundreds of lines, so the costs paid once per
-    // notification (scrolling the page to its end, the loop) are shared.
-    readBuffer_.resize(64 * 1024);
-    socket_->Read(readBuffer_.data(), static_cast<wxUint32>(readBuffer_.size()));
-    return std::string_view(readBuffer_.data(), socket_->LastReadCount());
-}
-
-void ChatWindows::StartConnect()
-{
-    wxIPV4address address;
-    address.Hostname(BytesToWx(endpoints_.host));
-    address.Service(endpoints_.chatPort);
-    socket_->Connect(address, false);
-}
-
-void ChatWindows::CloseLink()
-{
-    socket_->Close();
+    socket_->HandleEvent(event);
 }
 
 void ChatWindows::ShowChatLinkState(bool connectingOrConnected)
@@ -213,7 +180,7 @@ void ChatWindows::ShowOptionsDialog()
 
 void ChatWindows::AppendToStatus(const std::string& text, ChatStyle style)
 {
-    statusWindow_->AppendChatText(text, StyleOf(style));
+    statusWindow_->AppendChatText(text, style);
 }
 
 bool ChatWindows::HasCurrentPage() const
@@ -224,7 +191,7 @@ bool ChatWindows::HasCurrentPage() const
 void ChatWindows::AppendToCurrentPage(const std::string& text, ChatStyle style)
 {
     if (ChannelPage* page = CurrentPage())
-        page->AppendChatText(text, StyleOf(style));
+        page->AppendChatText(text, style);
 }
 
 PageHandle ChatWindows::CreateNotificationPage()
@@ -245,7 +212,7 @@ PageHandle ChatWindows::CreateChannelPage(const std::string& name)
 
 void ChatWindows::AppendToPage(PageHandle page, const std::string& text, ChatStyle style)
 {
-    PageOf(page)->AppendChatText(text, StyleOf(style));
+    PageOf(page)->AppendChatText(text, style);
 }
 
 void ChatWindows::DestroyPage(PageHandle handle)
@@ -315,7 +282,7 @@ void ChatWindows::RenamePrivateWindow(PrivateWindowHandle window, const std::str
 void ChatWindows::AppendToPrivate(PrivateWindowHandle window, const std::string& text, ChatStyle style,
                                   bool attention)
 {
-    WindowOf(window)->AppendChatText(text, StyleOf(style), attention);
+    WindowOf(window)->AppendChatText(text, style, attention);
     if (attention)
         attention_->PrivateLineArrived(WindowOf(window));
 }

@@ -1,16 +1,19 @@
 #pragma once
-// The chat protocol's view of the program: the chat socket, the settings and
-// the chat windows (the status window, the notebook's pages, the private
-// windows and the channel list window). It turns the protocol's window-level
-// operations into wx calls, and keeps track of the free-standing windows
-// that the main window owns.
+// The chat protocol's view of the program: the chat windows (the status
+// window, the notebook's pages, the private windows and the channel list
+// window) and the settings. It turns the protocol's window-level operations
+// into wx calls, keeps track of the free-standing windows that the main
+// window owns, and owns the chat socket, whose events it hands to the
+// session.
 #include <wx/socket.h>
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "app/ChatSocket.h"
 #include "app/ServerEndpoints.h"
+#include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
 
 class VandorClientFrm;
@@ -18,10 +21,9 @@ class ServerDlg;
 class ChannelPage;
 class ChannelListDlg;
 class PrivmsgDlg;
-class wxTextAttr;
 class ChatAttention;
 
-class ChatWindows : public ChatView {
+class ChatWindows : public ChatView, public ChatSettings {
 public:
     ChatWindows(VandorClientFrm& frame, const ServerEndpoints& endpoints);
     ~ChatWindows() override;
@@ -29,12 +31,13 @@ public:
     // Created hidden with the main window; lives as long as it does.
     ServerDlg* StatusWindow() const { return statusWindow_; }
     ChannelListDlg* ChannelList() const { return channelList_; }
-    wxSocketClient* Socket() const { return socket_; }
-    // One read of what the chat socket has waiting; valid until the next read.
-    std::string_view ReadChat();
+    // The chat socket's notifications (the main window receives them).
+    void HandleSocketEvent(wxSocketEvent& event);
+    const ChatSocket& Socket() const { return *socket_; }
+    // The chat link, for the session.
+    ChatLinkPort& Link() { return *socket_; }
     ChannelPage* CurrentPage() const;
     ChannelPage* NotificationPage() const { return notificationPage_; }
-    const wxTextAttr& StyleOf(ChatStyle style) const;
     // Desktop notifications and the tray's count of unread conversations.
     ChatAttention* Attention() const { return attention_.get(); }
 
@@ -52,16 +55,14 @@ public:
     static PrivateWindowHandle HandleOf(PrivmsgDlg* window);
     static PrivmsgDlg* WindowOf(PrivateWindowHandle window);
 
-    // ChatView.
-    bool IsConnected() const override;
-    void Write(const std::string& bytes) override;
-    void StartConnect() override;
-    void CloseLink() override;
-    void ShowChatLinkState(bool connectingOrConnected) override;
+    // ChatSettings.
     std::string Nickname() const override;
     void SetNickname(const std::string& nickname) override;
     void SaveUserSettings() override;
     std::string OwnStylePrefix() const override;
+
+    // ChatView.
+    void ShowChatLinkState(bool connectingOrConnected) override;
     void ShowOptionsDialog() override;
     void AppendToStatus(const std::string& text, ChatStyle style) override;
     bool HasCurrentPage() const override;
@@ -93,8 +94,7 @@ public:
 private:
     VandorClientFrm& frame_;
     ServerEndpoints endpoints_;
-    wxSocketClient* socket_ = nullptr;
-    std::vector<char> readBuffer_;
+    std::unique_ptr<ChatSocket> socket_;
     ServerDlg* statusWindow_ = nullptr;
     ChannelPage* notificationPage_ = nullptr;
     ChannelListDlg* channelList_ = nullptr;

@@ -33,7 +33,7 @@ const std::string& VandorClientFrm::CurrentNick() const
 
 bool VandorClientFrm::ChatConnected() const
 {
-    return chatWindows_->IsConnected();
+    return chatWindows_->Link().IsConnected();
 }
 
 void VandorClientFrm::ConnectChat()
@@ -48,24 +48,7 @@ void VandorClientFrm::DisconnectChat()
 
 void VandorClientFrm::OnChatSocketEvent(wxSocketEvent& event)
 {
-    switch (event.GetSocketEvent()) {
-    case wxSOCKET_INPUT: {
-        // The session copies the bytes before it handles any line, so a
-        // nested read from a dialog's event loop may reuse the buffer.
-        std::string_view bytes = chatWindows_->ReadChat();
-        if (!bytes.empty())
-            chat_->ChatInput(bytes);
-        break;
-    }
-    case wxSOCKET_CONNECTION:
-        chat_->ChatConnected();
-        break;
-    case wxSOCKET_LOST:
-        chat_->ChatLost();
-        break;
-    default:
-        break;
-    }
+    chatWindows_->HandleSocketEvent(event);
 }
 
 void VandorClientFrm::OnChannelList(wxCommandEvent&)
@@ -112,26 +95,19 @@ void VandorClientFrm::LogChatText(const std::string& name, const std::string& pi
     chatLogs_.Append(name, piece);
 }
 
-InputLineResult VandorClientFrm::InputLineEntered(ChatWindowKind kind, wxWindow* window, const std::string& target,
-                                                  const std::string& value)
+InputLineOutcome VandorClientFrm::StatusInputEntered(const std::string& value)
 {
-    InputLineOutcome outcome;
-    switch (kind) {
-    case ChatWindowKind::Status:
-        outcome = chat_->StatusInputEntered(value);
-        break;
-    case ChatWindowKind::Private:
-        outcome = chat_->PrivateInputEntered(ChatWindows::HandleOf(static_cast<PrivmsgDlg*>(window)), target,
-                                             value);
-        break;
-    case ChatWindowKind::Channel: {
-        auto* page = static_cast<ChannelPage*>(window);
-        outcome = chat_->ChannelInputEntered(ChatWindows::HandleOf(page), page->ChannelName(),
-                                             page->IsNotification(), value);
-        break;
-    }
-    }
-    return InputLineResult{outcome.clear, outcome.focus};
+    return chat_->StatusInputEntered(value);
+}
+
+InputLineOutcome VandorClientFrm::PrivateInputEntered(PrivmsgDlg* window, const std::string& value)
+{
+    return chat_->PrivateInputEntered(ChatWindows::HandleOf(window), window->GetNickname(), value);
+}
+
+InputLineOutcome VandorClientFrm::ChannelInputEntered(ChannelPage* page, const std::string& value)
+{
+    return chat_->ChannelInputEntered(ChatWindows::HandleOf(page), page->ChannelName(), page->IsNotification(), value);
 }
 
 void VandorClientFrm::PrivateChatRequested(ChannelPage* page, wxTreeItemId item)

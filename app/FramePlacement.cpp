@@ -63,7 +63,7 @@ void VandorClientFrm::OnPlacementIdle(wxIdleEvent& event)
     case Placement::NotShown:
         return;
     case Placement::WaitForFrame:
-        if (!WindowSystem::FramePlaced(*this) && !late)
+        if (!WindowSystem::FrameKnown(*this) && !late)
             return;
         // Sizes now mean the outer window, frame included.
         if (GetRect() != placement_.normal)
@@ -71,7 +71,7 @@ void VandorClientFrm::OnPlacementIdle(wxIdleEvent& event)
         placement_.stage = Placement::WaitForSize;
         return;
     case Placement::WaitForSize:
-        if (GetRect() != placement_.normal && !late)
+        if (!WindowSystem::Placed(*this) && !late)
             return;
         if (placement_.maximise && WindowSystem::HasWindowManager()) {
             // Maximised only now, so that the window manager knows the normal

@@ -173,13 +173,14 @@ void OptionsDlg::Load()
 
 void OptionsDlg::ShowOverParent()
 {
+    placedSize_ = GetSize();
     WindowSystem::PrepareFirstShow(*this);
     CentreOnParent();
     Show();
     // Without a window manager nothing else puts a newly shown window in front.
     Raise();
     // The frame the window manager puts around the dialog is known only once
-    // it is on screen; it is centred again on its real size then.
+    // it is on screen; the dialog gets its outer size and is centred again then.
     placementClock_.Start();
     Bind(wxEVT_IDLE, &OptionsDlg::OnPlacementIdle, this);
 }
@@ -187,11 +188,12 @@ void OptionsDlg::ShowOverParent()
 void OptionsDlg::OnPlacementIdle(wxIdleEvent& event)
 {
     event.Skip();
-    if (!WindowSystem::FramePlaced(*this) && placementClock_.Time() < 3000) {
+    if (!WindowSystem::FrameKnown(*this) && placementClock_.Time() < 3000) {
         event.RequestMore();
         return;
     }
     Unbind(wxEVT_IDLE, &OptionsDlg::OnPlacementIdle, this);
+    SetSize(placedSize_);
     CentreOnParent();
 }
 

@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include "app/PictureResources.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -23,11 +25,18 @@ wxBitmapBundle Bundle(const char* name, wxSize size)
 
 wxBitmap Bitmap(const char* name, wxSize size)
 {
+    if (wxIcon resource = ResourceIcon(name, size); resource.IsOk()) {
+        wxBitmap bitmap;
+        bitmap.CopyFromIcon(resource);
+        return bitmap;
+    }
     return Bundle(name, size).GetBitmap(size);
 }
 
 wxIcon Icon(const char* name, wxSize size)
 {
+    if (wxIcon resource = ResourceIcon(name, size); resource.IsOk())
+        return resource;
     wxIcon icon;
     icon.CopyFromBitmap(Bitmap(name, size));
     return icon;

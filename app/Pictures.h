@@ -1,7 +1,7 @@
 #pragma once
 // The program's pictures. This is the one place that knows where they come
-// from: here SVG data compiled into the program; a build without SVG support
-// would take icon resources from the program file instead.
+// from: the icon resources of the program file where the system has them
+// (Windows), else SVG data compiled into the program.
 #include <wx/bmpbndl.h>
 #include <wx/icon.h>
 

@@ -2,15 +2,19 @@
 
 #include <wx/menu.h>
 
+#include "app/BrowserListHelp.h"
 #include "app/ChatWindows.h"
 #include "app/FrameIds.h"
+#include "app/ModalPrompts.h"
 #include "app/OptionsDlg.h"
 #include "app/Pictures.h"
 #include "app/TaskbarIcon.h"
+#include "app/WxFonts.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"
 #include "chat/ChatSession.h"
 #include "chatui/ChannelPage.h"
+#include "chatui/ChatColoursWx.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ServerDlg.h"
 
@@ -18,21 +22,11 @@ namespace {
 
 constexpr long kFrameStyle = wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN;
 
-wxFont ListFont()
-{
-    return wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
-}
-
 // Columns are inserted at position 0, so they appear in reverse order.
 void InsertColumnsReversed(wxListCtrl* list, std::initializer_list<std::pair<const char*, int>> cols)
 {
     for (const auto& [label, width] : cols)
         list->InsertColumn(0, label, wxLIST_FORMAT_LEFT, width);
-}
-
-wxTextAttr ColourStyle(unsigned char r, unsigned char g, unsigned char b)
-{
-    return wxTextAttr(wxColour(r, g, b));
 }
 
 }  // namespace
@@ -72,7 +66,8 @@ wxEND_EVENT_TABLE()
 
 VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
     : wxFrame(nullptr, ID_MAIN_FRAME, "VandorClient", wxDefaultPosition, wxDefaultSize, kFrameStyle),
-      endpoints_(endpoints)
+      endpoints_(endpoints),
+      modalPrompts_(std::make_unique<ModalPrompts>())
 {
     clientIcon_ = Pictures::Icon(Pictures::ClientIcon, wxSize(32, 32));
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) { chatLogs_.Flush(); event.Skip(); });
@@ -195,17 +190,7 @@ void VandorClientFrm::Initialise()
     browser_ = std::make_unique<ServerBrowser>(*this, serverList_, playerList_, infoList_, endpoints_);
     chatWindows_ = std::make_unique<ChatWindows>(*this, endpoints_);
 
-    EventStyle = ColourStyle(0, 0, 174);
-    NoticeStyle = ColourStyle(140, 0, 0);
-    MessageStyle = ColourStyle(0, 0, 0);
-    AlertStyle = ColourStyle(255, 0, 0);
-    ActionStyle = ColourStyle(156, 0, 156);
-    static constexpr unsigned char kPalette[16][3] = {
-        {255, 255, 255}, {0, 0, 0},     {0, 0, 123},   {0, 146, 0},     {255, 0, 0},     {123, 0, 0},
-        {156, 0, 156},   {255, 125, 0}, {255, 255, 0}, {0, 255, 0},     {0, 146, 148},   {0, 255, 255},
-        {0, 0, 255},     {255, 0, 255}, {123, 125, 123}, {214, 211, 214}};
-    for (size_t i = 0; i < 16; ++i)
-        palette_[i] = wxColour(kPalette[i][0], kPalette[i][1], kPalette[i][2]);
+    palette_ = WxChatPalette();
 
     EnableRefresh(false);
     EnableJoin(false);
@@ -215,7 +200,8 @@ void VandorClientFrm::Initialise()
     serverImages_->Add(Pictures::Bitmap(Pictures::ClosedIcon, wxSize(16, 16)));
     serverList_->SetImageList(serverImages_.get(), wxIMAGE_LIST_SMALL);
 
-    chat_ = std::make_unique<ChatSession>(*chatWindows_);
+    chat_ = std::make_unique<ChatSession>(*chatWindows_, chatWindows_->Link(), *chatWindows_);
+    listHelp_ = std::make_unique<BrowserListHelp>(*this);
     browser_->ConnectGlobalServer();
 }
 
@@ -233,6 +219,7 @@ VandorClientFrm::~VandorClientFrm()
     trayIcon_ = nullptr;
     // The chat socket, then the global socket; nothing is sent to either server.
     chatWindows_->CloseSocket();
+    listHelp_.reset();
     browser_.reset();
     chat_.reset();
     chatWindows_.reset();
@@ -294,6 +281,28 @@ void VandorClientFrm::OpenFromTray()
 
 void VandorClientFrm::ExitProgram()
 {
+    // Exit can come from the tray while a prompt of this window is open; the
+    // handler that opened the prompt is still running under it, so the
+    // prompt is cancelled and the window goes once that handler is done.
+    if (modalPrompts_->AnyOpen()) {
+        if (!exitPending_) {
+            exitPending_ = true;
+            Bind(wxEVT_IDLE, &VandorClientFrm::OnExitPendingIdle, this);
+        }
+        modalPrompts_->CancelAll();
+        return;
+    }
+    Destroy();
+}
+
+void VandorClientFrm::OnExitPendingIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (modalPrompts_->AnyOpen()) {
+        modalPrompts_->CancelAll();  // one opened after the others were cancelled
+        return;
+    }
+    Unbind(wxEVT_IDLE, &VandorClientFrm::OnExitPendingIdle, this);
     Destroy();
 }
 

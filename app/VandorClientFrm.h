@@ -23,12 +23,14 @@
 #include "chatui/ChatWindowHost.h"
 
 class TaskbarIcon;
+class ModalPrompts;
 class OptionsDlg;
 class ServerBrowser;
 class ServerListCtrl;
 class ChatSession;
 class ChatWindows;
 class ChannelPage;
+class BrowserListHelp;
 
 class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost {
 public:
@@ -83,6 +85,7 @@ public:
     ServerBrowser* Browser() const { return browser_.get(); }
     ChatSession* Chat() const { return chat_.get(); }
     ChatWindows* ChatWindowsView() const { return chatWindows_.get(); }
+    BrowserListHelp* ListHelp() const { return listHelp_.get(); }
 
     // BrowserHost.
     void ShowGlobalLinkState(bool connectingOrConnected) override;
@@ -91,8 +94,9 @@ public:
 
     // ChatWindowHost.
     void LogChatText(const std::string& name, const std::string& piece) override;
-    InputLineResult InputLineEntered(ChatWindowKind kind, wxWindow* window, const std::string& target,
-                                     const std::string& value) override;
+    InputLineOutcome StatusInputEntered(const std::string& value) override;
+    InputLineOutcome PrivateInputEntered(PrivmsgDlg* window, const std::string& value) override;
+    InputLineOutcome ChannelInputEntered(ChannelPage* page, const std::string& value) override;
     void PrivateChatRequested(ChannelPage* page, wxTreeItemId item) override;
     void PrivateWindowClosing(PrivmsgDlg* window) override;
     void ChannelRowActivated(const std::string& channel) override;
@@ -111,13 +115,11 @@ public:
     // Sash positions of the main, browser and details splitters on a first start.
     static constexpr std::array<int, 3> kDefaultSashes{300, 692, 150};
 
-    // The five text styles of chat lines.
-    wxTextAttr EventStyle, NoticeStyle, MessageStyle, AlertStyle, ActionStyle;
-
 private:
     void CreateControls();
     void Initialise();
     void OnPlacementIdle(wxIdleEvent& event);
+    void OnExitPendingIdle(wxIdleEvent& event);
     void ApplyStartUpSashes();
     void FinishStartUpPlacement();
     std::array<int, 3> SashPositions() const;
@@ -163,6 +165,8 @@ private:
     std::unique_ptr<wxImageList> serverImages_;
 
     OptionsDlg* optionsDlg_ = nullptr;
+    std::unique_ptr<ModalPrompts> modalPrompts_;
+    bool exitPending_ = false;
     TaskbarIcon* trayIcon_ = nullptr;
     wxIcon clientIcon_;
 
@@ -170,6 +174,7 @@ private:
     std::unique_ptr<ChatWindows> chatWindows_;
     ChatLogFiles chatLogs_;  // flushed when the loop goes idle
     std::unique_ptr<ChatSession> chat_;
+    std::unique_ptr<BrowserListHelp> listHelp_;
 
     std::array<wxColour, 16> palette_;
     UserSettings userSettings_;

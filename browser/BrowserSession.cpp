@@ -18,6 +18,7 @@ void BrowserSession::ConnectGlobalServer()
     view_.ShowGlobalLinkState(true);
     state_ = LinkState::Connecting;
     globalBuffer_.Clear();
+    fullReported_ = false;
     switch (global_.StartConnect()) {
     case GlobalLinkPort::ConnectStart::Pending:
         break;
@@ -72,7 +73,7 @@ void BrowserSession::GlobalInput(std::string_view bytes)
         return;
     messages_.clear();
     globalBuffer_.Feed(bytes, messages_);
-    ApplyGlobalMessages(directory_, messages_, *this);
+    ApplyGlobalMessages(directory_, messages_, *this, kMaxServers);
 }
 
 void BrowserSession::QueryServer(int index)
@@ -82,12 +83,15 @@ void BrowserSession::QueryServer(int index)
 
 void BrowserSession::DeleteServerRows(const std::vector<int32_t>& rows)
 {
-    // Ascending and numbered as they are now; the view counts each after
-    // the ones before it went.
-    std::vector<int32_t> inTurn(rows);
-    for (size_t i = 0; i < inTurn.size(); ++i)
-        inTurn[i] -= static_cast<int32_t>(i);
-    view_.RowsDeleted(inTurn);
+    view_.RowsDeleted(rows);
+}
+
+void BrowserSession::DirectoryFull()
+{
+    if (fullReported_)
+        return;
+    fullReported_ = true;
+    view_.ShowStatusLine("Server list full: " + std::to_string(kMaxServers) + " servers; further servers are ignored.");
 }
 
 // ---------------------------------------------------------------------------
@@ -103,7 +107,7 @@ void BrowserSession::SendStatusQuery(int index)
     if (!IsDottedQuadAddress(rec.address))
         return;
     // The queries asked for in one event go out together when it is done.
-    if (pacer_.Push(rec.address, rec.port) && pacer_.Waiting() == 1)
+    if (pacer_.Push(directory_.HandleOf(index)) && pacer_.Waiting() == 1)
         queries_.WakeSoon();
 }
 
@@ -112,7 +116,7 @@ void BrowserSession::PumpQueries()
     // Queries that could not go out after all (their server went while they
     // waited, or the send failed) leave their places to the next ones.
     while (true) {
-        std::vector<QueryPacer::Entry> batch = pacer_.TakeSendable(now_());
+        std::vector<QueryPacer::Server> batch = pacer_.TakeSendable(now_());
         if (batch.empty() || !SendQueries(std::move(batch)))
             break;
     }
@@ -121,25 +125,22 @@ void BrowserSession::PumpQueries()
     queries_.WakeAt(pacer_.NextExpiry());
 }
 
-bool BrowserSession::SendQueries(std::vector<QueryPacer::Entry> entries)
+bool BrowserSession::SendQueries(std::vector<QueryPacer::Server> servers)
 {
     bool placesLeft = false;
-    std::vector<int> indexes;
-    std::vector<size_t> entryOf;
+    std::vector<QueryPacer::Server> sending;
     sendAddresses_.clear();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const QueryPacer::Entry& e = entries[i];
-        const int index = directory_.FindServerByAddress(e.address, e.port);
-        const std::optional<uint32_t> address = ParseDottedQuad(e.address);
-        if (index == -1 || !address) {
+    for (QueryPacer::Server server : servers) {
+        const ServerRecord* rec = directory_.RecordOf(server);
+        const std::optional<uint32_t> address = rec ? ParseDottedQuad(rec->address) : std::nullopt;
+        if (!address) {
             // Removed while it waited: no place held.
-            pacer_.Answered(e.address, e.port);
+            pacer_.Answered(server);
             placesLeft = true;
             continue;
         }
         sendAddresses_.push_back(*address);
-        indexes.push_back(index);
-        entryOf.push_back(i);
+        sending.push_back(server);
     }
     if (sendAddresses_.empty())
         return placesLeft;
@@ -147,25 +148,19 @@ bool BrowserSession::SendQueries(std::vector<QueryPacer::Entry> entries)
     queries_.SendQueries(sendAddresses_, sendResults_);
     // The watch starts after the send.
     const Clock::time_point sentAt = now_();
-    std::vector<QueryPacer::Entry> unsent;
-    for (size_t i = 0; i < sendAddresses_.size(); ++i) {
+    for (size_t i = 0; i < sending.size(); ++i) {
         const QueryPort::SendResult result = i < sendResults_.size() ? sendResults_[i] : QueryPort::SendResult::Full;
         if (result == QueryPort::SendResult::Sent) {
-            directory_.QueryWatchOf(indexes[i]).Start(sentAt);
+            directory_.RecordOf(sending[i])->queryWatch.Start(sentAt);
         } else if (result == QueryPort::SendResult::Failed) {
-            pacer_.Answered(entries[entryOf[i]].address, entries[entryOf[i]].port);
+            pacer_.Answered(sending[i]);
             placesLeft = true;
         } else {
-            for (size_t j = i; j < sendAddresses_.size(); ++j)
-                unsent.push_back(std::move(entries[entryOf[j]]));
-            break;
+            // The send buffer drains on its own; try again at the next turn.
+            pacer_.GiveBack(std::vector<QueryPacer::Server>(sending.begin() + static_cast<long>(i), sending.end()));
+            queries_.WakeSoon();
+            return false;
         }
-    }
-    if (!unsent.empty()) {
-        // The send buffer drains on its own; try again at the next turn.
-        pacer_.GiveBack(std::move(unsent));
-        queries_.WakeSoon();
-        return false;
     }
     return placesLeft;
 }
@@ -187,8 +182,7 @@ void BrowserSession::RepliesReceived(const std::vector<StatusDatagram>& datagram
         const int index = AcceptStatusReply(directory_, d.bytes, DottedQuad(d.sender), d.receivedAt);
         if (index == -1)
             continue;
-        const ServerRecord& rec = directory_.Server(index);
-        pacer_.Answered(rec.address, rec.port);
+        pacer_.Answered(directory_.HandleOf(index));
         ShowServerRow(index);
     }
     // Answered queries made room for waiting ones.
@@ -206,13 +200,13 @@ void BrowserSession::ShowServerRow(int index)
 {
     if (index < 0 || index >= directory_.Count())
         return;
-    const bool hadRow = directory_.Server(index).row != -1;
+    const bool hadRow = directory_.RowOf(index) != -1;
     const int32_t row = directory_.AppendServerRow(index);
     if (hadRow)
         view_.RowChanged(row);
     else
         view_.RowsAppended(directory_.RowCount());
-    if (view_.SelectedRow() == row)
+    if (view_.IsRowSelected(row))
         ShowServerDetails(index);
 }
 

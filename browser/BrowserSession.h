@@ -38,6 +38,12 @@ public:
 
     enum class LinkState { Disconnected, Connecting, Connected };
 
+    // The most servers the directory holds: far more than the game's
+    // servers, few enough to bound the memory a hostile global server can
+    // take (about 1.5 KB a server at most). Listed servers beyond it are
+    // ignored, and the status window says so once per connection.
+    static constexpr size_t kMaxServers = 250000;
+
     // At most window queries are outstanding at a time (0: no limit); a
     // query that has not been answered after timeout gives up its place.
     BrowserSession(BrowserView& view, GlobalLinkPort& global, QueryPort& queries, size_t window,
@@ -79,6 +85,8 @@ public:
     const ServerDirectory& Directory() const { return directory_; }
     // The server shown in this row, or null.
     const ServerRecord* ServerForRow(long row) const;
+    // Bytes of an incomplete global message held for the next read.
+    size_t PendingGlobalBytes() const { return globalBuffer_.PendingSize(); }
     size_t WaitingQueries() const { return pacer_.Waiting(); }
     size_t OutstandingQueries() const { return pacer_.Outstanding(); }
     size_t QueryWindow() const { return pacer_.Window(); }
@@ -88,17 +96,19 @@ private:
     // GlobalLinkSink.
     void QueryServer(int index) override;
     void DeleteServerRows(const std::vector<int32_t>& rows) override;
+    void DirectoryFull() override;
 
     void OnConnected();
     // True when some of them left their places free without being sent and
     // the send buffer has room for more.
-    bool SendQueries(std::vector<QueryPacer::Entry> entries);
+    bool SendQueries(std::vector<QueryPacer::Server> servers);
 
     BrowserView& view_;
     GlobalLinkPort& global_;
     QueryPort& queries_;
     Now now_;
     LinkState state_ = LinkState::Disconnected;
+    bool fullReported_ = false;
     ServerDirectory directory_;
     GlobalStreamBuffer globalBuffer_;
     QueryPacer pacer_;

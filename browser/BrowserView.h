@@ -44,8 +44,8 @@ public:
     // selection with them.
     virtual void RowsDeleted(const std::vector<int32_t>& rows) = 0;
     virtual void AllRowsDeleted() = 0;
-    // The selected row, or -1.
-    virtual int32_t SelectedRow() const = 0;
+    // Whether this row is the selected one.
+    virtual bool IsRowSelected(int32_t row) const = 0;
     // No more rows are on their way for now: a count held back to spare
     // repaints is shown at once.
     virtual void RowsSettled() = 0;

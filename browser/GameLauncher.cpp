@@ -7,8 +7,6 @@
 
 #include "app/UserSettings.h"
 #include "app/WxTextBytes.h"
-#include "browser/GameProcessStart.h"
-#include "browser/WineGameHost.h"
 
 namespace {
 
@@ -47,14 +45,8 @@ void JoinGame(const std::string& address, const std::string& port, const UserSet
         ShowLaunchError(plan.message);
         return;
     case GameLaunchPlan::Action::Start:
-        if (StartDetachedProcess(plan.process) == 0)
+        if (StartPlannedGame(plan) == 0)
             ShowLaunchError(kGameNotFoundMessage);
         return;
     }
-}
-
-void JoinGame(const std::string& address, const std::string& port, const UserSettings& settings)
-{
-    WineGameHost host;
-    JoinGame(address, port, settings, host);
 }

@@ -22,3 +22,8 @@ void JoinGame(const std::string& address, const std::string& port, const UserSet
 // can answer it.
 void ShowLaunchError(const std::string& text);
 
+
+// Starts a planned game the way this system starts it (GameLauncherLinux.cpp,
+// GameLauncherWindows.cpp); returns the process id, 0 when it could not be
+// started. May change the working directory: JoinGame restores it.
+long StartPlannedGame(const GameLaunchPlan& plan);

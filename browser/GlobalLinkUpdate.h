@@ -2,6 +2,7 @@
 // What the messages of the global server do to the server directory:
 // listed servers are added (once per address and port) and queried,
 // changed ones queried again, removed ones erased with their rows.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,13 +16,15 @@ public:
     virtual ~GlobalLinkSink() = default;
     // The server at this directory index is to be asked for its status.
     virtual void QueryServer(int index) = 0;
-    // These rows (ascending, numbered as they are now) are about to be
-    // removed; their records are still in the directory when this is called.
+    // These rows went, in this order, each numbered as the list stood after
+    // the ones before it went (their records are gone already).
     virtual void DeleteServerRows(const std::vector<int32_t>& rows) = 0;
+    // A listed server was not added: the directory holds maxServers.
+    virtual void DirectoryFull() = 0;
 };
 
-// Applies the messages in order. A run of removal messages is carried out
-// as one removal, which gives the same result as removing the servers one
-// by one but renumbers the directory once rather than once per server.
+// Applies the messages in order, each in logarithmic time. The rows that go
+// are reported once, after the last message: in between, rows only ever go
+// (a row comes with a status reply, never with a message).
 void ApplyGlobalMessages(ServerDirectory& directory, const std::vector<GlobalMessage>& messages,
-                         GlobalLinkSink& sink);
+                         GlobalLinkSink& sink, size_t maxServers);

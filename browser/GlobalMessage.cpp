@@ -68,6 +68,8 @@ std::optional<GlobalMessage> DecodeGlobalMessage(std::string_view message)
     const size_t second = payload.find(kFieldSeparator, first + 1);
     if (second == std::string_view::npos)
         return std::nullopt;
+    if (second - first - 1 > kMaxListedField || payload.size() - second - 1 > kMaxListedField)
+        return std::nullopt;
     m.id = ReadGlobalNumber(payload.substr(0, first));
     m.address = payload.substr(first + 1, second - first - 1);
     m.port = payload.substr(second + 1);

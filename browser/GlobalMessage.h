@@ -26,7 +26,14 @@ int32_t ReadGlobalNumber(std::string_view text);
 // message, 0 for a first byte that is not a digit.
 int ReadGlobalMessageType(std::string_view message);
 
+// The longest address and port text a server-listed message may carry. A
+// real one is at most 15 and 5 bytes; a longer address could never match a
+// reply's sender, and a record that can never be queried or shown is not
+// worth the memory a hostile global server would make us spend on it.
+inline constexpr size_t kMaxListedField = 255;
+
 // One message without its NUL. Nothing for messages that are to be ignored:
 // empty ones, unknown types, and server-listed messages whose payload lacks
-// one of the two 0xAC separators (their address and port would be cut).
+// one of the two 0xAC separators (their address and port would be cut) or
+// whose address or port is longer than kMaxListedField.
 std::optional<GlobalMessage> DecodeGlobalMessage(std::string_view message);

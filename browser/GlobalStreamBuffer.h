@@ -13,7 +13,7 @@
 
 class GlobalStreamBuffer {
 public:
-    static constexpr size_t kMaxMessageSize = 4u << 20;
+    static constexpr size_t kMaxMessageSize = 64u << 10;
 
     // Appends the bytes (NULs included) and adds every completed message
     // that is not to be ignored to out, in stream order.

@@ -2,24 +2,19 @@
 
 QueryPacer::QueryPacer(size_t window, Clock::duration timeout) : window_(window), timeout_(timeout) {}
 
-std::string QueryPacer::Key(const std::string& address, const std::string& port)
+bool QueryPacer::Push(Server server)
 {
-    return std::to_string(address.size()) + ':' + address + port;
-}
-
-bool QueryPacer::Push(const std::string& address, const std::string& port)
-{
-    if (!waitingKeys_.insert(Key(address, port)).second)
+    if (!waitingSet_.insert(server).second)
         return false;
-    waiting_.push_back({address, port});
+    waiting_.push_back(server);
     return true;
 }
 
 void QueryPacer::Expire(Clock::time_point now)
 {
     while (!sendOrder_.empty()) {
-        const auto& [key, at] = sendOrder_.front();
-        auto it = sentAt_.find(key);
+        const auto& [server, at] = sendOrder_.front();
+        auto it = sentAt_.find(server);
         if (it != sentAt_.end() && it->second == at) {
             if (now - at < timeout_)
                 return;
@@ -29,35 +24,33 @@ void QueryPacer::Expire(Clock::time_point now)
     }
 }
 
-std::vector<QueryPacer::Entry> QueryPacer::TakeSendable(Clock::time_point now)
+std::vector<QueryPacer::Server> QueryPacer::TakeSendable(Clock::time_point now)
 {
     Expire(now);
-    std::vector<Entry> out;
+    std::vector<Server> out;
     while (!waiting_.empty() && (window_ == 0 || sentAt_.size() < window_)) {
-        Entry e = std::move(waiting_.front());
+        const Server server = waiting_.front();
         waiting_.pop_front();
-        std::string key = Key(e.address, e.port);
-        waitingKeys_.erase(key);
-        sentAt_[key] = now;
-        sendOrder_.emplace_back(std::move(key), now);
-        out.push_back(std::move(e));
+        waitingSet_.erase(server);
+        sentAt_[server] = now;
+        sendOrder_.emplace_back(server, now);
+        out.push_back(server);
     }
     return out;
 }
 
-void QueryPacer::GiveBack(std::vector<Entry> entries)
+void QueryPacer::GiveBack(const std::vector<Server>& servers)
 {
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        std::string key = Key(it->address, it->port);
-        sentAt_.erase(key);
-        if (waitingKeys_.insert(key).second)
-            waiting_.push_front(std::move(*it));
+    for (auto it = servers.rbegin(); it != servers.rend(); ++it) {
+        sentAt_.erase(*it);
+        if (waitingSet_.insert(*it).second)
+            waiting_.push_front(*it);
     }
 }
 
-void QueryPacer::Answered(const std::string& address, const std::string& port)
+void QueryPacer::Answered(Server server)
 {
-    sentAt_.erase(Key(address, port));
+    sentAt_.erase(server);
     // Keep the send order from growing with answered entries.
     while (!sendOrder_.empty() && !sentAt_.count(sendOrder_.front().first))
         sendOrder_.pop_front();
@@ -67,8 +60,8 @@ std::optional<QueryPacer::Clock::time_point> QueryPacer::NextExpiry() const
 {
     if (waiting_.empty() || window_ == 0 || sentAt_.size() < window_)
         return std::nullopt;
-    for (const auto& [key, at] : sendOrder_) {
-        auto it = sentAt_.find(key);
+    for (const auto& [server, at] : sendOrder_) {
+        auto it = sentAt_.find(server);
         if (it != sentAt_.end() && it->second == at)
             return at + timeout_;
     }
@@ -78,7 +71,7 @@ std::optional<QueryPacer::Clock::time_point> QueryPacer::NextExpiry() const
 void QueryPacer::Clear()
 {
     waiting_.clear();
-    waitingKeys_.clear();
+    waitingSet_.clear();
     sentAt_.clear();
     sendOrder_.clear();
 }

@@ -11,11 +11,13 @@
 // not gone out yet changes nothing (it is asked after the latest request
 // anyway), which also keeps a chatty global server from turning into a
 // flood of queries.
+//
+// Servers are named by a number of the caller's (the directory's handle).
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
-#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -23,11 +25,7 @@
 class QueryPacer {
 public:
     using Clock = std::chrono::steady_clock;
-
-    struct Entry {
-        std::string address;
-        std::string port;
-    };
+    using Server = uint64_t;
 
     // A window of 0 means no limit.
     QueryPacer(size_t window, Clock::duration timeout);
@@ -36,18 +34,18 @@ public:
     size_t Window() const { return window_; }
 
     // Returns false when the server was already waiting.
-    bool Push(const std::string& address, const std::string& port);
+    bool Push(Server server);
 
     // The waiting queries that may go out at `now`, oldest first; they are
     // outstanding from then on. Queries that were outstanding longer than
     // the timeout make room first.
-    std::vector<Entry> TakeSendable(Clock::time_point now);
+    std::vector<Server> TakeSendable(Clock::time_point now);
 
     // Puts back queries that could not be sent after all, at the front.
-    void GiveBack(std::vector<Entry> entries);
+    void GiveBack(const std::vector<Server>& servers);
 
     // The server's reply was handled.
-    void Answered(const std::string& address, const std::string& port);
+    void Answered(Server server);
 
     // When the oldest outstanding query times out, if queries are waiting
     // for room (nothing to wait for otherwise).
@@ -60,17 +58,16 @@ public:
     size_t Outstanding() const { return sentAt_.size(); }
 
 private:
-    static std::string Key(const std::string& address, const std::string& port);
     void Expire(Clock::time_point now);
 
     size_t window_;
     Clock::duration timeout_;
 
-    std::deque<Entry> waiting_;
-    std::unordered_set<std::string> waitingKeys_;
+    std::deque<Server> waiting_;
+    std::unordered_set<Server> waitingSet_;
 
-    // Outstanding queries by key, and in the order they went out (entries
-    // of answered or re-sent queries are skipped when they come up).
-    std::unordered_map<std::string, Clock::time_point> sentAt_;
-    std::deque<std::pair<std::string, Clock::time_point>> sendOrder_;
+    // Outstanding queries, and in the order they went out (entries of
+    // answered or re-sent queries are skipped when they come up).
+    std::unordered_map<Server, Clock::time_point> sentAt_;
+    std::deque<std::pair<Server, Clock::time_point>> sendOrder_;
 };

@@ -2,7 +2,11 @@
 
 #include <wx/app.h>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <sys/socket.h>
+#endif
 
 #include <algorithm>
 
@@ -16,14 +20,18 @@ namespace {
 
 // Reading the global link: what one notification takes in at most before the
 // loop gets a turn again (the socket notifies anew while bytes are waiting).
-constexpr size_t kGlobalReadChunk = 64 * 1024;
-constexpr size_t kGlobalReadPerEvent = 64 * 1024;
+// 16 KB are some 600 announcements, a few milliseconds of work.
+constexpr size_t kGlobalReadChunk = 16 * 1024;
+constexpr size_t kGlobalReadPerEvent = 16 * 1024;
 
 // Status replies: one notification may stand for many waiting datagrams.
 // They are read in rounds, each round read at once and stamped on arrival
-// before any is handled, so that handling them does not count as ping.
-constexpr size_t kRepliesPerRound = 256;
-constexpr size_t kRepliesPerEvent = 1024;
+// before any is handled, so that handling them does not count as ping. A
+// reply costs some 10-20 us to handle, so one notification takes only as
+// many as keep the loop turning every few milliseconds (the socket notifies
+// again while replies are waiting).
+constexpr size_t kRepliesPerRound = 128;
+constexpr size_t kRepliesPerEvent = 256;
 
 // Asked for the query socket; the system may grant less.
 constexpr int kQueryReceiveBuffer = 4 << 20;
@@ -35,7 +43,7 @@ constexpr int kQueryReceiveBuffer = 4 << 20;
 // the buffer holds, within these bounds.
 constexpr int kReplyBufferCost = 4608;
 constexpr size_t kMinQueryWindow = 32;
-constexpr size_t kMaxQueryWindow = 1024;
+constexpr size_t kMaxQueryWindow = 2048;
 
 // A server that has not answered by then no longer holds a place in the
 // window (its reply is still taken when it comes).
@@ -246,12 +254,13 @@ void ServerBrowser::ReadQuerySocket()
     }
     // wx stops watching the socket when it reports input and watches it
     // again after the next read through it: the last read goes through wx.
-    while (true) {
-        wxIPV4address sender;
-        querySocket_->RecvFrom(sender, readBuffer_.data(), kMaxStatusReply);
-        const size_t n = querySocket_->LastCount();
-        if (n == 0)
-            break;
+    // One is enough (more waiting datagrams notify anew), and only one: the
+    // replies it brings make room for more queries, whose replies would keep
+    // a loop here going for as long as servers answer.
+    wxIPV4address sender;
+    querySocket_->RecvFrom(sender, readBuffer_.data(), kMaxStatusReply);
+    const size_t n = querySocket_->LastCount();
+    if (n > 0) {
         const std::optional<uint32_t> address = ParseDottedQuad(WxToBytes(sender.IPAddress()));
         datagrams_.assign(1, {std::string_view(readBuffer_.data(), n), address.value_or(0), Clock::now()});
         session_.RepliesReceived(datagrams_);
@@ -286,9 +295,11 @@ void ServerBrowser::AllRowsDeleted()
     serverList_->DeleteAllRows();
 }
 
-int32_t ServerBrowser::SelectedRow() const
+bool ServerBrowser::IsRowSelected(int32_t row) const
 {
-    return static_cast<int32_t>(RowToJoin());
+    // The row's own state: finding the selected row of a virtual list walks
+    // the rows, and a reply asks this for every row it writes.
+    return serverList_->IsRowSelected(row);
 }
 
 void ServerBrowser::RowsSettled()

@@ -79,7 +79,7 @@ private:
     void RowChanged(int32_t row) override;
     void RowsDeleted(const std::vector<int32_t>& rows) override;
     void AllRowsDeleted() override;
-    int32_t SelectedRow() const override;
+    bool IsRowSelected(int32_t row) const override;
     void RowsSettled() override;
     void ShowDetails(const ServerStatus& status) override;
     void ClearDetails() override;

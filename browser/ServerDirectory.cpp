@@ -1,6 +1,36 @@
 #include "ServerDirectory.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "browser/ServerAddress.h"
+
+namespace {
+
+constexpr uint32_t kNone = OrderIndex::kNone;
+
+// The number that a canonical address and port stand for: the address's 32
+// bits and the port's 16. Nothing for any other text, so that two texts
+// that differ never share a number.
+std::optional<uint64_t> NumericKey(std::string_view address, std::string_view port)
+{
+    if (port.empty() || port.size() > 5 || (port.size() > 1 && port[0] == '0'))
+        return std::nullopt;
+    uint32_t number = 0;
+    for (char c : port) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (number > 65535)
+        return std::nullopt;
+    const std::optional<uint32_t> ip = ParseDottedQuad(address);
+    if (!ip)
+        return std::nullopt;
+    return static_cast<uint64_t>(*ip) << 16 | number;
+}
+
+}  // namespace
 
 ServerDirectory::ServerDirectory() = default;
 ServerDirectory::~ServerDirectory() = default;
@@ -17,216 +47,217 @@ std::string& ServerDirectory::AddressKey(std::string_view address, std::string_v
     return keyScratch_;
 }
 
+int32_t ServerDirectory::RowOf(int index) const
+{
+    const uint32_t slot = SlotOf(index);
+    return rows_.Contains(slot) ? static_cast<int32_t>(rows_.RankOf(slot)) : -1;
+}
+
+ServerDirectory::Handle ServerDirectory::HandleOf(int index) const
+{
+    const uint32_t slot = SlotOf(index);
+    return static_cast<Handle>(generation_[slot]) << 32 | slot;
+}
+
+ServerRecord* ServerDirectory::RecordOf(Handle handle)
+{
+    const auto slot = static_cast<uint32_t>(handle);
+    if (slot >= records_.size() || generation_[slot] != static_cast<uint32_t>(handle >> 32))
+        return nullptr;
+    return records_[slot].get();
+}
+
+const ServerDirectory::Chain* ServerDirectory::FindChain(std::string_view address, std::string_view port) const
+{
+    if (const std::optional<uint64_t> n = NumericKey(address, port)) {
+        auto it = byNumber_.find(*n);
+        return it == byNumber_.end() ? nullptr : &it->second;
+    }
+    auto it = byAddress_.find(AddressKey(address, port));
+    return it == byAddress_.end() ? nullptr : &it->second;
+}
+
+ServerDirectory::Chain* ServerDirectory::FindChain(std::string_view address, std::string_view port)
+{
+    return const_cast<Chain*>(static_cast<const ServerDirectory*>(this)->FindChain(address, port));
+}
+
+std::pair<ServerDirectory::Chain*, bool> ServerDirectory::MakeChain(std::string_view address, std::string_view port,
+                                                                    Chain chain)
+{
+    if (const std::optional<uint64_t> n = NumericKey(address, port)) {
+        auto [at, added] = byNumber_.try_emplace(*n, chain);
+        return {&at->second, added};
+    }
+    auto [at, added] = byAddress_.try_emplace(AddressKey(address, port), chain);
+    return {&at->second, added};
+}
+
+void ServerDirectory::DropChain(std::string_view address, std::string_view port)
+{
+    if (const std::optional<uint64_t> n = NumericKey(address, port))
+        byNumber_.erase(*n);
+    else
+        byAddress_.erase(AddressKey(address, port));
+}
+
 int ServerDirectory::FindServerByAddress(std::string_view address, std::string_view port) const
 {
-    auto it = byAddress_.find(AddressKey(address, port));
-    return it == byAddress_.end() ? -1 : IndexOfSlot(it->second.slot);
+    const Chain* chain = FindChain(address, port);
+    return chain ? IndexOfSlot(chain->head) : -1;
 }
 
 int ServerDirectory::FindServerById(int32_t id) const
 {
     auto it = byId_.find(id);
-    return it == byId_.end() ? -1 : IndexOfSlot(it->second.slot);
+    return it == byId_.end() ? -1 : IndexOfSlot(it->second.head);
 }
 
 int ServerDirectory::FindServerByRow(int32_t row) const
 {
     if (row == -1) {
-        for (size_t i = 0; i < records_.size(); ++i)
-            if (records_[i]->row == -1)
-                return static_cast<int>(i);
+        for (int i = 0; i < Count(); ++i)
+            if (!rows_.Contains(SlotOf(i)))
+                return i;
         return -1;
     }
-    if (row < 0 || static_cast<size_t>(row) >= rowSlots_.size())
+    if (row < 0)
         return -1;
-    return IndexOfSlot(rowSlots_[static_cast<size_t>(row)]);
-}
-
-uint32_t ServerDirectory::TakeSlot()
-{
-    if (!freeSlots_.empty()) {
-        uint32_t slot = freeSlots_.back();
-        freeSlots_.pop_back();
-        return slot;
-    }
-    indexOfSlot_.push_back(-1);
-    return static_cast<uint32_t>(indexOfSlot_.size() - 1);
+    const uint32_t slot = rows_.SlotAt(static_cast<uint32_t>(row));
+    return slot == kNone ? -1 : IndexOfSlot(slot);
 }
 
 int ServerDirectory::AddServer(int32_t id, std::string address, std::string port)
 {
-    const uint32_t slot = TakeSlot();
-    const int index = Count();
-
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(records_.size());
+        records_.emplace_back();
+        links_.emplace_back();
+        if (generation_.size() < records_.size())
+            generation_.push_back(0);
+    }
     auto record = std::make_unique<ServerRecord>();
     record->id = id;
     record->address = std::move(address);
     record->port = std::move(port);
+    Links& links = links_[slot];
+    links = Links{};
 
-    // A key already present keeps pointing at its first record.
-    auto [at, added] = byAddress_.try_emplace(AddressKey(record->address, record->port), FirstOf{slot, 1});
-    if (!added)
-        ++at->second.count;
-    auto [idAt, idAdded] = byId_.try_emplace(id, FirstOf{slot, 1});
-    if (!idAdded)
-        ++idAt->second.count;
+    // A key already present keeps its first record; the new one joins the
+    // end of the chain.
+    auto [chain, added] = MakeChain(record->address, record->port, Chain{slot, slot});
+    if (!added) {
+        links.prevByAddress = chain->tail;
+        links_[chain->tail].nextByAddress = slot;
+        chain->tail = slot;
+    }
+    auto [idAt, idAdded] = byId_.try_emplace(id, Chain{slot, slot});
+    if (!idAdded) {
+        links.prevById = idAt->second.tail;
+        links_[idAt->second.tail].nextById = slot;
+        idAt->second.tail = slot;
+    }
 
-    records_.push_back(std::move(record));
-    slotOf_.push_back(slot);
-    idOf_.push_back(id);
-    indexOfSlot_[slot] = index;
-    return index;
+    records_[slot] = std::move(record);
+    order_.Append(slot);
+    return Count() - 1;
+}
+
+void ServerDirectory::RemoveSlot(uint32_t slot)
+{
+    const ServerRecord& rec = *records_[slot];
+    const Links links = links_[slot];
+
+    Chain* chain = FindChain(rec.address, rec.port);
+    if (links.prevByAddress != kNone)
+        links_[links.prevByAddress].nextByAddress = links.nextByAddress;
+    else
+        chain->head = links.nextByAddress;
+    if (links.nextByAddress != kNone)
+        links_[links.nextByAddress].prevByAddress = links.prevByAddress;
+    else
+        chain->tail = links.prevByAddress;
+    if (chain->head == kNone)
+        DropChain(rec.address, rec.port);
+
+    auto idAt = byId_.find(rec.id);
+    if (links.prevById != kNone)
+        links_[links.prevById].nextById = links.nextById;
+    else
+        idAt->second.head = links.nextById;
+    if (links.nextById != kNone)
+        links_[links.nextById].prevById = links.prevById;
+    else
+        idAt->second.tail = links.prevById;
+    if (idAt->second.head == kNone)
+        byId_.erase(idAt);
+
+    if (rows_.Contains(slot))
+        rows_.Erase(slot);
+    order_.Erase(slot);
+    records_[slot].reset();
+    ++generation_[slot];
+    freeSlots_.push_back(slot);
 }
 
 void ServerDirectory::RemoveServer(int index)
 {
-    RemoveServers({index});
-}
-
-void ServerDirectory::FindNewFirst(int32_t id)
-{
-    auto it = byId_.find(id);
-    for (size_t i = 0; i < idOf_.size(); ++i) {
-        if (idOf_[i] == id) {
-            it->second.slot = slotOf_[i];
-            return;
-        }
-    }
-}
-
-void ServerDirectory::FindNewFirst(const std::string& key, const ServerRecord& like)
-{
-    auto it = byAddress_.find(key);
-    for (size_t i = 0; i < records_.size(); ++i) {
-        if (records_[i]->address == like.address && records_[i]->port == like.port) {
-            it->second.slot = slotOf_[i];
-            return;
-        }
-    }
+    if (index >= 0 && index < Count())
+        RemoveSlot(SlotOf(index));
 }
 
 void ServerDirectory::RemoveServers(std::vector<int> indexes)
 {
     const int count = Count();
     std::erase_if(indexes, [count](int i) { return i < 0 || i >= count; });
-    if (indexes.empty())
-        return;
     std::sort(indexes.begin(), indexes.end());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-
-    // Rows: drop the removed ones, then everything behind the first of them
-    // moves up to its new position.
-    std::vector<char> rowGone(rowSlots_.size(), 0);
-    size_t firstRowGone = rowSlots_.size();
-    for (int i : indexes) {
-        int32_t row = records_[static_cast<size_t>(i)]->row;
-        if (row >= 0) {
-            rowGone[static_cast<size_t>(row)] = 1;
-            firstRowGone = std::min(firstRowGone, static_cast<size_t>(row));
-        }
-    }
-    if (firstRowGone < rowSlots_.size()) {
-        size_t out = firstRowGone;
-        for (size_t row = firstRowGone; row < rowSlots_.size(); ++row) {
-            if (rowGone[row])
-                continue;
-            const uint32_t slot = rowSlots_[row];
-            rowSlots_[out] = slot;
-            records_[static_cast<size_t>(IndexOfSlot(slot))]->row = static_cast<int32_t>(out);
-            ++out;
-        }
-        rowSlots_.resize(out);
-    }
-
-    // Hash indexes: a key that other records share gets its new first
-    // record once the sequence is compacted.
-    std::vector<int32_t> idsToRescan;
-    std::vector<std::pair<std::string, const ServerRecord*>> keysToRescan;
-    std::vector<std::unique_ptr<ServerRecord>> removed;
-    removed.reserve(indexes.size());
-    for (int i : indexes) {
-        const ServerRecord& rec = *records_[static_cast<size_t>(i)];
-        const uint32_t slot = slotOf_[static_cast<size_t>(i)];
-
-        auto at = byAddress_.find(AddressKey(rec.address, rec.port));
-        if (--at->second.count == 0)
-            byAddress_.erase(at);
-        else if (at->second.slot == slot)
-            keysToRescan.emplace_back(keyScratch_, &rec);
-
-        auto idAt = byId_.find(rec.id);
-        if (--idAt->second.count == 0)
-            byId_.erase(idAt);
-        else if (idAt->second.slot == slot)
-            idsToRescan.push_back(rec.id);
-
-        indexOfSlot_[slot] = -1;
-        freeSlots_.push_back(slot);
-    }
-
-    // One pass over the sequence and its two flat companions.
-    size_t next = 0;  // next entry of indexes
-    size_t out = static_cast<size_t>(indexes.front());
-    for (size_t i = out; i < records_.size(); ++i) {
-        if (next < indexes.size() && static_cast<size_t>(indexes[next]) == i) {
-            removed.push_back(std::move(records_[i]));
-            ++next;
-            continue;
-        }
-        records_[out] = std::move(records_[i]);
-        slotOf_[out] = slotOf_[i];
-        idOf_[out] = idOf_[i];
-        indexOfSlot_[slotOf_[out]] = static_cast<int32_t>(out);
-        ++out;
-    }
-    records_.resize(out);
-    slotOf_.resize(out);
-    idOf_.resize(out);
-
-    // Keys shared by several records are the global server's oddity, not
-    // the normal case: a linear search for their new first one is fine.
-    for (int32_t id : idsToRescan)
-        if (byId_.count(id))
-            FindNewFirst(id);
-    for (const auto& [key, rec] : keysToRescan)
-        if (byAddress_.count(key))
-            FindNewFirst(key, *rec);
+    std::vector<uint32_t> slots;
+    slots.reserve(indexes.size());
+    for (int i : indexes)
+        slots.push_back(SlotOf(i));
+    for (uint32_t slot : slots)
+        RemoveSlot(slot);
 }
 
 void ServerDirectory::ClearServers()
 {
+    // Slots are used again from the first: no handle of now may name a
+    // record of then.
+    for (uint32_t& g : generation_)
+        ++g;
     records_.clear();
-    slotOf_.clear();
-    idOf_.clear();
-    indexOfSlot_.clear();
+    links_.clear();
     freeSlots_.clear();
+    order_.Clear();
+    rows_.Clear();
+    byNumber_.clear();
     byAddress_.clear();
     byId_.clear();
-    rowSlots_.clear();
 }
 
 void ServerDirectory::ResetServerRows()
 {
-    for (uint32_t slot : rowSlots_)
-        records_[static_cast<size_t>(IndexOfSlot(slot))]->row = -1;
-    rowSlots_.clear();
+    rows_.Clear();
 }
 
 void ServerDirectory::StoreServerStatus(int index, ServerStatus status)
 {
     if (index < 0 || index >= Count())
         return;
-    records_[static_cast<size_t>(index)]->status = std::move(status);
+    records_[SlotOf(index)]->status = std::move(status);
 }
 
 int32_t ServerDirectory::AppendServerRow(int index)
 {
     if (index < 0 || index >= Count())
         return -1;
-    ServerRecord& rec = *records_[static_cast<size_t>(index)];
-    if (rec.row == -1) {
-        rec.row = RowCount();
-        rowSlots_.push_back(slotOf_[static_cast<size_t>(index)]);
-    }
-    return rec.row;
+    const uint32_t slot = SlotOf(index);
+    if (!rows_.Contains(slot))
+        rows_.Append(slot);
+    return static_cast<int32_t>(rows_.RankOf(slot));
 }

@@ -2,13 +2,15 @@
 // The browser's memory of the announced game servers: an ordered sequence
 // of records, searched first match first. Indexes are positions in the
 // sequence and shift down when a record before them is removed; a record's
-// row is its item in the server list, -1 while it has none.
+// row is its item in the server list, -1 while it has none, and rows behind
+// a removed row move up.
 //
-// Searches are linear in meaning but not in cost: hash indexes beside the
-// sequence answer them in constant time on average, so tens of thousands of
-// servers stay cheap. Removal is linear in the number of records after the
-// removed one (it renumbers them); RemoveServers removes many at once in
-// one pass.
+// Neither indexes nor rows are stored: two order-statistic indexes (the
+// sequence and the rows) compute them when asked, and hash indexes beside
+// them answer the searches. Every operation but the clearing ones and
+// FindServerByRow(-1) takes logarithmic time at most, so that tens of
+// thousands of servers, and a global server removing them in bursts, stay
+// cheap.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "browser/OrderIndex.h"
 #include "browser/QueryWatch.h"
 #include "browser/ServerStatus.h"
 
@@ -23,7 +26,6 @@ struct ServerRecord {
     std::string address;  // dotted IPv4 address as the global server sent it
     std::string port;     // game port, decimal text as sent
     int32_t id = 0;       // the global server's number for this server
-    int32_t row = -1;     // item in the server list, or -1
     QueryWatch queryWatch;
     ServerStatus status;
 };
@@ -35,13 +37,22 @@ public:
     ServerDirectory(const ServerDirectory&) = delete;
     ServerDirectory& operator=(const ServerDirectory&) = delete;
 
-    int Count() const { return static_cast<int>(records_.size()); }
+    int Count() const { return static_cast<int>(order_.Size()); }
     // Number of records that have a row; rows are 0 .. RowCount() - 1.
-    int RowCount() const { return static_cast<int>(rowSlots_.size()); }
+    int RowCount() const { return static_cast<int>(rows_.Size()); }
 
     // Precondition: 0 <= index < Count().
-    const ServerRecord& Server(int index) const { return *records_[static_cast<size_t>(index)]; }
-    QueryWatch& QueryWatchOf(int index) { return records_[static_cast<size_t>(index)]->queryWatch; }
+    const ServerRecord& Server(int index) const { return *records_[SlotOf(index)]; }
+    QueryWatch& QueryWatchOf(int index) { return records_[SlotOf(index)]->queryWatch; }
+    // The record's row, or -1. Precondition: 0 <= index < Count().
+    int32_t RowOf(int index) const;
+
+    // A number that names the record for as long as it lives and no other
+    // record ever after. Precondition: 0 <= index < Count().
+    using Handle = uint64_t;
+    Handle HandleOf(int index) const;
+    // The record it names, or null once that record is gone.
+    ServerRecord* RecordOf(Handle handle);
 
     // First record whose address and port equal these bytes, else -1.
     int FindServerByAddress(std::string_view address, std::string_view port) const;
@@ -74,31 +85,41 @@ public:
     int32_t AppendServerRow(int index);
 
 private:
-    struct FirstOf {
-        uint32_t slot;   // the first record with this key
-        uint32_t count;  // how many records share the key
+    // The records that share a key, in sequence order (a record joins at
+    // the end, as it is the newest), linked through the slots.
+    struct Chain {
+        uint32_t head;
+        uint32_t tail;
+    };
+    struct Links {
+        uint32_t prevById = OrderIndex::kNone, nextById = OrderIndex::kNone;
+        uint32_t prevByAddress = OrderIndex::kNone, nextByAddress = OrderIndex::kNone;
     };
 
+    uint32_t SlotOf(int index) const { return order_.SlotAt(static_cast<uint32_t>(index)); }
+    int IndexOfSlot(uint32_t slot) const { return static_cast<int>(order_.RankOf(slot)); }
     std::string& AddressKey(std::string_view address, std::string_view port) const;
-    uint32_t TakeSlot();
-    int IndexOfSlot(uint32_t slot) const { return indexOfSlot_[slot]; }
-    void FindNewFirst(int32_t id);
-    void FindNewFirst(const std::string& key, const ServerRecord& like);
+    // The chain of records with this address and port: found, made (added
+    // tells), or dropped.
+    Chain* FindChain(std::string_view address, std::string_view port);
+    const Chain* FindChain(std::string_view address, std::string_view port) const;
+    std::pair<Chain*, bool> MakeChain(std::string_view address, std::string_view port, Chain chain);
+    void DropChain(std::string_view address, std::string_view port);
+    void RemoveSlot(uint32_t slot);
 
-    // index -> record, and two flat arrays beside it so that renumbering
-    // after a removal never has to visit the records themselves.
-    std::vector<std::unique_ptr<ServerRecord>> records_;
-    std::vector<uint32_t> slotOf_;  // index -> slot
-    std::vector<int32_t> idOf_;     // index -> id
-
-    // A slot names a record for as long as it lives; the hash indexes hold
-    // slots, so a removal only has to fix this one array.
-    std::vector<int32_t> indexOfSlot_;  // slot -> index, -1 when free
+    std::vector<std::unique_ptr<ServerRecord>> records_;  // slot -> record, null when free
+    std::vector<Links> links_;                             // slot -> its places in the chains
     std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> generation_;  // slot -> how often it was freed
+    OrderIndex order_;  // the sequence
+    OrderIndex rows_;   // the records with a row, in row order
 
-    std::unordered_map<std::string, FirstOf> byAddress_;
-    std::unordered_map<int32_t, FirstOf> byId_;
-    std::vector<uint32_t> rowSlots_;  // row -> slot; rows are dense
+    // Addresses and ports in the one form a socket layer prints them in
+    // (dotted quad, decimal port without leading zeros) stand for exactly one
+    // number, which is the cheaper key; any other text is keyed as text.
+    std::unordered_map<uint64_t, Chain> byNumber_;
+    std::unordered_map<std::string, Chain> byAddress_;
+    std::unordered_map<int32_t, Chain> byId_;
 
     mutable std::string keyScratch_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/WxFonts.h"
 #include "app/WxTextBytes.h"
 #include "browser/ServerDirectory.h"
 #include "browser/ServerViewText.h"
@@ -17,7 +18,7 @@ ServerListCtrl::ServerListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& p
     InsertColumn(0, "World", wxLIST_FORMAT_LEFT, 197);
     InsertColumn(0, "Mode", wxLIST_FORMAT_LEFT, 219);
     InsertColumn(0, "Server", wxLIST_FORMAT_LEFT, 177);
-    SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+    SetFont(ListFont());
     SetItemCount(0);
     auto quietly = [this](wxListEvent& e) {
         if (!quiet_)
@@ -44,12 +45,15 @@ void ServerListCtrl::SetCountNow(long count)
     // leave it past the new end: blank lines at the top, the rows that are
     // left out of sight. The top row moves up as far as needed to keep the
     // page full.
-    const long top = count < shown ? GetTopItem() : 0;
+    [[maybe_unused]] const long top = count < shown ? GetTopItem() : 0;
     SetItemCount(count);
     lastCountChange_ = std::chrono::steady_clock::now();
     if (count < shown) {
+#ifndef __WXMSW__
+        // (The native list of Windows keeps its page full by itself.)
         const long fits = std::max(0L, count - std::max(1, GetCountPerPage()));
         Scroll(-1, static_cast<int>(std::min(top, fits)));
+#endif
         Refresh();
     }
 }

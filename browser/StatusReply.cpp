@@ -2,6 +2,8 @@
 
 #include "browser/ServerDirectory.h"
 
+#include <iterator>
+
 namespace {
 
 // The cursor over a reply. p may step past the end (the fixed key lengths
@@ -90,10 +92,13 @@ ServerStatus ParseStatusReply(std::string_view datagram)
     }
     r.Advance(1);
 
+    // Read into a fixed array first and keep exactly the players read: the
+    // stored vector never grows in steps.
+    PlayerRecord read[kMaxPlayerRecords];
     for (int i = 0; i < kMaxPlayerRecords; ++i) {
         if (r.AtEnd() || r.At("final"))
             break;
-        PlayerRecord& pl = s.players.emplace_back();
+        PlayerRecord& pl = read[i];
         r.SkipKey();
         r.Advance(1);
         r.ReadUpTo("\\frags_", pl.name);
@@ -108,6 +113,7 @@ ServerStatus ParseStatusReply(std::string_view datagram)
         r.Advance(1);
         s.playerCount = i + 1;
     }
+    s.players.assign(std::make_move_iterator(read), std::make_move_iterator(read + s.playerCount));
     return s;
 }
 

@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "browser/GameInstallRecord.h"
 #include "browser/GameLaunchPlan.h"
 #include "browser/WineRegistry.h"
-
-inline constexpr const char* kGameRegistryKey = "Software\\Farrowind\\Vandor";
-inline constexpr const char* kGameRegistryValue = "DestDir";
 
 enum class GameProgramKind {
     Missing,  // no regular file, or one that can be neither run nor handed to Wine

@@ -5,6 +5,8 @@
 #include "app/StatusTexts.h"
 #include "chat/ChatLines.h"
 #include "chat/ChatSession.h"
+#include "chat/ChatLinkPort.h"
+#include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
 
 namespace {
@@ -29,12 +31,12 @@ void ChatSession::SendChatText(const std::string& target, const std::string& tex
 std::vector<std::string> ChatSession::SendChatParts(const std::string& target, const std::string& text,
                                                     const std::string& prefix)
 {
-    if (!view_.IsConnected())
+    if (!link_.IsConnected())
         return {};
     const bool action = StartsWithMe(text);
     std::vector<std::string> parts = action ? ActionTexts(target, text.substr(4)) : PrivmsgTexts(target, text, prefix);
     for (const std::string& part : parts)
-        view_.Write(action ? ActionLine(target, part) : PrivmsgLine(target, part));
+        link_.Write(action ? ActionLine(target, part) : PrivmsgLine(target, part));
     return parts;
 }
 
@@ -42,10 +44,10 @@ InputLineOutcome ChatSession::StatusInputEntered(const std::string& value)
 {
     if (value.empty())
         return {};
-    if (!view_.IsConnected())
+    if (!link_.IsConnected())
         view_.AppendToStatus(Line(StatusTexts::DisconnectedFromServer), ChatStyle::Alert);
     else if (!StartsWithMe(value) && value.front() == '/')
-        view_.Write(RawLine(value.substr(1)));
+        link_.Write(RawLine(value.substr(1)));
     else
         view_.AppendToStatus(Line(kCannotSendHere), ChatStyle::Message);
     return {true, false};
@@ -80,16 +82,16 @@ InputLineOutcome ChatSession::ChannelInputEntered(PageHandle page, const std::st
 void ChatSession::EnterInConversation(const std::string& target, const std::string& value,
                                       const std::function<void(const std::string&, ChatStyle)>& echo)
 {
-    if (!view_.IsConnected()) {
+    if (!link_.IsConnected()) {
         echo(Line(StatusTexts::DisconnectedFromServer), ChatStyle::Alert);
     } else if (StartsWithMe(value)) {
         // What was sent is echoed, part by part: line breaks flattened.
         for (const std::string& part : SendChatParts(target, value, ""))
             echo(Line(currentNick_ + " " + part), ChatStyle::Action);
     } else if (value.front() == '/') {
-        view_.Write(RawLine(value.substr(1)));
+        link_.Write(RawLine(value.substr(1)));
     } else {
-        for (const std::string& part : SendChatParts(target, value, view_.OwnStylePrefix()))
+        for (const std::string& part : SendChatParts(target, value, settings_.OwnStylePrefix()))
             echo(Line("<" + currentNick_ + "> " + part), ChatStyle::Message);
     }
 }
@@ -97,8 +99,7 @@ void ChatSession::EnterInConversation(const std::string& target, const std::stri
 void ChatSession::ShowOfflineForCommand()
 {
     const std::string line = Line(StatusTexts::DisconnectedFromServer);
-    if (view_.HasCurrentPage())
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
+    ToCurrentPage(line, ChatStyle::Alert);
     view_.AppendToStatus(line, ChatStyle::Alert);
 }
 
@@ -108,8 +109,8 @@ void ChatSession::ChannelNameCommand(const char* caption, std::string (*line)(co
     if (!name)
         return;
     // The dialog is modal and the link may have gone meanwhile.
-    if (view_.IsConnected())
-        view_.Write(line(*name));
+    if (link_.IsConnected())
+        link_.Write(line(*name));
     else
         ShowOfflineForCommand();
 }
@@ -120,23 +121,23 @@ void ChatSession::LeaveChannelCommand() { ChannelNameCommand("Leave Channel", Pa
 
 void ChatSession::ChannelListCommand()
 {
-    if (!view_.IsConnected()) {
+    if (!link_.IsConnected()) {
         ShowOfflineForCommand();
         return;
     }
-    view_.Write(ListLine());
+    link_.Write(ListLine());
     if (view_.IsChannelListOpen()) {
         view_.ClearChannelRows();
         view_.RaiseChannelList();
     }
 }
 
-void ChatSession::ChannelRowActivated(const std::string& channel) { view_.Write(JoinLine(channel)); }
+void ChatSession::ChannelRowActivated(const std::string& channel) { link_.Write(JoinLine(channel)); }
 
 void ChatSession::ChannelPageClosed(PageHandle page, const std::string& name, bool notificationPage)
 {
     if (!notificationPage)
-        view_.Write(PartLine(name));
+        link_.Write(PartLine(name));
     // The entry of the closed page itself, which also spares a channel that
     // happens to be named like the Notification page.
     if (const auto entry = FindChannelByPage(joinedChannels_, page))
@@ -146,7 +147,7 @@ void ChatSession::ChannelPageClosed(PageHandle page, const std::string& name, bo
 void ChatSession::NicknameSaved(const std::string& nickname)
 {
     if (nickname != currentNick_)
-        view_.Write(NickLine(nickname));
+        link_.Write(NickLine(nickname));
 }
 
 void ChatSession::PrivateWindowClosed(PrivateWindowHandle window)

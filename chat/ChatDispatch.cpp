@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "chat/ChatSession.h"
+#include "chat/ChatLinkPort.h"
+#include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
 
 namespace {
@@ -56,9 +58,7 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
         }
     } else if (m.command == "NOTICE") {
         const std::string line = Line("Notice from " + nick + ": " + m.trailing);
-        if (view_.HasCurrentPage())
-            view_.AppendToCurrentPage(line, ChatStyle::Notice);
-        else
+        if (!ToCurrentPage(line, ChatStyle::Notice))
             view_.AppendToStatus(line, ChatStyle::Notice);
     } else if (m.command == "JOIN") {
         if (nick == currentNick_) {
@@ -99,9 +99,9 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
 void ChatSession::ChangeNick(const std::string& oldNick, const std::string& newNick)
 {
     if (oldNick == currentNick_) {
-        view_.SetNickname(newNick);
+        settings_.SetNickname(newNick);
         currentNick_ = newNick;
-        view_.SaveUserSettings();
+        settings_.SaveUserSettings();
     }
     const std::string line = Line(oldNick + " is now known as " + newNick + ".");
     for (std::size_t i = 0; i < joinedChannels_.size(); ++i) {

@@ -3,9 +3,14 @@
 #include "app/StatusTexts.h"
 #include "chat/ChatLines.h"
 #include "chat/ChatSession.h"
+#include "chat/ChatLinkPort.h"
+#include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
 
-ChatSession::ChatSession(ChatView& view, ChatClock clock) : view_(view), clock_(std::move(clock)) {}
+ChatSession::ChatSession(ChatView& view, ChatLinkPort& link, ChatSettings& settings, ChatClock clock)
+    : view_(view), link_(link), settings_(settings), clock_(std::move(clock))
+{
+}
 
 std::string ChatSession::ChatTimestamp() const
 {
@@ -24,26 +29,33 @@ std::string ChatSession::Line(std::string_view text) const
     return line;
 }
 
-void ChatSession::AlertOnPage(const std::string& line)
+bool ChatSession::ToCurrentPage(const std::string& line, ChatStyle style)
 {
-    if (view_.HasCurrentPage()) {
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
-        return;
-    }
-    view_.AppendToPage(view_.CreateNotificationPage(), line, ChatStyle::Alert);
+    if (!view_.HasCurrentPage())
+        return false;
+    view_.AppendToCurrentPage(line, style);
+    return true;
 }
 
-void ChatSession::ShowAlertLine(std::string_view text, bool createPage)
+void ChatSession::AlertOnPage(const std::string& line)
+{
+    if (!ToCurrentPage(line, ChatStyle::Alert))
+        view_.AppendToPage(view_.CreateNotificationPage(), line, ChatStyle::Alert);
+}
+
+void ChatSession::ShowAlertLine(const std::string& text, bool createPage)
 {
     const std::string line = Line(text);
     view_.AppendToStatus(line, ChatStyle::Alert);
-    if (createPage || view_.HasCurrentPage())
+    if (createPage)
         AlertOnPage(line);
+    else
+        ToCurrentPage(line, ChatStyle::Alert);
 }
 
 void ChatSession::ConnectChat()
 {
-    if (view_.Nickname().empty()) {
+    if (settings_.Nickname().empty()) {
         view_.ShowError("No name specified");
         view_.ShowOptionsDialog();
         view_.ShowChatLinkState(false);
@@ -58,7 +70,7 @@ void ChatSession::ConnectChat()
     holdUntilNextInput_ = false;
     toldDroppedLines_ = false;
     view_.ShowChatLinkState(true);
-    view_.StartConnect();
+    link_.StartConnect();
 }
 
 void ChatSession::DisconnectChat()
@@ -73,16 +85,15 @@ void ChatSession::DisconnectChat()
     view_.AppendToStatus(line, ChatStyle::Alert);
     AlertOnPage(line);
     view_.ShowChatLinkState(false);
-    view_.CloseLink();
+    link_.CloseLink();
 }
 
 void ChatSession::ChatConnected()
 {
     const std::string line = Line(StatusTexts::ConnectedToServer);
     view_.AppendToStatus(line, ChatStyle::Alert);
-    if (view_.HasCurrentPage())
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
-    view_.Write(RegistrationLines(view_.Nickname()));
+    ToCurrentPage(line, ChatStyle::Alert);
+    link_.Write(RegistrationLines(settings_.Nickname()));
 }
 
 void ChatSession::ChatInput(std::string_view bytes)
@@ -128,7 +139,7 @@ void ChatSession::HandleLine(const std::string& line)
         // The token is echoed whether or not it was written after " :";
         // servers refuse a PONG without it and drop the link at the timeout.
         const std::string& token = !m.trailing.empty() || m.params.size() < 2 ? m.trailing : m.params.front();
-        view_.Write(PongLine(token));
+        link_.Write(PongLine(token));
     } else if (m.command == "ERROR") {
         HandleError(m);
     }
@@ -137,9 +148,7 @@ void ChatSession::HandleLine(const std::string& line)
 void ChatSession::HandleError(const ChatMessage& message)
 {
     const std::string line = Line(message.trailing);
-    if (view_.HasCurrentPage())
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
-    else
+    if (!ToCurrentPage(line, ChatStyle::Alert))
         view_.AppendToPage(view_.CreateNotificationPage(), StatusTexts::DisconnectedFromServer, ChatStyle::Alert);
     view_.AppendToStatus(line, ChatStyle::Alert);
     holdUntilNextInput_ = true;

@@ -6,6 +6,8 @@
 #include "app/StatusTexts.h"
 #include "chat/ChatLines.h"
 #include "chat/ChatSession.h"
+#include "chat/ChatLinkPort.h"
+#include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
 
 namespace {
@@ -21,8 +23,7 @@ void ChatSession::HandleServerMessage(const ChatMessage& m)
     const std::string& command = m.command;
     if (command == "NOTICE") {
         const std::string line = Line(m.trailing);
-        if (view_.HasCurrentPage())
-            view_.AppendToCurrentPage(line, ChatStyle::Notice);
+        ToCurrentPage(line, ChatStyle::Notice);
         view_.AppendToStatus(line, ChatStyle::Notice);
         return;
     }
@@ -41,7 +42,7 @@ void ChatSession::HandleServerMessage(const ChatMessage& m)
 
     if (command == "001") {
         chatRegistered_ = true;
-        currentNick_ = view_.Nickname();
+        currentNick_ = settings_.Nickname();
     } else if (command == "321") {
         if (!view_.IsChannelListOpen())
             view_.OpenChannelList();
@@ -121,14 +122,13 @@ void ChatSession::ShowNoSuchNick(const ChatMessage& m)
     const std::string& name = m.Param(1);
     const std::string line = Line(name + " " + m.trailing);
     if (!name.empty() && name.front() == '#') {
-        if (view_.HasCurrentPage())
-            view_.AppendToCurrentPage(line, ChatStyle::Alert);
+        ToCurrentPage(line, ChatStyle::Alert);
         return;
     }
     if (const auto window = FindPrivateWindow(privateWindows_, name))
         view_.AppendToPrivate(privateWindows_[*window].window, line, ChatStyle::Alert, false);
-    else if (view_.HasCurrentPage())
-        view_.AppendToCurrentPage(line, ChatStyle::Alert);
+    else
+        ToCurrentPage(line, ChatStyle::Alert);
 }
 
 void ChatSession::AskNewNickname(const std::string& caption)
@@ -150,7 +150,7 @@ void ChatSession::AskNewNickname(const std::string& caption)
         const unsigned epoch = linkEpoch_;
         AskNicknameOnce(current);
         next.reset();
-        if (epoch == linkEpoch_ && view_.IsConnected())
+        if (epoch == linkEpoch_ && link_.IsConnected())
             next = std::move(pendingNicknameCaption_);
         pendingNicknameCaption_.reset();
     }
@@ -176,10 +176,10 @@ void ChatSession::AskNicknameOnce(const std::string& caption)
             if (!chatRegistered_)
                 DisconnectChat();
             else
-                view_.SetNickname(currentNick_);
+                settings_.SetNickname(currentNick_);
             return;
         }
-        if (!view_.IsConnected())
+        if (!link_.IsConnected())
             return;
         if (answer->empty()) {
             view_.ShowError(StatusTexts::NicknameMustNotBeEmpty);
@@ -188,10 +188,10 @@ void ChatSession::AskNicknameOnce(const std::string& caption)
             continue;
         }
         if (!chatRegistered_) {
-            view_.SetNickname(*answer);
-            view_.SaveUserSettings();
+            settings_.SetNickname(*answer);
+            settings_.SaveUserSettings();
         }
-        view_.Write(NickLine(*answer));
+        link_.Write(NickLine(*answer));
         return;
     }
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The chat client's protocol side: the link state, the receive buffer, the
 // lists of channel pages and private windows, and what every received line,
-// typed line and chat command means. It acts on the windows only through
-// ChatView and never includes a window header.
+// typed line and chat command means. It acts on the program only through
+// ChatView (windows), ChatLinkPort (the link) and ChatSettings, and never
+// includes a window header.
 //
-// The main window owns one session, forwards the chat socket's notifications
-// (ChatConnected, ChatInput, ChatLost), the chat menu commands, the Enter key
-// of the input lines and the windows' own notifications to it.
+// The chat socket hands its notifications (ChatConnected, ChatInput,
+// ChatLost) to it; the main window forwards the chat menu commands, the
+// Enter key of the input lines and the windows' own notifications.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -19,17 +20,14 @@
 #include "chat/ChatMessage.h"
 #include "chat/ChatStyle.h"
 #include "chat/ChatTime.h"
+#include "chat/InputLineOutcome.h"
 #include "chat/JoinedChannels.h"
 #include "chat/PrivateWindows.h"
 
+class ChatLinkPort;
+class ChatSettings;
 class ChatView;
 
-// What an input line does with its text after Enter.
-struct InputLineOutcome {
-    bool clear = false;  // empty the input line
-    bool focus = false;  // give it the keyboard focus
-    bool operator==(const InputLineOutcome&) const = default;
-};
 
 class ChatSession {
 public:
@@ -41,7 +39,7 @@ public:
     static constexpr std::size_t kMaxChannelPages = 100;
     static constexpr std::size_t kMaxPrivateWindows = 100;
 
-    explicit ChatSession(ChatView& view, ChatClock clock = ChatClock::System());
+    ChatSession(ChatView& view, ChatLinkPort& link, ChatSettings& settings, ChatClock clock = ChatClock::System());
 
     // --- the link (ChatLink.cpp) ---
     // Opens the link, or asks for a nickname when none is set.
@@ -113,11 +111,10 @@ public:
     const std::vector<PrivateWindow>& PrivateWindows() const { return privateWindows_; }
     // "[%H:%M:%S] " of now.
     std::string ChatTimestamp() const;
-    // A shown line of text in the alert style, for the status window and the
-    // notebook's current page; when the notebook has none, a new
-    // Notification page gets it with createPage, else only the status window
-    // does. The rule of the chat link's own lines, for the other links.
-    void ShowAlertLine(std::string_view text, bool createPage);
+    // The rule of every connection change and server error, for the other
+    // links too: an alert line in the status window and on the current
+    // page; without a page, on a new Notification page when createPage.
+    void ShowAlertLine(const std::string& text, bool createPage);
 
 private:
     // "\r\n", the time stamp, then text: a shown line.
@@ -134,6 +131,8 @@ private:
     void ChangeNick(const std::string& oldNick, const std::string& newNick);
     void Kick(const std::string& kicker, const ChatMessage& message);
     void Quit(const std::string& nick, const std::string& reason);
+    // A shown line for the current page, if there is one; false without.
+    bool ToCurrentPage(const std::string& line, ChatStyle style);
     // A shown alert line for the current page, or for a new Notification
     // page when the notebook has none.
     void AlertOnPage(const std::string& line);
@@ -150,6 +149,8 @@ private:
                              const std::function<void(const std::string&, ChatStyle)>& echo);
 
     ChatView& view_;
+    ChatLinkPort& link_;
+    ChatSettings& settings_;
     ChatClock clock_;
     // The time stamp of the current second, formatted once: a busy channel
     // brings many lines a second.

@@ -2,16 +2,13 @@
 
 #include <limits>
 
+#include "app/CivilTime.h"
+
 ChatClock ChatClock::System()
 {
     ChatClock clock;
     clock.now = [] { return std::time(nullptr); };
-    clock.localTime = [](std::time_t t) -> std::optional<std::tm> {
-        std::tm tm{};
-        if (!localtime_r(&t, &tm))
-            return std::nullopt;
-        return tm;
-    };
+    clock.localTime = LocalTime;
     return clock;
 }
 
@@ -20,9 +17,7 @@ std::string FormatChatTime(const ChatClock& clock, std::time_t t, const char* fo
     const std::optional<std::tm> tm = clock.localTime(t);
     if (!tm)
         return {};
-    char text[128];
-    const std::size_t n = std::strftime(text, sizeof text, format, &*tm);
-    return std::string(text, n);
+    return FormatCivilTime(format, *tm);
 }
 
 std::string ChatTimestampText(const ChatClock& clock)

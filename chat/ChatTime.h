@@ -16,7 +16,8 @@ struct ChatClock {
     static ChatClock System();
 };
 
-// strftime of the local time of t; empty when t has no local time.
+// The local time of t in format (FormatCivilTime's conversions); empty when
+// t has no local time.
 std::string FormatChatTime(const ChatClock& clock, std::time_t t, const char* format);
 
 // The time stamp before every shown line.

@@ -1,9 +1,10 @@
 #pragma once
-// Everything the chat protocol code does to the program around it: the chat
-// socket, the settings it reads and writes, and window-level operations on
-// the status window, the notebook's pages, the private windows and the
-// channel list window. The main window implements it; unit tests implement
-// it with a recording stand-in.
+// The window-level operations of the chat protocol code: on the status
+// window, the notebook's pages, the private windows, the channel list
+// window, the chat commands' state and the modal prompts. The link and the
+// settings have interfaces of their own (ChatLinkPort, ChatSettings). ChatWindows
+// (app/ChatWindows.*) implements it; unit tests implement it with a recording
+// stand-in.
 //
 // Texts are bytes, passed on unchanged. A shown line arrives as one text
 // that starts with "\r\n" and the time stamp; a text without them continues
@@ -23,26 +24,10 @@ class ChatView {
 public:
     virtual ~ChatView() = default;
 
-    // --- the chat link ---
-    // True from the connection notification until the socket is closed or lost.
-    virtual bool IsConnected() const = 0;
-    // One write call on the socket; lost without a word while not connected.
-    virtual void Write(const std::string& bytes) = 0;
-    // Starts a connect to the chat server without waiting; the outcome comes
-    // later as ChatSession::ChatConnected or ChatSession::ChatLost.
-    virtual void StartConnect() = 0;
-    // Closes the socket. Nothing is sent first, and no lost notification follows.
-    virtual void CloseLink() = 0;
     // Menu items "Connect Chat"/"Disconnect Chat" and the chat tool: true
     // while connecting or connected, false when offline.
     virtual void ShowChatLinkState(bool connectingOrConnected) = 0;
 
-    // --- settings ---
-    virtual std::string Nickname() const = 0;
-    virtual void SetNickname(const std::string& nickname) = 0;
-    virtual void SaveUserSettings() = 0;
-    // The format codes put before the user's own plain messages.
-    virtual std::string OwnStylePrefix() const = 0;
     // The Options dialog, shown modeless over the disabled main window.
     virtual void ShowOptionsDialog() = 0;
 

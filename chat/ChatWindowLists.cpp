@@ -2,7 +2,11 @@
 // and the user's commands drive, with the lines they show. Operations taking
 // indexes check them, so a stale index does nothing.
 #include "chat/ChatSession.h"
+#include "chat/ChatLinkPort.h"
+#include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
+
+#include <utility>
 
 void ChatSession::OpenChannelPage(const std::string& name)
 {
@@ -11,7 +15,10 @@ void ChatSession::OpenChannelPage(const std::string& name)
         return;
     }
     const PageHandle page = view_.CreateChannelPage(name);
-    joinedChannels_.push_back(ChannelEntry{page, name, {}});
+    ChannelEntry entry;
+    entry.page = page;
+    entry.name = name;
+    joinedChannels_.push_back(std::move(entry));
     view_.AppendToPage(page, Line("You are now talking in " + name + "."), ChatStyle::Event);
 }
 

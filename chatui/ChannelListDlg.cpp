@@ -1,5 +1,6 @@
 #include "chatui/ChannelListDlg.h"
 
+#include "app/WxFonts.h"
 #include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
 #include "chatui/WindowSystem.h"
@@ -46,7 +47,7 @@ ChannelListDlg::ChannelListDlg(ChatWindowHost* host, wxWindow* parent, wxWindowI
     list_->InsertColumn(0, "Channel", wxLIST_FORMAT_LEFT, 238);
     list_->InsertColumn(1, "Users", wxLIST_FORMAT_LEFT, 91);
     list_->InsertColumn(2, "Topic", wxLIST_FORMAT_LEFT, 308);
-    list_->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+    list_->SetFont(ListFont());
     SetTitle(title);
     SetSize(509, 396);
     Center();

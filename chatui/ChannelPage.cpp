@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 
 #include "app/UserSettings.h"
+#include "app/WxFonts.h"
 #include "chatui/ChatCtrl.h"
 #include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
@@ -35,12 +36,12 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
     leftSizer->Add(chatBox_, 1, wxEXPAND, 0);
     commandEdit_ = new wxTextCtrl(left, ID_COMMAND_EDIT, wxEmptyString, wxPoint(2, 85), wxSize(341, 21),
                                   wxWANTS_CHARS | wxTE_PROCESS_ENTER, wxDefaultValidator, "CommandEdit");
-    commandEdit_->SetFont(InputLineFont());
+    commandEdit_->SetFont(ChatFont());
     leftSizer->Add(commandEdit_, 0, wxEXPAND, 0);
 
     userList_ = new wxTreeCtrl(splitter_, ID_USER_LIST, wxPoint(175, 5), wxSize(145, 140),
                                wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS, wxDefaultValidator, "UserList");
-    userList_->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+    userList_->SetFont(ListFont());
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(splitter_, 1, wxEXPAND);
@@ -69,7 +70,7 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
 
 ChannelPage::~ChannelPage() = default;
 
-void ChannelPage::AppendChatText(const std::string& text, const wxTextAttr& style)
+void ChannelPage::AppendChatText(const std::string& text, ChatStyle style)
 {
     const bool log = host_ && !notification_ && host_->Settings().LogChat;
     std::function<void(const std::string&)> onPiece;
@@ -126,7 +127,9 @@ void ChannelPage::OnPrivateChat(wxCommandEvent&)
 
 void ChannelPage::OnEnter(wxCommandEvent&)
 {
-    EnterInputLine(host_, ChatWindowKind::Channel, this, name_, commandEdit_);
+    if (host_)
+        EnterInputLine(commandEdit_,
+                       [this](const std::string& value) { return host_->ChannelInputEntered(this, value); });
 }
 
 void ChannelPage::OnSize(wxSizeEvent& event)

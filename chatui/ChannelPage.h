@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "chat/ChatStyle.h"
 #include "chatui/ChatWindowHost.h"
 
 class ChatCtrl;
@@ -36,7 +37,7 @@ public:
     // the view's snapshot says the user was at the end. Each written piece
     // is logged under the page name when "Log Chat" is on, except on the
     // Notification page.
-    void AppendChatText(const std::string& text, const wxTextAttr& style);
+    void AppendChatText(const std::string& text, ChatStyle style);
 
     // The channel name (with its "#"), or "Notification".
     const std::string& ChannelName() const { return name_; }

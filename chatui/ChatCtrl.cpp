@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "chatui/ChatColours.h"
+#include "app/WxFonts.h"
+#include "chatui/ChatColoursWx.h"
 #include "chatui/FreedMemory.h"
 
 namespace {
@@ -44,13 +45,14 @@ ChatCtrl::ChatCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, pos, size, kWindowStyle, name);
-    SetBackgroundColour(*wxWHITE);
-    SetFont(ChatFonts::ChatFont());
+    SetBackgroundColour(ToWxColour(kChatBackground));
+    SetFont(ChatFont());
     SetCursor(wxCursor(wxCURSOR_IBEAM));
 
     rowHeight_ = fonts_.RowHeight();
     rows_.assign(store_.LineCount(), 0);
     snapshot_ = ReadScrollInfo();
+    ++liveViews_;
 }
 
 ChatCtrl::~ChatCtrl()
@@ -62,15 +64,16 @@ ChatCtrl::~ChatCtrl()
     ReleaseLayouts();
     if (big)
         ReleaseFreedMemory();
+    if (--liveViews_ == 0)
+        ReleasePrimarySelection();
 }
 
 // --- appending ---
 
-void ChatCtrl::AppendChatText(const std::string& text, const wxTextAttr& style, char resetCode,
+void ChatCtrl::AppendChatText(const std::string& text, ChatStyle style, char resetCode,
                               FollowFrom followFrom, const std::function<void(const std::string&)>& onPiece)
 {
-    const wxColour c = style.HasTextColour() ? style.GetTextColour() : *wxBLACK;
-    const ChatRgb caller{c.Red(), c.Green(), c.Blue()};
+    const ChatRgb caller = StyleColour(style);
     bool follow = false;
     if (followFrom == FollowFrom::Snapshot) {
         follow = ScrollAtEndOrUnsized(snapshot_);

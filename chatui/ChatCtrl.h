@@ -29,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chat/ChatStyle.h"
 #include "chatui/ChatLineLayout.h"
 #include "chatui/ChatLineStore.h"
 #include "chatui/FormatCodes.h"
@@ -57,10 +58,10 @@ public:
     ~ChatCtrl() override;
 
     // Writes `text` at the end, turning its format codes into styled runs.
-    // The line's starting colour is the text colour of `style` (black when
-    // unset), on white, in the chat font. `onPiece` (may be empty) sees each
+    // The line's starting colour is the colour of `style`, on white, in the
+    // chat font. `onPiece` (may be empty) sees each
     // written piece, codes removed, in order.
-    void AppendChatText(const std::string& text, const wxTextAttr& style, char resetCode,
+    void AppendChatText(const std::string& text, ChatStyle style, char resetCode,
                         FollowFrom followFrom,
                         const std::function<void(const std::string&)>& onPiece = {});
 
@@ -101,6 +102,11 @@ public:
     void CopySelection() const;
     // Makes the selection X11's primary selection (middle-click paste).
     void OfferPrimarySelection() const;
+    // The toolkit's clipboard frees only the data of its main selection when
+    // it goes: the last view takes back what the views offered as primary.
+    static void ReleasePrimarySelection();
+    static inline int liveViews_ = 0;
+    static inline bool offeredPrimary_ = false;
     // Larger selections are copied only on request, never offered.
     static constexpr size_t kMaxPrimaryBytes = 1 << 20;
 

@@ -10,7 +10,7 @@
 void ChatCtrl::Render(wxDC& dc)
 {
     const wxSize size = GetClientSize();
-    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const size_t count = store_.LineCount();

@@ -127,9 +127,19 @@ void ChatCtrl::OfferPrimarySelection() const
     wxTheClipboard->UsePrimarySelection(true);
     if (wxTheClipboard->Open()) {
         const std::string text = GetSelectedText();
-        wxTheClipboard->SetData(new wxTextDataObject(BytesToWx(text)));
+        offeredPrimary_ = wxTheClipboard->SetData(new wxTextDataObject(BytesToWx(text))) || offeredPrimary_;
         wxTheClipboard->Close();
     }
+    wxTheClipboard->UsePrimarySelection(false);
+}
+
+void ChatCtrl::ReleasePrimarySelection()
+{
+    if (!offeredPrimary_ || !wxTheClipboard)
+        return;
+    offeredPrimary_ = false;
+    wxTheClipboard->UsePrimarySelection(true);
+    wxTheClipboard->Clear();
     wxTheClipboard->UsePrimarySelection(false);
 }
 

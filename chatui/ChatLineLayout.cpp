@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "app/WxFonts.h"
 #include "app/WxTextBytes.h"
+#include "chatui/ChatColoursWx.h"
 #include "chatui/WebAddress.h"
 
 namespace {
@@ -96,15 +98,10 @@ const wxGraphicsFont& ChatFonts::GraphicsFont(uint8_t runFlags, ChatRgb colour)
             graphicsFonts_.clear();
         it = graphicsFonts_
                  .emplace(key, wxGraphicsRenderer::GetDefaultRenderer()->CreateFont(
-                                   fonts_[runFlags & 7], wxColour(colour.r, colour.g, colour.b)))
+                                   fonts_[runFlags & 7], ToWxColour(colour)))
                  .first;
     }
     return it->second;
-}
-
-wxFont ChatFonts::ChatFont()
-{
-    return wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
 }
 
 void DisplayChars(std::string_view bytes, bool utf8, std::wstring& chars, std::vector<uint32_t>* byteOf,

@@ -26,7 +26,6 @@ class ChatFonts {
 public:
     ChatFonts();
     const wxFont& Get(uint8_t runFlags) const { return fonts_[runFlags & 7]; }
-    static wxFont ChatFont();
 
     double Advance(uint8_t runFlags, wchar_t c);
     int RowHeight() const { return rowHeight_; }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "app/CivilTime.h"
+
 #include <filesystem>
 
 namespace {
@@ -44,11 +46,8 @@ bool PathLeadsToStream(const std::string& path, std::FILE* f)
 
 std::string ChatLogDate(std::time_t when)
 {
-    std::tm local{};
-    localtime_r(&when, &local);
-    char buf[32];
-    const size_t n = std::strftime(buf, sizeof buf, "%d/%m/%Y ", &local);
-    return std::string(buf, n);
+    const std::optional<std::tm> local = LocalTime(when);
+    return local ? FormatCivilTime("%d/%m/%Y ", *local) : std::string();
 }
 
 std::string ChatLogText(std::string_view text, std::string_view date)

@@ -5,17 +5,8 @@
 
 #include <algorithm>
 
-#include "chatui/ChatColours.h"
+#include "chatui/ChatColoursWx.h"
 #include "chatui/ChatRowText.h"
-
-namespace {
-
-wxColour ToWx(ChatRgb c)
-{
-    return wxColour(c.r, c.g, c.b);
-}
-
-}  // namespace
 
 void DrawChatRow(wxDC& dc, ChatFonts& fonts, const ChatLineLayout& l, size_t row, int left, int top,
                  int height, size_t selFrom, size_t selTo)
@@ -52,7 +43,7 @@ void DrawChatRow(wxDC& dc, ChatFonts& fonts, const ChatLineLayout& l, size_t row
         const int w = l.x[next] - l.x[pos];
         if (selected || run.style.background != kChatBackground) {
             dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.SetBrush(wxBrush(selected ? highlight : ToWx(run.style.background)));
+            dc.SetBrush(wxBrush(selected ? highlight : ToWxColour(run.style.background)));
             dc.DrawRectangle(x0, top, w, height);
         }
         const uint8_t flags = run.style.flags | (inAddress ? kRunUnderline : 0);
@@ -64,7 +55,7 @@ void DrawChatRow(wxDC& dc, ChatFonts& fonts, const ChatLineLayout& l, size_t row
             gc->DrawText(piece, x0, top);
         } else {
             dc.SetFont(fonts.Get(flags));
-            dc.SetTextForeground(selected ? highlightText : ToWx(run.style.text));
+            dc.SetTextForeground(selected ? highlightText : ToWxColour(run.style.text));
             dc.DrawText(piece, x0, top);
         }
         pos = next;

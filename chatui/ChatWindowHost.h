@@ -7,19 +7,12 @@
 
 #include <wx/treebase.h>
 
+#include "chat/InputLineOutcome.h"
+
 struct UserSettings;
 class ChannelPage;
 class PrivmsgDlg;
 class ChannelListDlg;
-
-// Which kind of window an input line belongs to.
-enum class ChatWindowKind { Status, Private, Channel };
-
-// What the window does with its input line after Enter was handled.
-struct InputLineResult {
-    bool clear = false;  // empty the input line
-    bool focus = false;  // give the input line the keyboard focus
-};
 
 class ChatWindowHost {
 public:
@@ -31,13 +24,12 @@ public:
     // Appends a written piece to the log of a channel or peer.
     virtual void LogChatText(const std::string& name, const std::string& piece) = 0;
 
-    // Enter was pressed in an input line. `target` is the channel name of a
-    // channel page, the peer nickname of a private window, empty for the
-    // status window. `value` is the input line's text as UTF-8 bytes.
-    // The host writes any answer into the window itself.
-    virtual InputLineResult InputLineEntered(ChatWindowKind kind, wxWindow* window,
-                                             const std::string& target,
-                                             const std::string& value) = 0;
+    // Enter was pressed in the input line of the status window, a private
+    // window or a channel page. `value` is the input line's text as UTF-8
+    // bytes. The host writes any answer into the window itself.
+    virtual InputLineOutcome StatusInputEntered(const std::string& value) = 0;
+    virtual InputLineOutcome PrivateInputEntered(PrivmsgDlg* window, const std::string& value) = 0;
+    virtual InputLineOutcome ChannelInputEntered(ChannelPage* page, const std::string& value) = 0;
 
     // "Private Chat" (or a double click) on a user line of a channel page.
     virtual void PrivateChatRequested(ChannelPage* page, wxTreeItemId item) = 0;

@@ -3,12 +3,9 @@
 #include "app/WxTextBytes.h"
 #include "chatui/ChatCtrl.h"
 
-void EnterInputLine(ChatWindowHost* host, ChatWindowKind kind, wxWindow* window,
-                    const std::string& target, wxTextCtrl* input)
+void EnterInputLine(wxTextCtrl* input, const std::function<InputLineOutcome(const std::string&)>& handle)
 {
-    if (!host)
-        return;
-    const InputLineResult result = host->InputLineEntered(kind, window, target, WxToBytes(input->GetValue()));
+    const InputLineOutcome result = handle(WxToBytes(input->GetValue()));
     if (result.clear)
         input->Clear();
     if (result.focus)
@@ -19,9 +16,4 @@ void FollowEndAfterResize(ChatCtrl* ctrl)
 {
     if (ScrollAtEndOrUnsized(ctrl->ReadScrollInfo()))
         ctrl->RequestScrollToEnd();
-}
-
-wxFont InputLineFont()
-{
-    return wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
 }

@@ -3,19 +3,17 @@
 #include <wx/string.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <string>
 
 #include "chatui/ChatWindowHost.h"
 
 class ChatCtrl;
 
-// Hands the input line's text (as UTF-8) to the host and applies its answer.
-void EnterInputLine(ChatWindowHost* host, ChatWindowKind kind, wxWindow* window,
-                    const std::string& target, wxTextCtrl* input);
+// Hands the input line's text (as UTF-8) to the host's handler and applies
+// its answer.
+void EnterInputLine(wxTextCtrl* input, const std::function<InputLineOutcome(const std::string&)>& handle);
 
 // The resize rule of the status and private windows: a view at the end (or
 // without room yet) is scrolled to the end after the new size is applied.
 void FollowEndAfterResize(ChatCtrl* ctrl);
-
-// The font of input lines: 10 points, default family.
-wxFont InputLineFont();

@@ -2,7 +2,9 @@
 // Where top-level windows meet the platform's window system: the kind of
 // window the window manager is told about, and when a newly shown window
 // really stands on screen with its frame. One implementation per platform.
+class wxDialog;
 class wxTopLevelWindow;
+class wxWindow;
 
 namespace WindowSystem {
 
@@ -14,13 +16,25 @@ void UseOrdinaryWindowType(wxTopLevelWindow& window);
 // Call right before a window's first Show(): the window is mapped at once
 // at the position and size it was given, without an intermediate stage in
 // which its position is lost. Its frame may then add to the outer size
-// until the window manager has told its extents (see FramePlaced).
+// until the window manager has told its extents (see FrameKnown).
 void PrepareFirstShow(wxTopLevelWindow& window);
 
 // True once the window is on screen and the toolkit knows the size of the
 // frame the window manager put around it, so that sizes and positions set
 // from now on mean the outer window.
-bool FramePlaced(wxTopLevelWindow& window);
+bool FrameKnown(wxTopLevelWindow& window);
+
+// FrameKnown, and the last position and size asked for have been applied by
+// the window system: the window stands on screen as the toolkit means it.
+bool Placed(wxTopLevelWindow& window);
+
+// Leaves a small picture button without the theme's padding and minimum
+// size, so that its picture gets the button's whole inside.
+void UseTightPictureButton(wxWindow& button);
+
+// Ends a modal dialog as its Cancel would, whether wx or the platform's own
+// dialog code runs its loop.
+void CancelModalDialog(wxDialog& dialog);
 
 // Whether a window manager runs on the window's display (one that honours
 // requests such as maximising).

@@ -3,6 +3,7 @@
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
+#include <wx/dialog.h>
 #include <wx/toplevel.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
@@ -57,10 +58,20 @@ void PrepareFirstShow(wxTopLevelWindow& window)
     // extents; the window is then mapped at (0, 0) and its children are laid
     // out at that size first. Setting the client size last tells wxGTK that
     // the size is meant as given, and it shows the window directly.
-    window.SetClientSize(window.GetClientSize());
+    if (window.m_decorSize.top != 0)
+        return;  // the frame size is known from an earlier window: shown directly anyway
+    const wxSize client = window.GetClientSize();
+    window.SetClientSize(client);
+    if (!gtk_window_get_resizable(Native(window))) {
+        // For a fixed-size window SetClientSize pins the client area's size
+        // request, which would outlast any later SetSize; the same size is
+        // asked of the window instead, as SetSize does.
+        gtk_widget_set_size_request(window.m_wxwindow, -1, -1);
+        gtk_widget_set_size_request(window.GetHandle(), client.x, client.y);
+    }
 }
 
-bool FramePlaced(wxTopLevelWindow& window)
+bool FrameKnown(wxTopLevelWindow& window)
 {
     GtkWidget* widget = window.GetHandle();
     if (!widget || !gtk_widget_get_mapped(widget))
@@ -74,12 +85,69 @@ bool FramePlaced(wxTopLevelWindow& window)
         return false;
     // The property may already be set while its notification, through which
     // wxGTK learns the frame size, is still on its way.
+    wxTopLevelWindow::DecorSize decor;
+    decor.left = static_cast<int>(extents[0]);
+    decor.right = static_cast<int>(extents[1]);
+    decor.top = static_cast<int>(extents[2]);
+    decor.bottom = static_cast<int>(extents[3]);
     const auto& known = window.m_decorSize;
-    return known.left == extents[0] && known.right == extents[1] && known.top == extents[2] &&
-           known.bottom == extents[3];
+    if (known.left != decor.left || known.right != decor.right || known.top != decor.top ||
+        known.bottom != decor.bottom)
+        return false;
+    // wxGTK keeps one frame size per kind of window for the windows still to
+    // come, and can take a maximised window's (frameless) one for it when the
+    // window manager reports the frame before the maximised state. Telling
+    // it the frame of a normal window again sets that right; the window
+    // itself does not change, as its frame size is the same.
+    if (!window.IsMaximized() && !window.IsFullScreen())
+        window.GTKUpdateDecorSize(decor);
+    return true;
 #else
     return true;
 #endif
+}
+
+bool Placed(wxTopLevelWindow& window)
+{
+    if (!FrameKnown(window))
+        return false;
+#ifdef GDK_WINDOWING_X11
+    GdkWindow* gdkWindow = gtk_widget_get_window(window.GetHandle());
+    if (!GDK_IS_X11_WINDOW(gdkWindow))
+        return true;
+    // wxGTK takes a size or position as set when it asks for it; the window
+    // manager applies it some time later.
+    GdkRectangle outer;
+    gdk_window_get_frame_extents(gdkWindow, &outer);
+    return window.GetRect() == wxRect(outer.x, outer.y, outer.width, outer.height);
+#else
+    return true;
+#endif
+}
+
+void UseTightPictureButton(wxWindow& button)
+{
+    // Themes pad a button and give it a minimum size larger than a 25-pixel
+    // colour cell: the picture inside was cut down to bits of its edges.
+    static GtkCssProvider* const tight = [] {
+        GtkCssProvider* provider = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(provider, "button { padding: 0; min-width: 0; min-height: 0; }", -1, nullptr);
+        return provider;
+    }();
+    if (GtkWidget* widget = button.GetHandle())
+        gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(tight),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+void CancelModalDialog(wxDialog& dialog)
+{
+    // Message boxes and file dialogs are GTK dialogs run by GTK's own loop,
+    // which only a response ends.
+    GtkWidget* widget = dialog.GetHandle();
+    if (widget && GTK_IS_DIALOG(widget))
+        gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
+    else if (dialog.IsModal())
+        dialog.EndModal(wxID_CANCEL);
 }
 
 bool HasWindowManager()

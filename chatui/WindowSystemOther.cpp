@@ -2,6 +2,7 @@
 // shown and no window type needs changing.
 #include "chatui/WindowSystem.h"
 
+#include <wx/dialog.h>
 #include <wx/toplevel.h>
 
 namespace WindowSystem {
@@ -10,9 +11,22 @@ void UseOrdinaryWindowType(wxTopLevelWindow&) {}
 
 void PrepareFirstShow(wxTopLevelWindow&) {}
 
-bool FramePlaced(wxTopLevelWindow& window)
+bool FrameKnown(wxTopLevelWindow& window)
 {
     return window.IsShown();
+}
+
+bool Placed(wxTopLevelWindow& window)
+{
+    return window.IsShown();
+}
+
+void UseTightPictureButton(wxWindow&) {}
+
+void CancelModalDialog(wxDialog& dialog)
+{
+    if (dialog.IsModal())
+        dialog.EndModal(wxID_CANCEL);
 }
 
 bool HasWindowManager()

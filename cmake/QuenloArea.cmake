@@ -1,6 +1,8 @@
 # quenlo_area(NAME [UI_DEPS libs...]) builds the two libraries of an area:
 #   NAME_core: toolkit-free sources listed in core-sources.txt,
 #   NAME_ui:   the wx windows and socket glue listed in ui-sources.txt.
+# Sources that only build on one system are listed in core-sources-<system>.txt
+# and ui-sources-<system>.txt beside them (<system> is linux or windows).
 # Either list may be missing; an area without sources of a kind gets an interface library instead, so
 # that others can link it all the same. Only NAME_ui sees wx (through quenlo_wx).
 #
@@ -13,11 +15,30 @@ function(quenlo_area name)
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   set(core "")
   set(ui "")
+  if(WIN32)
+    set(system windows)
+    set(other linux)
+  else()
+    set(system linux)
+    set(other windows)
+  endif()
   foreach(kind core ui)
-    set(list ${dir}/${kind}-sources.txt)
+    foreach(list ${dir}/${kind}-sources.txt ${dir}/${kind}-sources-${system}.txt)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+      if(EXISTS ${list})
+        file(STRINGS ${list} entries REGEX "^[^#].*")
+        list(APPEND ${kind} ${entries})
+      endif()
+    endforeach()
+  endforeach()
+  # The other system's sources are not built here, nor are their headers checked.
+  set(elsewhere "")
+  foreach(kind core ui)
+    set(list ${dir}/${kind}-sources-${other}.txt)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
     if(EXISTS ${list})
-      file(STRINGS ${list} ${kind} REGEX "^[^#].*")
+      file(STRINGS ${list} entries REGEX "^[^#].*")
+      list(APPEND elsewhere ${entries})
     endif()
   endforeach()
 
@@ -50,7 +71,7 @@ function(quenlo_area name)
   set(checks "")
   foreach(header ${headers})
     string(REGEX REPLACE "\\.h$" ".cpp" pair ${header})
-    if(pair IN_LIST ui OR header IN_LIST ui)
+    if(pair IN_LIST ui OR header IN_LIST ui OR pair IN_LIST elsewhere OR header IN_LIST elsewhere)
       continue()
     endif()
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir}/${header})

@@ -7,12 +7,15 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev libgtk-3-dev libnotify-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth trayer openbox x11-apps x11-utils xdotool xclip imagemagick
+  xvfb xauth trayer openbox xfwm4 dbus-daemon x11-apps x11-utils xdotool xclip imagemagick
   ngircd inspircd libltdl7
   clang libclang-rt-14-dev
   python3 python3-gi
-  desktop-file-utils appstream librsvg2-bin dpkg-dev file dbus
+  desktop-file-utils appstream librsvg2-bin dpkg-dev libglib2.0-bin
 )
+
+# The Windows cross build (make windows, make test-windows) installs its own
+# packages (MinGW-w64, Wine, wxWidgets' source) with tools/windows/install-deps.sh.
 
 missing=()
 for p in "${packages[@]}"; do

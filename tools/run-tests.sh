@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 . tools/xvfb-lib.sh
 
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+cleanup() { for p in "${pids[@]}"; do kill -- "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
 start_xvfb display xvfb_pid; pids+=("$xvfb_pid")
@@ -33,6 +33,13 @@ for area in app browser chat chatui; do
   start_wm "$area_display" area_wm_pid; pids+=("$area_wm_pid")
   export "QUENLO_TEST_DISPLAY_$area=$area_display"
 done
+
+# Window placement is also checked under a second window manager and on a
+# display without any.
+start_xvfb wm2_display wm2_xvfb_pid; pids+=("$wm2_xvfb_pid")
+start_wm2 "$wm2_display" wm2_pid; pids+=("-$wm2_pid")
+start_xvfb plain_display plain_xvfb_pid; pids+=("$plain_xvfb_pid")
+export QUENLO_TEST_WM2_DISPLAY=$wm2_display QUENLO_TEST_PLAIN_DISPLAY=$plain_display
 
 export QUENLO_TEST_DISPLAY=$display
 export QUENLO_TEST_TRAY_DISPLAY=$tray_display

@@ -21,3 +21,16 @@ start_wm() {   # usage: start_wm DISPLAY VAR_FOR_PID
   printf -v "$2" '%s' "$!"
   sleep 0.3
 }
+
+# A second window manager from Debian (xfwm4, the XFCE one), so that window
+# placement is checked under more than one. Its settings daemon needs a
+# session bus, which dbus-run-session gives it for as long as it runs.
+start_wm2() {   # usage: start_wm2 DISPLAY VAR_FOR_PID
+  DISPLAY=$1 NO_AT_BRIDGE=1 setsid dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 &
+  printf -v "$2" '%s' "$!"
+  # It is ready once it has announced itself on the root window.
+  for _ in $(seq 50); do
+    DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+}

@@ -31,20 +31,12 @@
 #include "tests/gui/browser/fakes/FakeGlobalServer.h"
 #include "tests/unit/browser/StatusReplyFixtures.h"
 
+#include "bench/common/BenchApp.h"
 #include "bench/common/BenchLoop.h"
 
 namespace {
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-    void OnAssertFailure(const wxChar* file, int line, const wxChar*, const wxChar* cond, const wxChar* msg) override
-    {
-        std::fprintf(stderr, "wx assertion: %s %s at %s:%d\n", wxString(cond).utf8_str().data(),
-                     wxString(msg).utf8_str().data(), wxString(file).utf8_str().data(), line);
-    }
-};
-
+using bench::BenchApp;
 using bench::Clock;
 using bench::Seconds;
 

@@ -62,7 +62,9 @@
 #include "chatui/ChatLog.h"
 #include "chatui/FormatCodes.h"
 
+#include "bench/common/BenchApp.h"
 #include "bench/common/BenchLoop.h"
+#include "tests/common/LoopbackPort.h"
 
 // Callgrind's client requests when its header is there (valgrind installed);
 // without it the bench builds the same and only loses the narrowed
@@ -196,17 +198,11 @@ public:
     explicit FloodServer(const Flood& flood) : flood_(flood)
     {
         listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        socklen_t len = sizeof a;
-        if (::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_, 1) != 0 ||
-            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        port_ = testkit::BindLoopback(listen_);
+        if (port_ == 0 || ::listen(listen_, 1) != 0) {
             Fail("cannot listen on loopback");
             return;
         }
-        port_ = ntohs(a.sin_port);
         thread_ = std::thread([this] { Run(); });
     }
     ~FloodServer()
@@ -365,15 +361,8 @@ struct HandlerTimes {
     Clock::time_point lastViewPaint{};
 };
 
-class BenchApp : public wxApp {
+class BenchApp : public bench::BenchApp {
 public:
-    bool OnInit() override { return true; }
-    void OnAssertFailure(const wxChar* file, int line, const wxChar*, const wxChar* cond, const wxChar* msg) override
-    {
-        std::fprintf(stderr, "wx assertion: %s %s at %s:%d\n", wxString(cond).utf8_str().data(),
-                     wxString(msg).utf8_str().data(), wxString(file).utf8_str().data(), line);
-    }
-
     // Every wx event handler call passes here: time them by kind, outermost
     // call only, and sample the view's line count around each chat read.
     void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override
@@ -434,19 +423,6 @@ using bench::LoopResult;
 LoopResult RunLoopUntil(const std::function<bool()>& done, double seconds)
 {
     return bench::RunLoopUntil(done, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
-}
-
-uint16_t FreePort(int type)
-{
-    const int fd = ::socket(AF_INET, type, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
 }
 
 ChannelPage* FloodPage(VandorClientFrm* frame)
@@ -540,8 +516,8 @@ int RunFlood(size_t n, bool printWindow, Logging logging)
         ServerEndpoints endpoints;
         endpoints.host = "127.0.0.1";
         endpoints.chatPort = server.Port();
-        endpoints.globalPort = FreePort(SOCK_STREAM);
-        endpoints.queryPort = FreePort(SOCK_DGRAM);
+        endpoints.globalPort = testkit::FreeLoopbackPort(SOCK_STREAM);
+        endpoints.queryPort = testkit::FreeLoopbackPort(SOCK_DGRAM);
 
         auto* frame = new VandorClientFrm(endpoints);
         frame->ShowAtStartUp();
@@ -680,13 +656,13 @@ int RunFlood(size_t n, bool printWindow, Logging logging)
     return rc;
 }
 
-int RunAll(const char* self)
+int RunAll()
 {
     int status = 0;
     for (const char* n : {"100000", "1000000"})
-        status |= bench::RunFreshProcess(self, {n});
-    status |= bench::RunFreshProcess(self, {"100000", "--logged"});
-    status |= bench::RunFreshProcess(self, {"100000", "--blocked-log"});
+        status |= bench::RunFreshProcess({n});
+    status |= bench::RunFreshProcess({"100000", "--logged"});
+    status |= bench::RunFreshProcess({"100000", "--blocked-log"});
     return status;
 }
 
@@ -697,7 +673,7 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return RunAll(argv[0]);
+        return RunAll();
     const size_t n = std::strtoul(argv[1], nullptr, 10);
     bool printWindow = false, known = true;
     Logging logging = Logging::Off;

@@ -25,6 +25,7 @@
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatWindowHost.h"
 
+#include "bench/common/BenchApp.h"
 #include "bench/common/BenchLoop.h"
 
 
@@ -39,10 +40,9 @@ class QuietHost : public ChatWindowHost {
 public:
     const UserSettings& Settings() const override { return settings_; }
     void LogChatText(const std::string&, const std::string&) override {}
-    InputLineResult InputLineEntered(ChatWindowKind, wxWindow*, const std::string&, const std::string&) override
-    {
-        return {};
-    }
+    InputLineOutcome StatusInputEntered(const std::string&) override { return {}; }
+    InputLineOutcome PrivateInputEntered(PrivmsgDlg*, const std::string&) override { return {}; }
+    InputLineOutcome ChannelInputEntered(ChannelPage*, const std::string&) override { return {}; }
     void PrivateChatRequested(ChannelPage*, wxTreeItemId) override {}
     void PrivateWindowClosing(PrivmsgDlg*) override {}
     void ChannelRowActivated(const std::string&) override {}
@@ -87,10 +87,7 @@ Lines MakeLines(size_t n)
     return l;
 }
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
+using bench::BenchApp;
 
 void Pump(wxGUIEventLoop& loop)
 {
@@ -117,7 +114,7 @@ int RunScenario(const std::string& mode, size_t n)
         ++paints;
         e.Skip();
     });
-    const wxTextAttr style(wxColour(0, 0, 0));
+    const ChatStyle style = ChatStyle::Message;
 
     if (mode == "up") {
         // The user has read back a little: wheel up from the end.
@@ -231,13 +228,13 @@ int RunScenario(const std::string& mode, size_t n)
     return 0;
 }
 
-int RunAll(const char* self)
+int RunAll()
 {
     int status = 0;
     for (const char* n : {"100000", "1000000"})
         for (const char* mode : {"end", "up"})
-            status |= bench::RunFreshProcess(self, {mode, n});
-    status |= bench::RunFreshProcess(self, {"clear", "1200000"});
+            status |= bench::RunFreshProcess({mode, n});
+    status |= bench::RunFreshProcess({"clear", "1200000"});
     return status;
 }
 
@@ -248,7 +245,7 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 int main(int argc, char** argv)
 {
     if (argc < 3)
-        return RunAll(argv[0]);
+        return RunAll();
     const std::string mode = argv[1];
     const size_t n = std::strtoul(argv[2], nullptr, 10);
     if ((mode != "end" && mode != "up" && mode != "clear") || n < 10) {

@@ -1,19 +1,17 @@
 #pragma once
 // Running the real wx event loop inside a benchmark, and running each
 // measurement in a fresh process of its own.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "bench/common/BenchClock.h"
-
-extern char** environ;
+#include "tests/common/ChildProcess.h"
 
 namespace bench {
 
@@ -55,18 +53,10 @@ inline LoopResult RunLoopUntil(const std::function<bool()>& done, Clock::duratio
 // Runs this program again with the given arguments and waits for it, so
 // that one measurement's memory and caches never colour the next. Nonzero
 // when it could not be started or did not succeed.
-inline int RunFreshProcess(const char* self, std::initializer_list<const char*> args)
+inline int RunFreshProcess(std::initializer_list<const char*> args)
 {
-    std::vector<char*> argv{const_cast<char*>(self)};
-    for (const char* a : args)
-        argv.push_back(const_cast<char*>(a));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0)
-        return 1;
-    int ws = 0;
-    waitpid(pid, &ws, 0);
-    return WIFEXITED(ws) && WEXITSTATUS(ws) == 0 ? 0 : 1;
+    testkit::ChildProcess run("/proc/self/exe", std::vector<std::string>(args.begin(), args.end()));
+    return run.Started() && run.Wait(24 * 3600 * 1000) == 0 ? 0 : 1;
 }
 
 }  // namespace bench

@@ -8,23 +8,12 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "app/CivilTime.h"
 #include "chat/ChatSession.h"
+#include "unit/chat/FixedChatClock.h"
 #include "unit/chat/RecordingView.h"
 
 namespace {
-
-ChatClock FixedClock()
-{
-    ChatClock clock;
-    clock.now = [] { return std::time_t{1700000000}; };
-    clock.localTime = [](std::time_t t) -> std::optional<std::tm> {
-        std::tm tm{};
-        if (!gmtime_r(&t, &tm))
-            return std::nullopt;
-        return tm;
-    };
-    return clock;
-}
 
 void CheckConsistent(const ChatSession& session, const RecordingView& view)
 {
@@ -50,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t steer = FuzzTakeByte(input);
 
     RecordingView view("[22:13:20] ");
-    ChatSession session(view, FixedClock());
+    ChatSession session(view, view, view, FixedClock());
     view.connected = true;
     session.ConnectChat();
     session.ChatConnected();

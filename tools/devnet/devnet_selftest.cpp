@@ -1,7 +1,7 @@
 // Drives quenlo-devnet from the outside, the way the browser does: reads the
 // global server's list and changes over TCP, asks game servers for their
 // status over UDP, and reads every reply with the browser's positional
-// rules. Usage: devnet_selftest PATH_TO_QUENLO_DEVNET basic|bulk
+// rules.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,20 +24,27 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "tests/common/ChildProcess.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-int g_failures = 0;
 
-#define CHECK(cond, ...)                                                     \
-    do {                                                                     \
-        if (!(cond)) {                                                       \
-            ++g_failures;                                                    \
-            std::fprintf(stderr, "FAIL %s:%d: %s: ", __FILE__, __LINE__, #cond); \
-            std::fprintf(stderr, __VA_ARGS__);                               \
-            std::fputc('\n', stderr);                                        \
-        }                                                                    \
-    } while (0)
+// The program under test, from the command line.
+std::string g_devnet;
+
+std::string Printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* fmt, ...)
+{
+    char buf[4096];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    return buf;
+}
 
 long long MsSince(Clock::time_point t)
 {
@@ -46,43 +54,16 @@ long long MsSince(Clock::time_point t)
 // ---- the program under test ------------------------------------------------
 
 struct Running {
-    pid_t pid = -1;
+    testkit::ChildProcess process;
     uint16_t globalPort = 0, queryPort = 0;
 };
 
-Running Start(const std::string& exe, std::vector<std::string> args)
+// Starts quenlo-devnet and reads the ports from its ready line.
+Running Start(std::vector<std::string> args)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    close(out[1]);
     Running r;
-    r.pid = pid;
-    std::string line;
-    auto start = Clock::now();
-    while (line.find('\n') == std::string::npos && MsSince(start) < 10000) {
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        char buf[256];
-        ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0)
-            break;
-        line.append(buf, size_t(n));
-    }
-    close(out[0]);
+    r.process = testkit::ChildProcess(g_devnet, args, testkit::ChildProcess::Output::Pipe);
+    const std::string line = r.process.ReadLine(10000);
     unsigned g = 0, q = 0;
     const char* at = std::strstr(line.c_str(), "global ");
     const char* colon = at ? std::strchr(at, ':') : nullptr;
@@ -90,47 +71,26 @@ Running Start(const std::string& exe, std::vector<std::string> args)
         r.globalPort = uint16_t(g);
         r.queryPort = uint16_t(q);
     } else {
-        std::fprintf(stderr, "no ready line from quenlo-devnet: [%s]\n", line.c_str());
+        ADD_FAILURE() << "no ready line from quenlo-devnet: [" << line << "]";
     }
     return r;
 }
 
 void Stop(Running& r)
 {
-    if (r.pid <= 0)
-        return;
-    kill(r.pid, SIGTERM);
-    int status = 0;
-    waitpid(r.pid, &status, 0);
-    CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 0, "devnet did not stop cleanly (status %d)", status);
-    r.pid = -1;
+    EXPECT_EQ(r.process.Stop(), 0) << "devnet did not stop cleanly";
 }
 
 // Exit status of a run that should end by itself at once; -1 if it does not.
-int ExitStatus(const std::string& exe, std::vector<std::string> args)
+int ExitStatus(std::vector<std::string> args)
 {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
+    testkit::ChildProcess run(g_devnet, args, testkit::ChildProcess::Output::Discard);
+    const int status = run.Wait(10000);
+    if (status == testkit::ChildProcess::kRunning) {
+        run.Kill();
+        return -1;
     }
-    auto start = Clock::now();
-    int status = 0;
-    while (MsSince(start) < 10000) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        usleep(5000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
+    return status;
 }
 
 // ---- the global server link, as the browser reads it -----------------------
@@ -387,32 +347,31 @@ std::string ExpectedAddress(size_t index)
 Parsed CheckReply(const Listed& l, const std::string& reply)
 {
     Parsed s = ParsePositional(reply);
-    CHECK(reply.size() <= 2048, "%s: reply of %zu bytes", l.address.c_str(), reply.size());
-    CHECK(reply.compare(0, 25, "\\gamename\\vandor\\gamever\\") == 0, "%s: head", l.address.c_str());
-    CHECK(s.hostPort == l.port, "%s: hostport %s, announced %s", l.address.c_str(), s.hostPort.c_str(),
+    EXPECT_TRUE(reply.size() <= 2048) << Printf("%s: reply of %zu bytes", l.address.c_str(), reply.size());
+    EXPECT_TRUE(reply.compare(0, 25, "\\gamename\\vandor\\gamever\\") == 0) << Printf("%s: head", l.address.c_str());
+    EXPECT_TRUE(s.hostPort == l.port) << Printf("%s: hostport %s, announced %s", l.address.c_str(), s.hostPort.c_str(),
           l.port.c_str());
-    CHECK(IsNumber(s.numPlayers) && IsNumber(s.maxPlayers) && std::atoi(s.numPlayers.c_str()) <= 25 &&
-              std::atoi(s.numPlayers.c_str()) <= std::atoi(s.maxPlayers.c_str()),
-          "%s: players %s/%s", l.address.c_str(), s.numPlayers.c_str(), s.maxPlayers.c_str());
-    CHECK(IsNumber(s.timeLimit) && IsNumber(s.playerScoreLimit) && IsNumber(s.teamScoreLimit) &&
-              IsNumber(s.firstBaseComplete),
-          "%s: limits", l.address.c_str());
+    EXPECT_TRUE(IsNumber(s.numPlayers) && IsNumber(s.maxPlayers) && std::atoi(s.numPlayers.c_str()) <= 25 &&
+              std::atoi(s.numPlayers.c_str()) <= std::atoi(s.maxPlayers.c_str())) << Printf("%s: players %s/%s", l.address.c_str(), s.numPlayers.c_str(), s.maxPlayers.c_str());
+    EXPECT_TRUE(IsNumber(s.timeLimit) && IsNumber(s.playerScoreLimit) && IsNumber(s.teamScoreLimit) &&
+              IsNumber(s.firstBaseComplete)) << Printf("%s: limits", l.address.c_str());
     static const std::set<std::string> modes{"openplaying", "closedplaying", "openwaiting", "closedwaiting"};
-    CHECK(modes.count(s.gameMode) == 1, "%s: mode %s", l.address.c_str(), s.gameMode.c_str());
-    CHECK(!s.version.empty() && !s.map.empty() && !s.gameType.empty() && !s.hostName.empty(), "%s: empty field",
+    EXPECT_TRUE(modes.count(s.gameMode) == 1) << Printf("%s: mode %s", l.address.c_str(), s.gameMode.c_str());
+    EXPECT_TRUE(!s.version.empty() && !s.map.empty() && !s.gameType.empty() && !s.hostName.empty()) << Printf("%s: empty field",
           l.address.c_str());
     size_t count = size_t(std::atoi(s.numPlayers.c_str()));
-    CHECK(s.players.size() == std::min<size_t>(count, 20), "%s: %zu player blocks read, %zu players",
+    EXPECT_TRUE(s.players.size() == std::min<size_t>(count, 20)) << Printf("%s: %zu player blocks read, %zu players",
           l.address.c_str(), s.players.size(), count);
-    for (const auto& p : s.players)
-        CHECK(!p.name.empty() && IsNumber(p.frags, true) && IsNumber(p.second) && IsNumber(p.ping) &&
-                  IsNumber(p.team),
-              "%s: player %s", l.address.c_str(), p.name.c_str());
-    if (count <= 20)
-        CHECK(Rebuild(s) == reply, "%s: reply does not follow the layout:\n%s", l.address.c_str(), reply.c_str());
-    else
-        CHECK(reply.compare(0, Rebuild(s).size() - 17, Rebuild(s), 0, Rebuild(s).size() - 17) == 0,
-              "%s: first 20 blocks do not follow the layout", l.address.c_str());
+    for (const auto& p : s.players) {
+        EXPECT_TRUE(!p.name.empty() && IsNumber(p.frags, true) && IsNumber(p.second) && IsNumber(p.ping) &&
+                  IsNumber(p.team)) << Printf("%s: player %s", l.address.c_str(), p.name.c_str());
+    }
+    if (count <= 20) {
+        EXPECT_EQ(Rebuild(s), reply) << l.address << ": the reply does not follow the layout";
+    } else {
+        const std::string head = Rebuild(s).substr(0, Rebuild(s).size() - 17);
+        EXPECT_EQ(reply.substr(0, head.size()), head) << l.address << ": the first 20 blocks do not follow the layout";
+    }
     return s;
 }
 
@@ -420,19 +379,19 @@ std::vector<Listed> ReadList(GlobalClient& c, size_t count)
 {
     std::vector<Listed> list;
     for (auto& m : c.Read(count, 20000)) {
-        CHECK(m.type == '0', "type %d in the initial list", m.type);
+        EXPECT_TRUE(m.type == '0') << Printf("type %d in the initial list", m.type);
         auto l = DecodeListed(m.payload);
-        CHECK(l.has_value(), "bad listing %s", m.payload.c_str());
+        EXPECT_TRUE(l.has_value()) << Printf("bad listing %s", m.payload.c_str());
         if (l)
             list.push_back(*l);
     }
-    CHECK(list.size() == count, "listed %zu of %zu servers", list.size(), count);
+    EXPECT_TRUE(list.size() == count) << Printf("listed %zu of %zu servers", list.size(), count);
     return list;
 }
 
 // ---- the tests ---------------------------------------------------------------
 
-void Refusals(const std::string& exe)
+TEST(DevnetBasic, RefusesBadCommandLines)
 {
     const std::vector<std::vector<std::string>> bad = {
         {"--bind", "10.0.0.1"},         {"--bind", "0.0.0.0"},       {"--bind", "192.168.1.1"},
@@ -443,45 +402,42 @@ void Refusals(const std::string& exe)
     for (auto args : bad) {
         std::string shown = args[0] + (args.size() > 1 ? " " + args[1] : "");
         args.insert(args.end(), {"--global-port", "0", "--query-port", "0"});
-        CHECK(ExitStatus(exe, args) == 2, "%s was accepted", shown.c_str());
+        EXPECT_EQ(ExitStatus(args), 2) << shown << " was accepted";
     }
-    CHECK(ExitStatus(exe, {"--help"}) == 0, "--help");
+    EXPECT_EQ(ExitStatus({"--help"}), 0) << "--help";
 }
 
-void StaticWorld(const std::string& exe)
+TEST(DevnetBasic, StaticWorldListsAndAnswersAsTheBrowserReads)
 {
     const size_t kServers = 300, kSilent = 3;
-    Running net = Start(exe, {"--servers", "300", "--seed", "42", "--static", "--silent", "3", "--reply-delay-ms",
+    Running net = Start({"--servers", "300", "--seed", "42", "--static", "--silent", "3", "--reply-delay-ms",
                               "25", "--max-clients", "2", "--global-port", "0", "--query-port", "0", "--quiet"});
-    CHECK(net.globalPort && net.queryPort, "not started");
-    if (!net.globalPort)
-        return;
+    ASSERT_TRUE(net.globalPort && net.queryPort) << "not started";
 
     GlobalClient a(net.globalPort), b(net.globalPort);
     auto listA = ReadList(a, kServers);
     auto listB = ReadList(b, kServers);
-    CHECK(a.Leftover() == 0, "bytes after the list");
+    EXPECT_TRUE(a.Leftover() == 0) << "bytes after the list";
     std::set<int> ids;
     for (size_t i = 0; i < listA.size(); ++i) {
         ids.insert(listA[i].id);
-        CHECK(listA[i].address == ExpectedAddress(i), "server %zu at %s", i, listA[i].address.c_str());
-        CHECK(IsNumber(listA[i].port), "port %s", listA[i].port.c_str());
-        CHECK(i >= listB.size() || (listB[i].id == listA[i].id && listB[i].address == listA[i].address &&
-                                    listB[i].port == listA[i].port),
-              "the two clients got different lists at %zu", i);
+        EXPECT_TRUE(listA[i].address == ExpectedAddress(i)) << Printf("server %zu at %s", i, listA[i].address.c_str());
+        EXPECT_TRUE(IsNumber(listA[i].port)) << Printf("port %s", listA[i].port.c_str());
+        EXPECT_TRUE(i >= listB.size() || (listB[i].id == listA[i].id && listB[i].address == listA[i].address &&
+                                    listB[i].port == listA[i].port)) << Printf("the two clients got different lists at %zu", i);
     }
-    CHECK(ids.size() == kServers, "ids not unique");
+    EXPECT_TRUE(ids.size() == kServers) << "ids not unique";
 
     GlobalClient third(net.globalPort);  // over --max-clients
     auto none = third.Read(1, 5000);
-    CHECK(none.empty() && third.closed(), "a third client was served");
+    EXPECT_TRUE(none.empty() && third.closed()) << "a third client was served";
 
     Prober probe;
     std::vector<std::string> addresses;
     for (auto& l : listA)
         addresses.push_back(l.address);
     auto replies = probe.Query(addresses, net.queryPort, 300);
-    CHECK(replies.size() == kServers - kSilent, "%zu of %zu servers answered", replies.size(), kServers);
+    EXPECT_TRUE(replies.size() == kServers - kSilent) << Printf("%zu of %zu servers answered", replies.size(), kServers);
 
     size_t slashedHosts = 0, slashedPlayers = 0, open = 0, closed = 0, empty = 0, crowded = 0;
     std::set<std::string> ports;
@@ -501,48 +457,46 @@ void StaticWorld(const std::string& exe)
     std::fprintf(stderr, "static: %zu replies; %zu host names and %zu player names with a backslash; %zu open, %zu "
                          "other modes; %zu empty, %zu with more than 20 players; %zu game ports\n",
                  replies.size(), slashedHosts, slashedPlayers, open, closed, empty, crowded, ports.size());
-    CHECK(slashedHosts > 0 && slashedPlayers > 0 && open > 0 && closed > 0 && empty > 0 && crowded > 0 &&
-              ports.size() > 1,
-          "the population lacks variety");
+    EXPECT_TRUE(slashedHosts > 0 && slashedPlayers > 0 && open > 0 && closed > 0 && empty > 0 && crowded > 0 &&
+              ports.size() > 1) << "the population lacks variety";
 
     // No answer for an address without a server, nor for another query.
     auto stray = probe.Query({"127.0.200.200"}, net.queryPort, 300);
-    CHECK(stray.empty(), "an address without a server answered");
+    EXPECT_TRUE(stray.empty()) << "an address without a server answered";
     std::string first = listA[0].address;
     probe.Send(first, net.queryPort, "\\info\\");
     probe.Send(first, net.queryPort, "\\status\\x");
     auto wrong = probe.Query({}, net.queryPort, 300);
-    CHECK(wrong.empty(), "answered a query that is not \\status\\");
+    EXPECT_TRUE(wrong.empty()) << "answered a query that is not \\status\\";
 
     // A static world answers the same twice.
     auto again = probe.Query({listA[1].address}, net.queryPort, 1000);
-    if (replies.count(listA[1].address))
-        CHECK(again[listA[1].address] == replies[listA[1].address], "a static server changed");
+    if (replies.count(listA[1].address)) {
+        EXPECT_EQ(again[listA[1].address], replies[listA[1].address]) << "a static server changed";
+    }
     Stop(net);
 }
 
-void ChangingWorld(const std::string& exe)
+TEST(DevnetBasic, ChangingWorldTellsEveryChange)
 {
-    Running net = Start(exe, {"--servers", "200", "--seed", "7", "--change-rate", "300", "--global-port", "0",
+    Running net = Start({"--servers", "200", "--seed", "7", "--change-rate", "300", "--global-port", "0",
                               "--query-port", "0", "--quiet"});
-    CHECK(net.globalPort && net.queryPort, "not started");
-    if (!net.globalPort)
-        return;
+    ASSERT_TRUE(net.globalPort && net.queryPort) << "not started";
     GlobalClient c(net.globalPort);
     std::map<int, Listed> live;
     // The list, and whatever has changed meanwhile.
     auto first = c.Read(200, 20000);
-    CHECK(first.size() == 200, "only %zu messages", first.size());
+    EXPECT_TRUE(first.size() == 200) << Printf("only %zu messages", first.size());
     size_t changes = 0, removals = 0, additions = 0;
     std::vector<int> changed, removed, added;
     std::set<std::string> everUsed;
     auto apply = [&](const Message& m, bool initial) {
         if (m.type == '0') {
             auto l = DecodeListed(m.payload);
-            CHECK(l && !live.count(l->id), "listing of a known id: %s", m.payload.c_str());
+            EXPECT_TRUE(l && !live.count(l->id)) << Printf("listing of a known id: %s", m.payload.c_str());
             if (!l)
                 return;
-            CHECK(!everUsed.count(l->address), "address %s given twice", l->address.c_str());
+            EXPECT_TRUE(!everUsed.count(l->address)) << Printf("address %s given twice", l->address.c_str());
             everUsed.insert(l->address);
             live[l->id] = *l;
             if (!initial) {
@@ -551,7 +505,7 @@ void ChangingWorld(const std::string& exe)
             }
         } else if (m.type == '1' || m.type == '2') {
             int id = std::atoi(m.payload.c_str());
-            CHECK(IsNumber(m.payload) && live.count(id), "type %c for unknown id %s", m.type, m.payload.c_str());
+            EXPECT_TRUE(IsNumber(m.payload) && live.count(id)) << Printf("type %c for unknown id %s", m.type, m.payload.c_str());
             if (m.type == '1') {
                 ++changes;
                 changed.push_back(id);
@@ -561,7 +515,7 @@ void ChangingWorld(const std::string& exe)
                 live.erase(id);
             }
         } else {
-            CHECK(false, "message type %d", m.type);
+            ADD_FAILURE() << "message type " << int(m.type);
         }
     };
     for (auto& m : first)
@@ -589,7 +543,7 @@ void ChangingWorld(const std::string& exe)
         for (auto& m : c.Read(1, 200))
             apply(m, false);
     std::fprintf(stderr, "changing: %zu changes, %zu removals, %zu additions\n", changes, removals, additions);
-    CHECK(changed.size() >= 30 && removals >= 3 && additions >= 3, "too few changes");
+    EXPECT_TRUE(changed.size() >= 30 && removals >= 3 && additions >= 3) << "too few changes";
 
     // A changed server answers with a changed status.
     size_t compared = 0;
@@ -600,17 +554,17 @@ void ChangingWorld(const std::string& exe)
         if (!now.count(live[id].address))
             continue;  // removed since
         CheckReply(live[id], now[live[id].address]);
-        CHECK(now[live[id].address] != before[live[id].address], "server %d changed but answers the same", id);
+        EXPECT_TRUE(now[live[id].address] != before[live[id].address]) << Printf("server %d changed but answers the same", id);
         ++compared;
     }
-    CHECK(compared > 0, "no changed server could be compared");
+    EXPECT_TRUE(compared > 0) << "no changed server could be compared";
 
     // A new server answers at once; a removed one is gone.
     for (int id : added) {
         if (!live.count(id))
             continue;
         auto r = probe.Query({live[id].address}, net.queryPort, 1000);
-        CHECK(r.size() == 1, "new server %d does not answer", id);
+        EXPECT_TRUE(r.size() == 1) << Printf("new server %d does not answer", id);
         if (r.size() == 1)
             CheckReply(live[id], r.begin()->second);
         break;
@@ -623,7 +577,7 @@ void ChangingWorld(const std::string& exe)
         if (it == first.end())
             continue;
         auto r = probe.Query({DecodeListed(it->payload)->address}, net.queryPort, 300);
-        CHECK(r.empty(), "removed server %d still answers", id);
+        EXPECT_TRUE(r.empty()) << Printf("removed server %d still answers", id);
         break;
     }
 
@@ -637,20 +591,18 @@ void ChangingWorld(const std::string& exe)
             ++listedLate;
             lateIds.insert(DecodeListed(m.payload)->id);
         }
-    CHECK(listedLate >= 150 && listedLate <= 260 && lateIds.size() == listedLate, "late client listed %zu",
+    EXPECT_TRUE(listedLate >= 150 && listedLate <= 260 && lateIds.size() == listedLate) << Printf("late client listed %zu",
           listedLate);
-    CHECK(lateList.size() > listedLate, "the late client got no changes");
+    EXPECT_TRUE(lateList.size() > listedLate) << "the late client got no changes";
     Stop(net);
 }
 
-void Bulk(const std::string& exe)
+TEST(DevnetBulk, FiftyThousandServersListedAndAnswered)
 {
     const size_t kServers = 50000;
-    Running net = Start(exe, {"--servers", "50000", "--static", "--seed", "3", "--global-port", "0", "--query-port",
+    Running net = Start({"--servers", "50000", "--static", "--seed", "3", "--global-port", "0", "--query-port",
                               "0", "--quiet"});
-    CHECK(net.globalPort && net.queryPort, "not started");
-    if (!net.globalPort)
-        return;
+    ASSERT_TRUE(net.globalPort && net.queryPort) << "not started";
     auto t0 = Clock::now();
     GlobalClient a(net.globalPort), b(net.globalPort), c(net.globalPort);
     auto list = ReadList(a, kServers);
@@ -666,7 +618,7 @@ void Bulk(const std::string& exe)
     auto t1 = Clock::now();
     auto replies = probe.Query(addresses, net.queryPort, 2000);
     long long queryMs = MsSince(t1);
-    CHECK(replies.size() == kServers, "%zu of %zu servers answered", replies.size(), kServers);
+    EXPECT_TRUE(replies.size() == kServers) << Printf("%zu of %zu servers answered", replies.size(), kServers);
     size_t bytes = 0;
     for (auto& l : list) {
         auto it = replies.find(l.address);
@@ -674,7 +626,7 @@ void Bulk(const std::string& exe)
             continue;
         bytes += it->second.size();
         Parsed s = ParsePositional(it->second);
-        CHECK(s.hostPort == l.port, "%s: hostport", l.address.c_str());
+        EXPECT_TRUE(s.hostPort == l.port) << Printf("%s: hostport", l.address.c_str());
     }
     std::fprintf(stderr,
                  "bulk: list of %zu servers in %lld ms (three clients: %lld ms); %zu replies (%zu bytes) in %lld ms, "
@@ -685,23 +637,15 @@ void Bulk(const std::string& exe)
 
 }  // namespace
 
+// Usage: devnet_selftest PATH_TO_QUENLO_DEVNET [GoogleTest options]
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: devnet_selftest PATH_TO_QUENLO_DEVNET basic|bulk\n");
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: devnet_selftest PATH_TO_QUENLO_DEVNET [--gtest_filter=...]\n");
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
-    std::string exe = argv[1], mode = argv[2];
-    if (mode == "basic") {
-        Refusals(exe);
-        StaticWorld(exe);
-        ChangingWorld(exe);
-    } else if (mode == "bulk") {
-        Bulk(exe);
-    } else {
-        return 2;
-    }
-    std::fprintf(stderr, "%s: %d failure(s)\n", mode.c_str(), g_failures);
-    return g_failures ? 1 : 0;
+    g_devnet = argv[1];
+    return RUN_ALL_TESTS();
 }

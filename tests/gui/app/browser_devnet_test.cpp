@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "DevnetProcess.h"
 #include "FrameFixture.h"
 #include "app/ChatWindows.h"
@@ -101,14 +103,28 @@ TEST_F(BrowserDevnetTest, ChangesAndRemovalsKeepRowsInStepWithTheDirectory)
     Start(60, "--seed 5 --change-rate 200");
     wxListCtrl* servers = frame->ServerList();
     ASSERT_TRUE(WaitFor([&] { return servers->GetItemCount() >= 55; }, 10000));
-    PumpFor(1500);
-    // Whatever came and went, every row belongs to exactly one record.
+    // Until servers have both come and gone.
     const ServerDirectory& dir = frame->Browser()->Directory();
+    std::set<int32_t> first;
+    for (int i = 0; i < dir.Count(); ++i)
+        first.insert(dir.Server(i).id);
+    ASSERT_TRUE(WaitFor([&] {
+        size_t kept = 0;
+        bool added = false;
+        for (int i = 0; i < dir.Count(); ++i) {
+            if (first.count(dir.Server(i).id))
+                ++kept;
+            else
+                added = true;
+        }
+        return added && kept < first.size();
+    }, 20000));
+    // Whatever came and went, every row belongs to exactly one record.
     long rows = servers->GetItemCount();
     std::vector<int> owners(static_cast<size_t>(rows), 0);
     EXPECT_EQ(dir.RowCount(), rows);
     for (int i = 0; i < dir.Count(); ++i) {
-        int32_t row = dir.Server(i).row;
+        int32_t row = dir.RowOf(i);
         ASSERT_LT(row, rows);
         if (row >= 0)
             ++owners[static_cast<size_t>(row)];

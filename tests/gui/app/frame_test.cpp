@@ -112,6 +112,9 @@ TEST_F(FrameTest, EnableRefreshAndJoinSwitchToolAndMenuTogether)
 
 TEST_F(FrameTest, WithoutATrayTheCloseBoxMinimisesInsteadOfHiding)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: Windows always has a notification area";
+#endif
     ASSERT_FALSE(wxTaskBarIcon::IsAvailable()) << "this test needs a display without a notification area";
     WriteSettings(WithNick(""));
     MakeFrame();

@@ -206,6 +206,16 @@ TEST_F(OptionsTest, ColourPickerWritesTheIndexOfTheClickedColour)
         auto* swatch = Find<wxBitmapButton>(p.button, picker);
         ASSERT_NE(swatch, nullptr);
         EXPECT_EQ(swatch->GetBackgroundColour(), frame->Palette()[p.index]);
+        // The picture fits in the room the theme leaves inside the button, and
+        // is its colour inside a dark frame (white must not look like an empty button).
+        EXPECT_LE(swatch->GetBestSize().x, swatch->GetSize().x);
+        EXPECT_LE(swatch->GetBestSize().y, swatch->GetSize().y);
+        wxImage picture = swatch->GetBitmap().ConvertToImage();
+        ASSERT_TRUE(picture.IsOk());
+        const int mid = picture.GetWidth() / 2;
+        EXPECT_EQ(wxColour(picture.GetRed(mid, mid), picture.GetGreen(mid, mid), picture.GetBlue(mid, mid)),
+                  frame->Palette()[p.index]);
+        EXPECT_LT(picture.GetRed(0, mid) + picture.GetGreen(0, mid) + picture.GetBlue(0, mid), 3 * 100);
         Click(swatch);
         EXPECT_TRUE(WaitFor([] { return wxWindow::FindWindowByName("c1") == nullptr; }));
 
@@ -248,6 +258,11 @@ TEST_F(OptionsTest, BrowseAsksForVandorExeAndStoresItsFolderWithASlash)
     if (!wxDirExists("C:\\Program Files\\Vandor")) {
         EXPECT_EQ(OptionsDlg::BrowseStartFolder(), wxGetHomeDir());
     }
+#ifdef _WIN32
+    EXPECT_EQ(OptionsDlg::FolderOfChosenFile("C:\\Games\\Vandor\\Vandor.exe"), "C:\\Games\\Vandor\\");
+    EXPECT_EQ(OptionsDlg::FolderOfChosenFile("D:\\Vandor.exe"), "D:\\");
+#else
     EXPECT_EQ(OptionsDlg::FolderOfChosenFile("/home/ann/Games/Vandor/Vandor.exe"), "/home/ann/Games/Vandor/");
     EXPECT_EQ(OptionsDlg::FolderOfChosenFile("/Vandor.exe"), "/");
+#endif
 }

@@ -49,3 +49,42 @@ TEST_F(TrayTest, ExitEndsTheProgramWhileHiddenAndWritesTheLayout)
     frame = nullptr;
     EXPECT_TRUE(std::filesystem::exists(kLayoutFileName));
 }
+
+TEST_F(TrayTest, ExitWhileAPromptIsOpenEndsTheProgramOnceThePromptIsGone)
+{
+    ASSERT_TRUE(wxTaskBarIcon::IsAvailable());
+    WriteSettings(UserSettings{});
+    MakeFrame();
+    bool gone = false;
+    frame->Bind(wxEVT_DESTROY, [&gone, f = frame](wxWindowDestroyEvent& ev) {
+        gone = gone || ev.GetWindow() == f;
+        ev.Skip();
+    });
+    bool prompted = false;
+    frame->CallAfter([&] {
+        wxDialog* prompt = nullptr;
+        WaitFor([&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+                    prompt = d;
+            return prompt != nullptr;
+        });
+        if (!prompt)
+            return;
+        prompted = true;
+        wxCommandEvent exitCommand(wxEVT_MENU, 1001);
+        frame->TrayIcon()->ProcessEvent(exitCommand);
+        Pump();
+        // The prompt goes away with the program.
+        WaitFor([&] { return !prompt->IsModal(); }, 2000);
+        if (prompt->IsModal())
+            prompt->EndModal(wxID_CANCEL);
+    });
+    wxCommandEvent join(wxEVT_MENU, 1069);  // Join Channel asks for a name
+    frame->ProcessWindowEvent(join);
+    ASSERT_TRUE(prompted);
+    EXPECT_TRUE(WaitFor([&] { return gone; }));
+    if (gone)
+        frame = nullptr;
+    EXPECT_TRUE(std::filesystem::exists(kLayoutFileName));
+}

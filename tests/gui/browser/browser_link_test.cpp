@@ -1,5 +1,6 @@
 // The global server link and the status query, end to end on loopback.
 #include "BrowserTestRig.h"
+#include "tests/common/LoopbackPort.h"
 
 using browsertest::Named;
 using browsertest::Rig;
@@ -45,7 +46,7 @@ TEST(BrowserLink, ASecondReplyRewritesItsRowAndTheSelectedServersListsFollowIt)
     rig.Connect();
     rig.Announce(2, [](int i) { return Named("Server " + std::to_string(i), 8); });
     ASSERT_TRUE(rig.WaitForRows(2));
-    const long rowOf0 = rig.browser->Directory().Server(rig.browser->Directory().FindServerByAddress(ServerAddress(0), "19711")).row;
+    const long rowOf0 = rig.browser->Directory().RowOf(rig.browser->Directory().FindServerByAddress(ServerAddress(0), "19711"));
     rig.host.TakeCalls();
 
     rig.Select(rowOf0);
@@ -153,20 +154,21 @@ TEST(BrowserLink, LosingTheLinkClearsOnlyTheServerListAndTheLinkCanBeReopened)
     rig.browser->DisconnectGlobalServer();
     rig.browser->ConnectGlobalServer();
     ASSERT_TRUE(guitest::WaitFor([&] { return rig.host.refresh; }));
-    guitest::PumpFor(50);
+    // One server announced on the new connection: once its row is there,
+    // whatever the old connection still had queued has been handled too.
+    rig.servers.SetReply(fakes::ServerAddress(5), fixtures::BuildReply(Named("New")));
+    rig.global.Send(fakes::ListedMessage(200, fakes::ServerAddress(5), "19711"));
+    ASSERT_TRUE(rig.WaitForRows(1));
     EXPECT_EQ(rig.host.TakeCalls(),
               (Calls{"EnableJoin off", "LinkState off", "EnableRefresh off", "Alert Disconnected from global server. +page",
                      "LinkState on", "EnableRefresh on", "Alert Connected to global server."}));
-    EXPECT_EQ(rig.serverList->GetItemCount(), 0);
+    EXPECT_EQ(rig.ServerNames(), (Calls{"New"}));
 }
 
 TEST(BrowserLink, ARefusedConnectionEndsDisconnected)
 {
-    uint16_t closedPort;
-    {
-        fakes::FakeGlobalServer gone;
-        closedPort = gone.Port();
-    }
+    const uint16_t closedPort = testkit::FreeLoopbackPort();
+    ASSERT_NE(closedPort, 0);
     Rig rig(closedPort);
     rig.browser->ConnectGlobalServer();
     ASSERT_TRUE(guitest::WaitFor([&] { return rig.host.calls.size() >= 5; }));
@@ -212,11 +214,14 @@ TEST(BrowserLink, RepliesThatMatchNoServerAreDropped)
     // A reply nobody asked for, from an address that was never announced.
     const uint16_t clientPort = rig.servers.Queries().front().fromPort;
     rig.servers.SendUnasked("127.0.0.250", clientPort, fixtures::kTwoPlayers);
-    guitest::PumpFor(100);
-    EXPECT_EQ(rig.serverList->GetItemCount(), 1);
-    EXPECT_EQ(rig.Cell(0, 0), "Vandor Arena");
+    // A reply asked for afterwards reaches the same socket after it: once
+    // its row is there, the unasked one has been read.
+    rig.servers.SetReply(ServerAddress(2), fixtures::BuildReply(Named("Later")));
+    rig.global.Send(fakes::ListedMessage(3, ServerAddress(2), "19711"));
+    ASSERT_TRUE(rig.WaitForRows(2));
+    EXPECT_EQ(rig.ServerNames(), (Calls{"Vandor Arena", "Later"}));
     EXPECT_EQ(rig.browser->ServerForRow(0)->address, ServerAddress(1));
-    EXPECT_EQ(rig.browser->Directory().Server(0).row, -1);
+    EXPECT_EQ(rig.browser->Directory().RowOf(0), -1);
 }
 
 TEST(BrowserLink, AnnouncementsTheSocketLayerCannotMatchAreNotQueried)
@@ -227,11 +232,14 @@ TEST(BrowserLink, AnnouncementsTheSocketLayerCannotMatchAreNotQueried)
     // same host in a form no sender address is ever printed in.
     rig.global.Send(fakes::ListedMessage(1, "no.such.host.invalid", "1") + fakes::ListedMessage(2, "127.1", "1") +
                     fakes::ListedMessage(3, ServerAddress(0), "1"));
-    ASSERT_TRUE(rig.WaitForQueries(1));
-    guitest::PumpFor(100);
-    EXPECT_EQ(rig.browser->Directory().Count(), 3);
-    ASSERT_EQ(rig.servers.Queries().size(), 1u);
-    EXPECT_EQ(rig.servers.Queries()[0].to, ServerAddress(0));
+    // A later announcement is queried after anything the first ones caused.
+    rig.global.Send(fakes::ListedMessage(4, ServerAddress(1), "1"));
+    ASSERT_TRUE(rig.WaitForQueries(2));
+    EXPECT_EQ(rig.browser->Directory().Count(), 4);
+    const auto queries = rig.servers.Queries();
+    ASSERT_EQ(queries.size(), 2u);
+    EXPECT_EQ(queries[0].to, ServerAddress(0));
+    EXPECT_EQ(queries[1].to, ServerAddress(1));
 }
 
 TEST(BrowserLink, TenThousandServersAreAllListedAndRefreshedWithoutALostReply)

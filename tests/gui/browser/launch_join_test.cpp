@@ -18,6 +18,7 @@
 #include "GuiTestUtil.h"
 #include "app/UserSettings.h"
 #include "browser/GameLauncher.h"
+#include "tests/unit/browser/LaunchSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -182,16 +183,6 @@ protected:
         EXPECT_EQ(recorder_.shown[0].parent, nullptr);
     }
 
-    static UserSettings Settings(bool automatic, std::string nick, std::string path, std::string params)
-    {
-        UserSettings s;
-        s.FindPathAutomatically = automatic;
-        s.Nickname = std::move(nick);
-        s.GamePath = std::move(path);
-        s.GameParameters = std::move(params);
-        return s;
-    }
-
     guitest::TempWorkDir workDir_;
     MessageRecorder recorder_;
     fs::path root_, record_;
@@ -201,7 +192,7 @@ protected:
 TEST_F(LaunchJoin, ConfiguredPathSplitsTheBareName)
 {
     FakeProgram("game/Vandor.exe");
-    Join(Settings(false, "Big Bob", (root_ / "game").string(), "-windowed +map \"Frost Hollow\""));
+    Join(LaunchSettings(false, "Big Bob", (root_ / "game").string(), "-windowed +map \"Frost Hollow\""));
     auto r = WaitForRecord();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->program, "Vandor.exe");
@@ -214,7 +205,7 @@ TEST_F(LaunchJoin, ConfiguredPathSplitsTheBareName)
 TEST_F(LaunchJoin, EmptyParametersAddNoArgument)
 {
     FakeProgram("game/Vandor.exe");
-    Join(Settings(false, "Bob", (root_ / "game").string(), ""), "10.20.30.40", "7777");
+    Join(LaunchSettings(false, "Bob", (root_ / "game").string(), ""), "10.20.30.40", "7777");
     auto r = WaitForRecord();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->args, (Words{"-join", "10.20.30.40", "-name", "Bob", "-port", "7777"}));
@@ -223,7 +214,7 @@ TEST_F(LaunchJoin, EmptyParametersAddNoArgument)
 TEST_F(LaunchJoin, BytesAndNetworkTextReachTheGameUnchanged)
 {
     FakeProgram("game/Vandor.exe");
-    Join(Settings(false, "J\xE9r\xF4me", (root_ / "game").string(), "$HOME `id` *"), "1.2.3.4; rm -rf /",
+    Join(LaunchSettings(false, "J\xE9r\xF4me", (root_ / "game").string(), "$HOME `id` *"), "1.2.3.4; rm -rf /",
          "1 \"2\"");
     auto r = WaitForRecord();
     ASSERT_TRUE(r);
@@ -235,7 +226,7 @@ TEST_F(LaunchJoin, AutomaticPathReadsTheWineRegistry)
 {
     Prefix("\"DestDir\"=\"C:\\\\Games\\\\Vandor\\\\\"");
     FakeProgram("pfx/drive_c/Games/Vandor/Vandor.exe");
-    Join(Settings(true, "Big Bob", (root_ / "elsewhere").string(), ""));
+    Join(LaunchSettings(true, "Big Bob", (root_ / "elsewhere").string(), ""));
     auto r = WaitForRecord();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->cwd, (root_ / "pfx/drive_c/Games/Vandor").string());
@@ -249,7 +240,7 @@ TEST_F(LaunchJoin, WindowsProgramRunsUnderWineInItsPrefix)
     ::setenv("QUENLO_TEST_DRIVE", "C:", 1);
     WindowsProgram("pfx/drive_c/Games/Vandor/Vandor.exe");
     FakeProgram("bin/wine");
-    Join(Settings(true, "Big Bob", "", "-x"));
+    Join(LaunchSettings(true, "Big Bob", "", "-x"));
     ::unsetenv("QUENLO_TEST_DRIVE");
     auto r = WaitForRecord();
     ASSERT_TRUE(r);
@@ -270,34 +261,34 @@ TEST_F(LaunchJoin, StopsWithTheRightMessage)
         const char* message;  // nullptr: no message at all
     } cases[] = {
         {"folder without the program", [&] { fs::create_directories(root_ / "game"); },
-         Settings(false, "Bob", game, ""), "Vandor.exe not found."},
+         LaunchSettings(false, "Bob", game, ""), "Vandor.exe not found."},
         {"program with a bad interpreter line",
          [&] {
              fs::create_directories(root_ / "game");
              std::ofstream(root_ / "game/Vandor.exe") << "#!/nonexistent/interpreter\n";
              ::chmod((root_ / "game/Vandor.exe").c_str(), 0755);
          },
-         Settings(false, "Bob", game, ""), "Vandor.exe not found."},
+         LaunchSettings(false, "Bob", game, ""), "Vandor.exe not found."},
         {"Windows program, no wine on PATH", [&] { WindowsProgram("game/Vandor.exe"); },
-         Settings(false, "Bob", game, ""), "Vandor.exe not found."},
+         LaunchSettings(false, "Bob", game, ""), "Vandor.exe not found."},
         {"recorded folder without the program", [&] { Prefix("\"DestDir\"=\"C:\\\\Games\\\\Vandor\""); },
-         Settings(true, "Bob", "", ""), "Vandor.exe not found."},
+         LaunchSettings(true, "Bob", "", ""), "Vandor.exe not found."},
         {"key without DestDir reads as no folder",
          [&] {
              Prefix(std::nullopt);
              FakeProgram("pfx/drive_c/Games/Vandor/Vandor.exe");
          },
-         Settings(true, "Bob", game, ""), "Vandor.exe not found."},
-        {"key without DestDir, empty nickname", [&] { Prefix(std::nullopt); }, Settings(true, "", "", ""),
+         LaunchSettings(true, "Bob", game, ""), "Vandor.exe not found."},
+        {"key without DestDir, empty nickname", [&] { Prefix(std::nullopt); }, LaunchSettings(true, "", "", ""),
          "No name specified."},
         {"automatic path needs a nickname",
          [&] {
              Prefix("\"DestDir\"=\"C:\\\\Games\\\\Vandor\"");
              FakeProgram("pfx/drive_c/Games/Vandor/Vandor.exe");
          },
-         Settings(true, "", "", ""), "No name specified."},
+         LaunchSettings(true, "", "", ""), "No name specified."},
         {"no prefix: no record, no message", [&] { FakeProgram("game/Vandor.exe"); },
-         Settings(true, "Bob", game, ""), nullptr},
+         LaunchSettings(true, "Bob", game, ""), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,7 +307,7 @@ TEST_F(LaunchJoin, StopsWithTheRightMessage)
 // The message goes through wxMessageBox, which wx's own dialog testing answers.
 TEST_F(LaunchJoin, MessageBoxIsAnsweredByTestDialog)
 {
-    wxTEST_DIALOG(Join(Settings(false, "Bob", (root_ / "nothing-here").string(), "")),
+    wxTEST_DIALOG(Join(LaunchSettings(false, "Bob", (root_ / "nothing-here").string(), "")),
                   wxExpectModal<wxMessageDialog>(wxOK).Describe("Vandor.exe not found."));
     EXPECT_TRUE(recorder_.shown.empty());
 }

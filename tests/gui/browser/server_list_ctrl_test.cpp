@@ -144,8 +144,9 @@ TEST(ServerListCtrl, ShrinkingWhileScrolledKeepsThePageFilledWithRows)
             return list->GetTopItem() == top && list->GetItemRect(top, first) && first.GetTop() >= 0 &&
                    list->GetItemRect(count - 1, last) && first.GetTop() < last.GetHeight() * 2;
         }, 1000)) << "top " << list->GetTopItem() << " at " << first.GetTop() << ", expected " << top;
-        if (top == count - perPage)
+        if (top == count - perPage) {
             EXPECT_LE(last.GetBottom(), list->GetClientSize().GetHeight());
+        }
         EXPECT_EQ(list->GetItemText(top, 0), dir.Server(dir.FindServerByRow(static_cast<int32_t>(top))).status.hostName);
         frame->Destroy();
         guitest::Pump();

@@ -18,38 +18,24 @@
 #include <vector>
 
 #include "GuiTestUtil.h"
+#include "tests/common/ChildProcess.h"
+#include "tests/common/LoopbackPort.h"
 
 namespace guitest {
-
-inline uint16_t FreeTcpPort(const std::string& address)
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    ::inet_pton(AF_INET, address.c_str(), &a.sin_addr);
-    a.sin_port = 0;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 class IrcTestServer {
 public:
     IrcTestServer(const std::string& kind, const std::string& address) : kind_(kind), address_(address)
     {
-        port_ = FreeTcpPort(address);
+        port_ = testkit::FreeLoopbackPort(SOCK_STREAM, address);
         dir_ = std::filesystem::temp_directory_path() /
                ("quenlo-ircd-" + kind + "-" + std::to_string(::getpid()) + "-" + std::to_string(port_));
-        std::string cmd = std::string(QUENLO_SOURCE_DIR) + "/tests/irc/start-server.sh " + kind + " " + address +
-                          " " + std::to_string(port_) + " " + dir_.string();
-        FILE* p = ::popen(cmd.c_str(), "r");
-        char buf[64] = {};
-        if (p && std::fgets(buf, sizeof buf, p))
-            pid_ = std::atoi(buf);
-        if (p)
-            ::pclose(p);
+        // The script prints the server's pid once it accepts, and ends.
+        testkit::ChildProcess start(std::string(QUENLO_SOURCE_DIR) + "/tests/irc/start-server.sh",
+                                    {kind, address, std::to_string(port_), dir_.string()},
+                                    testkit::ChildProcess::Output::Pipe);
+        pid_ = std::atoi(start.ReadLine(60000).c_str());
+        start.Wait(10000);
     }
     ~IrcTestServer()
     {

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/LoopbackPort.h"
+
 namespace guitest {
 
 class ScriptedChatServer {
@@ -27,14 +29,13 @@ public:
         listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int on = 1;
         ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-        if (::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_, 4) != 0)
+        // A small receive buffer, so that a client's writes back up soon
+        // once the server stops reading.
+        int small = 4096;
+        ::setsockopt(listen_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        port_ = testkit::BindLoopback(listen_);
+        if (port_ == 0 || ::listen(listen_, 4) != 0)
             throw std::runtime_error("cannot listen for the scripted chat server");
-        socklen_t len = sizeof a;
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
         wake_ = ::eventfd(0, 0);
         thread_ = std::thread([this] { Run(); });
     }

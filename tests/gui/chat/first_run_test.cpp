@@ -50,7 +50,10 @@ TEST_P(ChatTest, AStoredEmptyNicknameStartsWithoutChat)
     WriteSettings(UserSettings{});
     MakeFrame(Endpoints());
     EXPECT_EQ(frame->OpenOptionsDialog(), nullptr);
-    PumpFor(300);
+    // A connection the frame had started would be up before a later one has
+    // registered, and its notice handled while the later one waits.
+    IrcPeer later;
+    ASSERT_TRUE(later.Connect(server->Address(), server->Port(), "later"));
     EXPECT_FALSE(frame->ChatConnected());
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(1033));
     // Connecting without a nickname asks for one in the Options dialog.

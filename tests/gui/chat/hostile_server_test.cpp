@@ -156,8 +156,9 @@ TEST_P(HostileLines, LeaveTheLinkUsable)
     StartConnected();
     Register();
     server.Send(GetParam().bytes());
-    if (!GetParam().shownFirst.empty())
+    if (!GetParam().shownFirst.empty()) {
         ASSERT_TRUE(WaitFor([&] { return ShowsLine(Status()->ChatBox(), GetParam().shownFirst); }, 10000));
+    }
     server.Send("PING :after\r\n:irc.test NOTICE ann :marker\r\n");
     ASSERT_TRUE(WaitFor([&] { return ShowsLine(Status()->ChatBox(), "marker"); }, 60000));
     EXPECT_TRUE(WaitFor([&] { return server.CountLines("PONG :after") == 1; }));
@@ -184,4 +185,47 @@ TEST_F(HostileServer, LinkDropInTheMiddleOfALine)
     server.Send(":irc.test NOTICE ann :fresh\r\n");
     ASSERT_TRUE(WaitFor([&] { return ShowsLine(Status()->ChatBox(), "fresh"); }));
     EXPECT_FALSE(ShownText(Status()->ChatBox()).find("half a li") != std::string::npos);
+}
+
+// The server stops reading while the user keeps sending: the window keeps
+// running, lines wait in the program's queue, and once the server reads
+// again every line arrives whole and in order, the keep-alive answer last.
+TEST_F(HostileServer, LinesWaitWholeWhileTheServerStopsReading)
+{
+    StartConnected();
+    Register();
+    server.PauseReading(true);
+    const std::string filler(360, 'x');
+    auto lineText = [&](int i) { return "PRIVMSG #x :" + std::to_string(i) + " " + filler; };
+    int typed = 0, afterQueued = -1;
+    while (typed < 40000 && afterQueued < 100) {
+        TypeLine(Status()->CommandEdit(), "/" + lineText(typed));
+        ++typed;
+        if (afterQueued >= 0)
+            ++afterQueued;
+        else if (frame->ChatWindowsView()->Socket().QueuedBytes() > 0)
+            afterQueued = 0;
+        if (typed % 200 == 0)
+            Pump();
+    }
+    ASSERT_GE(afterQueued, 0) << "the send buffer never filled";
+    server.Send("PING :paused\r\n");
+    ASSERT_TRUE(WaitFor([&] { return ShownText(Status()->ChatBox()).size() > 0 && server.AllWritten(); }));
+    // Once a later line is shown, the keep-alive before it has been handled
+    // and the link is still up.
+    server.Send(":irc.test NOTICE ann :still reading\r\n");
+    ASSERT_TRUE(WaitFor([&] { return ShowsLine(Status()->ChatBox(), "still reading"); }));
+    EXPECT_TRUE(frame->ChatConnected());
+    server.PauseReading(false);
+    ASSERT_TRUE(WaitFor([&] { return server.CountLines("PONG :paused") == 1; }, 30000));
+    const std::vector<std::string> lines = server.Lines();
+    std::vector<std::string> sent;
+    for (const std::string& line : lines)
+        if (line.rfind("PRIVMSG #x :", 0) == 0 || line == "PONG :paused")
+            sent.push_back(line);
+    ASSERT_EQ(sent.size(), static_cast<size_t>(typed) + 1);
+    for (int i = 0; i < typed; ++i)
+        ASSERT_EQ(sent[static_cast<size_t>(i)], lineText(i)) << i;
+    EXPECT_EQ(sent.back(), "PONG :paused");
+    EXPECT_EQ(frame->ChatWindowsView()->Socket().QueuedBytes(), 0u);
 }

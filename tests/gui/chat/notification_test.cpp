@@ -109,6 +109,8 @@ protected:
 TEST_P(NotifyTest, PrivateMessageNotifiesOnceAndAClickShowsItsWindow)
 {
     StartRegistered("quen");
+    // However slow this run, Ann's second message falls in her quiet time.
+    frame->ChatWindowsView()->Attention()->SetNoticeGap(std::chrono::hours(1));
     LookAway();
     IrcPeer ann;
     ASSERT_TRUE(ann.Connect(server->Address(), server->Port(), "Ann"));
@@ -153,6 +155,7 @@ TEST_P(NotifyTest, ChannelLinesNamingTheUserNotifyWhileTheMainWindowIsNotActive)
     TypeLine(Status()->CommandEdit(), "/JOIN #other");
     ASSERT_TRUE(WaitFor([&] { return Page("#other") != nullptr; }));
 
+    frame->ChatWindowsView()->Attention()->SetNoticeGap(std::chrono::hours(1));
     LookAway();
     ann.Send("PRIVMSG #room :hello everyone");
     ann.Send("PRIVMSG #room :quenlo is not a name");

@@ -50,7 +50,10 @@ TEST_P(ChatTest, ClosingATabLeavesTheChannelAndKeepsTheOtherPagesWorking)
     EXPECT_EQ(Page("#a"), nullptr);
     ASSERT_EQ(Chat().JoinedChannels().size(), 1u);
     EXPECT_EQ(book->GetPageCount(), pagesBefore - 1);
-    PumpFor(300);  // the server's confirmation finds no page and does nothing
+    // The server confirms the part to us before it relays bob's next line:
+    // once that line is shown, the confirmation has found no page.
+    bob.Send("PRIVMSG #b :after the part");
+    ASSERT_TRUE(WaitFor([&] { return CountLines(b->ChatBox(), "<bob> after the part") == 1; }));
     EXPECT_EQ(book->GetPageCount(), pagesBefore - 1);
     EXPECT_NE(book->GetPageIndex(b), wxNOT_FOUND);
 

@@ -13,11 +13,6 @@
 
 namespace chattest {
 
-inline wxTextAttr Style(ChatRgb c)
-{
-    return wxTextAttr(wxColour(c.r, c.g, c.b));
-}
-
 // A shown line as the chat code composes it; the windows never read the
 // time stamp, so a fixed one serves.
 inline std::string Line(const std::string& content)
@@ -81,7 +76,7 @@ protected:
     void AddLines(int n, const std::string& prefix = "line ")
     {
         for (int i = 0; i < n; ++i)
-            page->AppendChatText(Line("<ann> " + prefix + std::to_string(i)), Style(kMessageStyleColour));
+            page->AppendChatText(Line("<ann> " + prefix + std::to_string(i)), ChatStyle::Message);
     }
 
     RecordingHost host;

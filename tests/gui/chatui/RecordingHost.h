@@ -6,7 +6,12 @@
 
 #include "app/UserSettings.h"
 #include "chatui/ChatLog.h"
+#include "chatui/ChannelPage.h"
 #include "chatui/ChatWindowHost.h"
+#include "chatui/PrivmsgDlg.h"
+
+// Which kind of window an input line belongs to.
+enum class ChatWindowKind { Status, Private, Channel };
 
 struct EnteredLine {
     ChatWindowKind kind;
@@ -25,10 +30,19 @@ public:
             ::LogChatText(name, piece);
     }
 
-    InputLineResult InputLineEntered(ChatWindowKind kind, wxWindow* window, const std::string& target,
-                                     const std::string& value) override
+    InputLineOutcome StatusInputEntered(const std::string& value) override
     {
-        entered.push_back({kind, window, target, value});
+        entered.push_back({ChatWindowKind::Status, nullptr, "", value});
+        return answer;
+    }
+    InputLineOutcome PrivateInputEntered(PrivmsgDlg* window, const std::string& value) override
+    {
+        entered.push_back({ChatWindowKind::Private, window, window->GetNickname(), value});
+        return answer;
+    }
+    InputLineOutcome ChannelInputEntered(ChannelPage* page, const std::string& value) override
+    {
+        entered.push_back({ChatWindowKind::Channel, page, page->ChannelName(), value});
         return answer;
     }
 
@@ -42,7 +56,7 @@ public:
 
     UserSettings settings;
     bool writeLogFiles = false;
-    InputLineResult answer{true, true};
+    InputLineOutcome answer{true, true};
 
     std::vector<std::pair<std::string, std::string>> logged;
     std::vector<EnteredLine> entered;

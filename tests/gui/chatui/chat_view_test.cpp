@@ -28,8 +28,8 @@ class ChatView : public PageFixture {};
 TEST_F(ChatView, RunsCarryColoursAndWeights)
 {
     page->AppendChatText("\r\n[12:00:00] <ann> \x03" "4,1hi\x02" " bold\x0F" " reset\x11",
-                         Style(kEventStyleColour));
-    page->AppendChatText(" continued", Style(kAlertStyleColour));
+                         ChatStyle::Event);
+    page->AppendChatText(" continued", ChatStyle::Alert);
     const ChatLineStore& s = View()->Store();
     ASSERT_EQ(s.LineCount(), 2u);
     EXPECT_EQ(s.LineText(0), "");
@@ -56,7 +56,7 @@ TEST_F(ChatView, RunsCarryColoursAndWeights)
 
 TEST_F(ChatView, DrawsRunsInTheirColours)
 {
-    page->AppendChatText("\r\n[12:00:00] <ann> \x03" "4,1 RED ON BLACK \x0F" "plain", Style(kEventStyleColour));
+    page->AppendChatText("\r\n[12:00:00] <ann> \x03" "4,1 RED ON BLACK \x0F" "plain", ChatStyle::Event);
     guitest::Pump();
     const wxSize size = View()->GetClientSize();
     wxBitmap bmp(size.x, size.y);
@@ -169,9 +169,9 @@ TEST_F(ChatView, ChatMenuItems)
 
 TEST_F(ChatView, SelectionSurvivesNewTextAndCopiesShownCharacters)
 {
-    page->AppendChatText("\r\nh\xC3\xA9llo \x02world", Style(kMessageStyleColour));  // UTF-8
-    page->AppendChatText("\r\ncaf\xE9 \x03" "4cr\xE8me", Style(kMessageStyleColour));  // Windows-1252
-    page->AppendChatText("\r\nctl\x16x\tz", Style(kMessageStyleColour));
+    page->AppendChatText("\r\nh\xC3\xA9llo \x02world", ChatStyle::Message);  // UTF-8
+    page->AppendChatText("\r\ncaf\xE9 \x03" "4cr\xE8me", ChatStyle::Message);  // Windows-1252
+    page->AppendChatText("\r\nctl\x16x\tz", ChatStyle::Message);
     View()->SetSelection({1, 1}, {3, 6});
     // A control byte copies as shown (caret notation), a TAB as a TAB.
     const std::string expected = "\xC3\xA9llo world\ncaf\xC3\xA9 cr\xC3\xA8me\nctl^Vx\t";
@@ -216,6 +216,9 @@ TEST_F(ChatView, MouseDragSelectsAcrossLines)
 
 TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: the desktop's handler is xdg-open from PATH";
+#else
     guitest::TempWorkDir dir;
     const std::filesystem::path fake = dir.path() / "xdg-open";
     const std::filesystem::path record = dir.path() / "opened.txt";
@@ -224,7 +227,7 @@ TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (dir.path().string() + ":" + oldPath).c_str(), 1);
 
-    page->AppendChatText(Line("see www.vandor.net/a?b=1&c=2 ok"), Style(kMessageStyleColour));
+    page->AppendChatText(Line("see www.vandor.net/a?b=1&c=2 ok"), ChatStyle::Message);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()); }));
     View()->ScrollToLine(0);
     const int y = View()->RowHeight() + View()->RowHeight() / 2;
@@ -240,14 +243,18 @@ TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
     Mouse(View(), wxEVT_MOTION, over, false);
     Mouse(View(), wxEVT_LEFT_DOWN, over, true);
     Mouse(View(), wxEVT_LEFT_UP, over, false);
-    const bool opened = guitest::WaitFor([&] { return std::filesystem::exists(record); }, 5000);
-    guitest::PumpFor(200);
+    // The opener writes its record in one line: wait for the line's end.
+    std::string all;
+    const bool opened = guitest::WaitFor([&] {
+        std::ifstream in(record);
+        all.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !all.empty() && all.back() == '\n';
+    }, 5000);
     setenv("PATH", oldPath.c_str(), 1);
     ASSERT_TRUE(opened);
-    std::ifstream in(record);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(all, "1|http://www.vandor.net/a?b=1&c=2\n");
     EXPECT_FALSE(View()->HasSelection());
+#endif
 }
 
 TEST_F(ChatView, KeepChatAtBottomTakesTheLiveEnd)
@@ -359,7 +366,7 @@ TEST_F(ChatView, NewestRowSitsOnTheBottomEdge)
 
     AddLines(100);
     // The newest line on a red background.
-    page->AppendChatText(Line("\x03" "0,4newest line"), Style(kMessageStyleColour));
+    page->AppendChatText(Line("\x03" "0,4newest line"), ChatStyle::Message);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && !View()->ScrollToEndPending(); }));
     EXPECT_EQ(LowestRowIn(View(), kChatPalette[4]), View()->GetClientSize().y - 1);
 }
@@ -382,7 +389,7 @@ TEST_F(TallLine, HitTestingFollowsTheBottomAlignedEnd)
 {
     WaitSettled(frame, View());
     AddLines(3);
-    page->AppendChatText(Line(Tall(2000)), Style(kMessageStyleColour));
+    page->AppendChatText(Line(Tall(2000)), ChatStyle::Message);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && !View()->ScrollToEndPending(); }));
     ASSERT_GT(View()->FirstVisibleRow(), 0u);  // taller than the view
 
@@ -417,7 +424,7 @@ TEST_F(TallLine, RowsPastAShortViewCanBeScrolledIntoSight)
 {
     frame->SetSize(320, 200);
     WaitSettled(frame, View());
-    page->AppendChatText(Line(Tall(600)), Style(kMessageStyleColour));
+    page->AppendChatText(Line(Tall(600)), ChatStyle::Message);
     AddLines(20, "after ");
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && !View()->ScrollToEndPending(); }));
     View()->ScrollToLine(1);
@@ -441,7 +448,7 @@ TEST_F(TallLine, RowsPastAShortViewCanBeScrolledIntoSight)
 TEST_F(ChatView, WrappedLinesAndNarrowViews)
 {
     const std::string longText(2000, 'w');
-    page->AppendChatText(Line(longText + " and some words " + longText), Style(kMessageStyleColour));
+    page->AppendChatText(Line(longText + " and some words " + longText), ChatStyle::Message);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()); }));
     frame->SetSize(200, 200);
     guitest::Pump();
@@ -456,8 +463,11 @@ TEST_F(ChatView, WrappedLinesAndNarrowViews)
 // the second Hebrew word (blue) stands left of the first (red).
 TEST_F(ChatView, RightToLeftPiecesReadInTheirOrder)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: the Windows build draws run by run, without reordering";
+#endif
     page->AppendChatText(Line("abc \x03" "4\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\x03" "12 \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D"),
-                         Style(kMessageStyleColour));
+                         ChatStyle::Message);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && !View()->ScrollToEndPending(); }));
     const wxSize size = View()->GetClientSize();
     wxBitmap bmp(size.x, size.y);
@@ -504,7 +514,7 @@ TEST_F(ChatView, ControlBytesAreShownVisibly)
 // piece.
 TEST_F(ChatView, AppendingToTheLastLineCostsThePiece)
 {
-    const wxTextAttr style = Style(kMessageStyleColour);
+    const ChatStyle style = ChatStyle::Message;
     View()->AppendChatText(Line(":server 005 me"), style, kPrivateResetCode, ChatCtrl::FollowFrom::LiveView);
     guitest::Pump();
     const size_t before = View()->LinesLaidOut();
@@ -519,6 +529,9 @@ TEST_F(ChatView, AppendingToTheLastLineCostsThePiece)
 // Selecting puts the text into X11's primary selection too.
 TEST_F(ChatView, SelectionGoesToThePrimarySelection)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: Windows has no primary selection";
+#endif
     AddLines(5);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()); }));
     View()->ScrollToLine(0);

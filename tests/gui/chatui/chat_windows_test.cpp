@@ -4,7 +4,9 @@
 
 #include <wx/weakref.h>
 
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <cstdlib>
 
@@ -28,6 +30,7 @@ std::string AllText(const ChatLineStore& s)
     return all;
 }
 
+#ifndef _WIN32
 // The urgency hint that RequestUserAttention sets on the GTK window.
 bool UrgencyHint(wxTopLevelWindow* w)
 {
@@ -43,6 +46,7 @@ void ClearUrgencyHint(wxTopLevelWindow* w)
     if (fn)
         fn(w->GetHandle(), 0);
 }
+#endif
 
 void SendEnter(wxTextCtrl* input, const wxString& value)
 {
@@ -69,15 +73,16 @@ TEST(ServerDlgTest, CreatedHiddenClosingHidesAndKeepsText)
     EXPECT_EQ(dlg->CommandEdit()->GetId(), 1004);
 
     for (int i = 0; i < 100; ++i)
-        dlg->AppendChatText(Line("reply " + std::to_string(i)), Style(kNoticeStyleColour));
+        dlg->AppendChatText(Line("reply " + std::to_string(i)), ChatStyle::Notice);
     guitest::Pump();
     dlg->Show();
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(box); }));
     const size_t first = box->FirstVisibleLine();
     EXPECT_GT(first, 50u);
     // GTK shows a window again when its map notification arrives after a
-    // hide; a user closes a window that is long mapped.
-    guitest::PumpFor(300);
+    // hide; a user closes a window that is long mapped. The window manager
+    // gives the new window the focus, which only a mapped window can take.
+    guitest::WaitFor([&] { return dlg->IsActive(); }, 2000);
 
     dlg->Close();
     guitest::Pump();
@@ -98,7 +103,7 @@ TEST(ServerDlgTest, ResetIs0x11AndTheDecisionIsLive)
     auto* dlg = new ServerDlg(nullptr, &host);
     dlg->Show();
     ChatCtrl* box = dlg->ChatBox();
-    dlg->AppendChatText("\r\n\x03" "4a\x0F" "b\x11" "c", Style(kAlertStyleColour));
+    dlg->AppendChatText("\r\n\x03" "4a\x0F" "b\x11" "c", ChatStyle::Alert);
     const ChatLineStore& s = box->Store();
     ASSERT_EQ(s.RunCount(1), 2u);
     EXPECT_EQ(s.LineText(1), "a\x0F" "bc");
@@ -106,12 +111,12 @@ TEST(ServerDlgTest, ResetIs0x11AndTheDecisionIsLive)
     EXPECT_TRUE(host.logged.empty());  // the status window is never logged
 
     for (int i = 0; i < 200; ++i)
-        dlg->AppendChatText(Line("x"), Style(kNoticeStyleColour));
+        dlg->AppendChatText(Line("x"), ChatStyle::Notice);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(box); }));
     // Scrolling up and appending at once keeps the place.
     box->ScrollLines(-10);
     const size_t first = box->FirstVisibleLine();
-    dlg->AppendChatText(Line("y"), Style(kNoticeStyleColour));
+    dlg->AppendChatText(Line("y"), ChatStyle::Notice);
     guitest::Pump();
     EXPECT_EQ(box->FirstVisibleLine(), first);
 
@@ -143,12 +148,12 @@ TEST(PrivmsgDlgTest, NicknameTitleLogsAndClose)
     EXPECT_EQ(dlg->GetMinSize(), wxSize(150, 150));
     dlg->Show();
 
-    dlg->AppendChatText("\r\n[12:00:00] <ann> \x03" "4hi\x0F!", Style(kMessageStyleColour), false);
+    dlg->AppendChatText("\r\n[12:00:00] <ann> \x03" "4hi\x0F!", ChatStyle::Message, false);
     EXPECT_TRUE(host.logged.empty());
     host.settings.LogPrivateChat = true;
-    dlg->AppendChatText("\r\n[12:00:01] <ann> \x03" "4hi\x0F!", Style(kMessageStyleColour), false);
+    dlg->AppendChatText("\r\n[12:00:01] <ann> \x03" "4hi\x0F!", ChatStyle::Message, false);
     dlg->SetNickname("ann2");
-    dlg->AppendChatText("\r\n[12:00:02] later", Style(kEventStyleColour), false);
+    dlg->AppendChatText("\r\n[12:00:02] later", ChatStyle::Event, false);
     using P = std::pair<std::string, std::string>;
     EXPECT_EQ(host.logged, (std::vector<P>{{"ann", "\r\n[12:00:01] <ann> "}, {"ann", "hi\x0F!"},
                                            {"ann2", "\r\n[12:00:02] later"}}));
@@ -169,6 +174,9 @@ TEST(PrivmsgDlgTest, NicknameTitleLogsAndClose)
 
 TEST(PrivmsgDlgTest, AttentionOnlyWhenAskedAndNotActive)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: Windows keeps no state of a flashing caption to read back";
+#else
     RecordingHost host;
     // The attention request needs a running event loop, as in the program.
     wxGUIEventLoop loop;
@@ -179,12 +187,12 @@ TEST(PrivmsgDlgTest, AttentionOnlyWhenAskedAndNotActive)
     dlg->SetNickname("bob");
     dlg->Show();
     other->Raise();
-    guitest::PumpFor(100);
+    guitest::WaitFor([&] { return other->IsActive(); }, 2000);
     ASSERT_FALSE(dlg->IsActive());
 
-    dlg->AppendChatText(Line("<bob> no flash"), Style(kMessageStyleColour), false);
+    dlg->AppendChatText(Line("<bob> no flash"), ChatStyle::Message, false);
     EXPECT_FALSE(UrgencyHint(dlg));
-    dlg->AppendChatText(Line("<bob> hello"), Style(kMessageStyleColour), true);
+    dlg->AppendChatText(Line("<bob> hello"), ChatStyle::Message, true);
     EXPECT_TRUE(UrgencyHint(dlg));
     ClearUrgencyHint(dlg);
 
@@ -192,12 +200,13 @@ TEST(PrivmsgDlgTest, AttentionOnlyWhenAskedAndNotActive)
     dlg->Raise();
     dlg->SetFocus();
     if (guitest::WaitFor([&] { return dlg->IsActive(); }, 2000)) {
-        dlg->AppendChatText(Line("<bob> again"), Style(kMessageStyleColour), true);
+        dlg->AppendChatText(Line("<bob> again"), ChatStyle::Message, true);
         EXPECT_FALSE(UrgencyHint(dlg));
     }
     dlg->Destroy();
     other->Destroy();
     guitest::Pump();
+#endif
 }
 
 // --- channel pages ---
@@ -216,7 +225,20 @@ TEST_F(ChannelPageTest, ControlsAndSplitter)
     EXPECT_TRUE(page->CommandEdit()->HasFlag(wxTE_PROCESS_ENTER));
     EXPECT_EQ(page->UserList()->GetName(), "UserList");
     EXPECT_EQ(page->UserList()->GetId(), 1002);
+#ifndef _WIN32
+    // The native tree of Windows keeps a hidden root without a text.
     EXPECT_EQ(page->UserList()->GetItemText(page->UserList()->GetRootItem()), "Root");
+#endif
+    // Chat text and input line in the chat font, the user list in the list font.
+    for (wxWindow* w : {static_cast<wxWindow*>(View()), static_cast<wxWindow*>(page->CommandEdit()),
+                        static_cast<wxWindow*>(page->UserList())}) {
+        const wxFont font = w->GetFont();
+        EXPECT_EQ(font.GetPointSize(), 10) << w->GetName();
+        EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_NORMAL) << w->GetName();
+        EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_NORMAL) << w->GetName();
+        EXPECT_FALSE(font.GetUnderlined()) << w->GetName();
+    }
+    EXPECT_EQ(page->UserList()->GetFont().GetFamily(), wxFONTFAMILY_SWISS);
     wxSplitterWindow* sp = page->Splitter();
     EXPECT_EQ(sp->GetName(), "splitter");
     EXPECT_EQ(sp->GetId(), 1003);
@@ -311,11 +333,11 @@ TEST_F(ChannelPageTest, LogsOnlyWithLogChatAndNeverOnTheNotificationPage)
 {
     guitest::TempWorkDir dir;
     host.writeLogFiles = true;
-    page->AppendChatText(Line("<ann> off"), Style(kMessageStyleColour));
+    page->AppendChatText(Line("<ann> off"), ChatStyle::Message);
     EXPECT_TRUE(host.logged.empty());
 
     host.settings.LogChat = true;
-    page->AppendChatText("\r\n[14:03:09] <ann> \x03" "4,1hi\x02 there", Style(kMessageStyleColour));
+    page->AppendChatText("\r\n[14:03:09] <ann> \x03" "4,1hi\x02 there", ChatStyle::Message);
     using P = std::pair<std::string, std::string>;
     EXPECT_EQ(host.logged, (std::vector<P>{{"#test", "\r\n[14:03:09] <ann> "}, {"#test", "hi"},
                                            {"#test", " there"}}));
@@ -328,7 +350,7 @@ TEST_F(ChannelPageTest, LogsOnlyWithLogChatAndNeverOnTheNotificationPage)
     note->SetNotification(true);
     EXPECT_TRUE(note->IsNotification());
     host.logged.clear();
-    note->AppendChatText(Line("Disconnected from server."), Style(kAlertStyleColour));
+    note->AppendChatText(Line("Disconnected from server."), ChatStyle::Alert);
     EXPECT_TRUE(host.logged.empty());
     EXPECT_FALSE(std::filesystem::exists("chatlogs/Notification.txt"));
     EXPECT_EQ(AllText(note->ChatBox()->Store()).find("Disconnected from server."), 12u);  // after "|" and the time stamp
@@ -356,6 +378,8 @@ TEST(ChannelListDlgTest, RowsActivationAndClose)
     EXPECT_EQ(list->GetName(), "ChannelList");
     EXPECT_EQ(list->GetId(), 1003);
     EXPECT_EQ(dlg->GetTitle(), "Channel List");
+    EXPECT_EQ(list->GetFont().GetPointSize(), 10);
+    EXPECT_EQ(list->GetFont().GetFamily(), wxFONTFAMILY_SWISS);
     const struct {
         const char* title;
         int width;

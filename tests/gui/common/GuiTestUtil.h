@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -70,8 +71,14 @@ public:
         old_ = std::filesystem::current_path();
         auto base = std::filesystem::temp_directory_path() / "quenlo-gui-tests";
         std::filesystem::create_directories(base);
-        std::string tmpl = (base / "wd-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
+        // A name nobody holds yet, made the same way on every system.
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        while (path_.empty()) {
+            auto candidate = base / ("wd-" + std::to_string(random() % 1000000000));
+            if (std::filesystem::create_directory(candidate))
+                path_ = candidate;
+        }
         std::filesystem::current_path(path_);
     }
     ~TempWorkDir()

@@ -51,7 +51,7 @@ public:
         selected = -1;
         Note("all rows deleted");
     }
-    int32_t SelectedRow() const override { return selected; }
+    bool IsRowSelected(int32_t row) const override { return row == selected; }
     void RowsSettled() override { Note("settled"); }
     void ShowDetails(const ServerStatus& s) override
     {

@@ -146,3 +146,16 @@ TEST(GlobalStreamBuffer, AMessageLongerThanTheLimitIsDroppedWholeAndTheNextOneSt
     b.Feed(Nul(big.substr(1000)), out);
     EXPECT_EQ(out, (std::vector<GlobalMessage>{{GlobalMessage::Changed, 9, "", ""}}));
 }
+
+TEST(GlobalMessage, ListedFieldsLongerThanAnyAddressOrPortAreDropped)
+{
+    const std::string longest(kMaxListedField, '7');
+    const std::string tooLong(kMaxListedField + 1, '7');
+    const auto listed = [](const std::string& address, const std::string& port) {
+        return DecodeGlobalMessage("01\xAC" + address + "\xAC" + port);
+    };
+    ASSERT_TRUE(listed(longest, longest));
+    EXPECT_EQ(listed(longest, longest)->address, longest);
+    EXPECT_FALSE(listed(tooLong, "1"));
+    EXPECT_FALSE(listed("1.2.3.4", tooLong));
+}

@@ -11,7 +11,7 @@ std::vector<int32_t> Rows(const ServerDirectory& d)
 {
     std::vector<int32_t> rows;
     for (int i = 0; i < d.Count(); ++i)
-        rows.push_back(d.Server(i).row);
+        rows.push_back(d.RowOf(i));
     return rows;
 }
 
@@ -31,7 +31,7 @@ TEST(ServerDirectory, SameAddressAndPortIsOneRecordButTheTextMustMatchExactly)
     EXPECT_EQ(d.FindServerById(8), 1);
     EXPECT_EQ(d.FindServerById(10), -1);
     EXPECT_EQ(d.Server(2).address, "10.0.0.10");
-    EXPECT_EQ(d.Server(2).row, -1);
+    EXPECT_EQ(d.RowOf(2), -1);
     EXPECT_EQ(d.Server(2).status, ServerStatus{});
 }
 
@@ -96,7 +96,7 @@ TEST(ServerDirectory, RemovingSeveralAtOnceEqualsRemovingThemOneByOne)
     ASSERT_EQ(bulk.Count(), single.Count());
     for (int i = 0; i < bulk.Count(); ++i) {
         EXPECT_EQ(bulk.Server(i).address, single.Server(i).address);
-        EXPECT_EQ(bulk.Server(i).row, single.Server(i).row);
+        EXPECT_EQ(bulk.RowOf(i), single.RowOf(i));
     }
     for (int id = 0; id < 4; ++id)
         EXPECT_EQ(bulk.FindServerById(id), single.FindServerById(id));
@@ -216,8 +216,50 @@ TEST(ServerDirectory, AgreesWithLinearSearchesAfterRandomOperations)
         if (!model.empty()) {
             const int i = pick(static_cast<int>(model.size()));
             ASSERT_EQ(d.Server(i).address, model[i].address);
-            ASSERT_EQ(d.Server(i).row, model[i].row);
+            ASSERT_EQ(d.RowOf(i), model[i].row);
             ASSERT_EQ(d.Server(i).id, model[i].id);
         }
     }
+}
+
+TEST(ServerDirectory, AHandleNamesItsRecordUntilItGoesAndNeverAnother)
+{
+    ServerDirectory d;
+    d.AddServer(1, "10.0.0.1", "1");
+    d.AddServer(2, "10.0.0.2", "1");
+    const ServerDirectory::Handle first = d.HandleOf(0), second = d.HandleOf(1);
+    EXPECT_NE(first, second);
+    d.RemoveServer(0);
+    EXPECT_EQ(d.RecordOf(first), nullptr);
+    ASSERT_NE(d.RecordOf(second), nullptr);
+    EXPECT_EQ(d.RecordOf(second)->id, 2);
+    EXPECT_EQ(d.HandleOf(0), second);  // its index moved, its handle did not
+    d.AddServer(3, "10.0.0.3", "1");   // takes the freed place
+    EXPECT_EQ(d.RecordOf(first), nullptr);
+    const ServerDirectory::Handle third = d.HandleOf(1);
+    d.ClearServers();
+    d.AddServer(4, "10.0.0.4", "1");
+    d.AddServer(5, "10.0.0.5", "1");
+    for (ServerDirectory::Handle old : {first, second, third})
+        EXPECT_EQ(d.RecordOf(old), nullptr);
+    EXPECT_EQ(d.RecordOf(d.HandleOf(1))->id, 5);
+}
+
+TEST(ServerDirectory, AddressesAndPortsMatchAsTextWhateverFormTheyHave)
+{
+    // Canonical forms and near-misses of them, each a server of its own.
+    const std::vector<std::pair<std::string, std::string>> servers = {
+        {"127.0.0.2", "19711"}, {"127.0.0.2", "019711"}, {"127.0.0.02", "19711"}, {"127.0.0.2", "65536"},
+        {"127.0.0.2", "0"},     {"127.0.0.2", ""},       {"host", "19711"},       {"127.0.0.2", "1971"},
+        {"127.0.0.21", "971"},  {"127.0.0.2", "+19711"},
+    };
+    ServerDirectory d;
+    for (size_t i = 0; i < servers.size(); ++i)
+        d.AddServer(static_cast<int32_t>(i), servers[i].first, servers[i].second);
+    for (size_t i = 0; i < servers.size(); ++i)
+        EXPECT_EQ(d.FindServerByAddress(servers[i].first, servers[i].second), static_cast<int>(i))
+            << servers[i].first << " " << servers[i].second;
+    d.RemoveServer(0);
+    EXPECT_EQ(d.FindServerByAddress("127.0.0.2", "19711"), -1);
+    EXPECT_EQ(d.FindServerByAddress("127.0.0.2", "019711"), 0);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A ChatView that models just enough of the windows (pages, user lists,
+// A ChatView (with the link and the settings) that models just enough of the windows (pages, user lists,
 // private windows, the channel list) to check every handle it is given, and
 // records each call as one readable text:
 //
@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "chat/ChatLinkPort.h"
+#include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
 
-class RecordingView : public ChatView {
+class RecordingView : public ChatView, public ChatLinkPort, public ChatSettings {
 public:
     explicit RecordingView(std::string stamp) : stamp_(std::move(stamp)) {}
 

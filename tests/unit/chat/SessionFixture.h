@@ -9,29 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/CivilTime.h"
 #include "chat/ChatSession.h"
+#include "unit/chat/FixedChatClock.h"
 #include "unit/chat/RecordingView.h"
-
-inline constexpr std::time_t kNow = 1700000000;           // 14-11-2023 22:13:20 UTC
-inline constexpr const char* kStamp = "[22:13:20] ";
-
-inline ChatClock FixedClock()
-{
-    ChatClock clock;
-    clock.now = [] { return kNow; };
-    clock.localTime = [](std::time_t t) -> std::optional<std::tm> {
-        std::tm tm{};
-        if (!gmtime_r(&t, &tm))
-            return std::nullopt;
-        return tm;
-    };
-    return clock;
-}
 
 class SessionFixture : public testing::Test {
 protected:
     RecordingView view{kStamp};
-    ChatSession session{view, FixedClock()};
+    ChatSession session{view, view, view, FixedClock()};
 
     void TearDown() override { EXPECT_THAT(view.violations, testing::IsEmpty()); }
 

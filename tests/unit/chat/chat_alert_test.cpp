@@ -22,7 +22,7 @@ TEST_F(Alert, AlertLinesGoToTheStatusWindowAndTheCurrentPageOrANewNotificationPa
     };
     for (const auto& c : cases) {
         RecordingView v{kStamp};
-        ChatSession s{v, FixedClock()};
+        ChatSession s{v, v, v, FixedClock()};
         if (c.havePage)
             v.CreateChannelPage("#a");
         v.TakeCalls();

@@ -10,33 +10,17 @@
 #include <vector>
 
 #include "chatui/ChatLog.h"
+#include "unit/common/TestSystem.h"
 
 namespace {
 
 class UtcTime : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        if (tz)
-            oldTz_ = tz, hadTz_ = true;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (hadTz_)
-            setenv("TZ", oldTz_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
     // 21 Dec 2024 14:03:09 UTC
     static constexpr std::time_t kWhen = 1734789789;
 
 private:
-    std::string oldTz_;
-    bool hadTz_ = false;
+    ScopedEnvironment utc_{"TZ", "UTC"};
 };
 
 TEST_F(UtcTime, LogDate)
@@ -88,20 +72,17 @@ TEST(ChatLogFileName, StaysInsideTheFolder)
 
 TEST_F(UtcTime, AppendsPiecesToOneFilePerName)
 {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("chatlog-test-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const ScratchFolder scratch("chatlog-test");
+    const auto& dir = scratch.path();
     const std::string folder = (dir / "chatlogs").string();
-    std::filesystem::create_directories(dir);
 
     LogChatTextAt(folder, "#test", "\r\n[14:03:09] You are now talking in #test.", kWhen);
     LogChatTextAt(folder, "#test", "\r\n[14:03:10] <ann> ", kWhen);
     LogChatTextAt(folder, "#test", "hi", kWhen);
     LogChatTextAt(folder, "a|b", "\r\n[14:03:11] x", kWhen);
 
-    std::ifstream in(folder + "/#test.txt", std::ios::binary);
     std::stringstream got;
-    got << in.rdbuf();
+    got << std::ifstream(folder + "/#test.txt", std::ios::binary).rdbuf();
     EXPECT_EQ(got.str(),
               "\n[21/12/2024 14:03:09] You are now talking in #test."
               "\n[21/12/2024 14:03:10] <ann> hi");
@@ -111,7 +92,6 @@ TEST_F(UtcTime, AppendsPiecesToOneFilePerName)
     std::ofstream(dir / "blocker") << "file";
     LogChatTextAt((dir / "blocker" / "chatlogs").string(), "#x", "text", kWhen);
     EXPECT_FALSE(std::filesystem::exists(dir / "blocker" / "chatlogs"));
-    std::filesystem::remove_all(dir);
 }
 
 std::string ReadFile(const std::filesystem::path& p)

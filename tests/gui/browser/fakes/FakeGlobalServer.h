@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/common/LoopbackPort.h"
+
 namespace fakes {
 
 // One message of the global server's stream: type, payload, NUL.
@@ -42,14 +44,9 @@ public:
         listen_ = socket(AF_INET, SOCK_STREAM, 0);
         int on = 1;
         setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-        if (bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listen_, 8) != 0)
+        port_ = testkit::BindLoopback(listen_);
+        if (port_ == 0 || listen(listen_, 8) != 0)
             throw std::runtime_error("cannot listen for the fake global server");
-        socklen_t len = sizeof a;
-        getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
         wake_ = eventfd(0, 0);
         thread_ = std::thread([this] { Run(); });
     }

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The browser beside QStat on the same loopback servers (bench_peers.py).
+# Installs QStat (and HexChat, the chat peer) from Debian when they are
+# missing, then runs everything in a network namespace of its own, so that
+# the fixed ports of the global server (28900) and the status queries
+# (8911) never meet another program's. Extra arguments: the server counts,
+# comma-separated (default 10000,50000).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${QUENLO_BUILD_DIR:-build}
+
+missing=()
+command -v quakestat >/dev/null || missing+=(qstat)
+command -v hexchat >/dev/null || missing+=(hexchat)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing ${missing[*]}"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" >/dev/null
+fi
+
+counts=${1:-10000,50000}
+exec unshare -n bash -c '
+  set -euo pipefail
+  ip link set lo up
+  . tools/xvfb-lib.sh
+  pids=()
+  cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+  trap cleanup EXIT
+  start_xvfb display xvfb_pid; pids+=("$xvfb_pid")
+  export DISPLAY=$display NO_AT_BRIDGE=1 GDK_BACKEND=x11
+  start_wm "$display" wm_pid; pids+=("$wm_pid")
+  python3 bench/browser/bench_peers.py "$1" "$2"
+' bench-peers "$build" "$counts"

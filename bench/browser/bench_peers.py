@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""The browser beside QStat, measured from outside on the same loopback
+servers: quenlo-devnet announces N game servers and answers their status
+queries; QStat (quakestat, the gps type: the same 8-byte query) and the real
+program (build/quenlo) each query all of them. Run by bench-peers.sh inside
+a network namespace of its own, with a private X display.
+
+QStat's time: from its start to its exit. The program's time: from the
+moment the global server starts sending the listing (some seconds after the
+program connected, once its start-up is over) to the moment the
+program's CPU time stops growing (its last row painted, every timer run),
+found by polling /proc. Both count the servers that answered.
+"""
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
+COUNTS = [int(n) for n in (sys.argv[2] if len(sys.argv) > 2 else "10000,50000").split(",")]
+QUIET_S = 0.5          # no CPU used for this long: the process is quiet
+STARTUP_MS = 4000      # the program's start-up, before the listing is sent
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def addresses(n):
+    # quenlo-devnet's order: 127.0.0.2 upwards, never .0 or .255.
+    out, a = [], 0x7F000002
+    while len(out) < n:
+        if a & 0xFF not in (0, 255):
+            out.append("%d.%d.%d.%d" % (a >> 24, a >> 16 & 255, a >> 8 & 255, a & 255))
+        a += 1
+    return out
+
+
+def start_devnet(n, listing_delay_ms=0):
+    p = subprocess.Popen([os.path.join(BUILD, "tools/devnet/quenlo-devnet"), "--servers", str(n), "--static",
+                          "--seed", "1", "--log-times", "--max-clients", "4",
+                          "--listing-delay-ms", str(listing_delay_ms)],
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    line = p.stdout.readline()
+    if "ready" not in line:
+        sys.exit("quenlo-devnet did not start: " + line + p.stderr.read())
+    return p
+
+
+def stop_devnet(p):
+    p.send_signal(signal.SIGINT)
+    err = p.communicate(timeout=30)[1]
+    m = re.search(r"stopping: (\d+) replies sent", err)
+    return err, int(m.group(1)) if m else -1
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK
+
+
+def rss_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def run_qstat(n):
+    devnet = start_devnet(n)
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+        for a in addresses(n):
+            f.write("GPS %s:8911\n" % a)
+        hosts = f.name
+    t0 = time.monotonic()
+    out = subprocess.run(["quakestat", "-maxsim", "100", "-nh", "-raw", ",", "-f", hosts],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+    seconds = time.monotonic() - t0
+    os.unlink(hosts)
+    answered = sum(1 for line in out.splitlines() if line and "TIMEOUT" not in line and "DOWN" not in line)
+    _, replies = stop_devnet(devnet)
+    return seconds, answered, replies
+
+
+def run_quenlo(n):
+    # The listing waits until the program has started and gone quiet, so
+    # that its start-up is not counted.
+    devnet = start_devnet(n, STARTUP_MS)
+    work = tempfile.mkdtemp(prefix="quenlo-bench-")
+    env = dict(os.environ, QUENLO_SERVER_HOST="127.0.0.1")
+    program = subprocess.Popen([os.path.abspath(os.path.join(BUILD, "quenlo"))], cwd=work, env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The listing starts when the global server logs it.
+    start = None
+    deadline = time.monotonic() + 30 + STARTUP_MS / 1000
+    log = []
+    while start is None and time.monotonic() < deadline:
+        line = devnet.stderr.readline()
+        log.append(line)
+        m = re.match(r"quenlo-devnet: \[(\d+\.\d+)\] client .*: listing", line)
+        if m:
+            start = float(m.group(1))
+    if start is None:
+        program.kill()
+        sys.exit("the program did not connect:\n" + "".join(log))
+    last_cpu, last_change = cpu_seconds(program.pid), time.monotonic()
+    first_cpu = last_cpu
+    peak = 0
+    while time.monotonic() - last_change < QUIET_S and time.monotonic() - start < 120:
+        time.sleep(0.002)
+        cpu = cpu_seconds(program.pid)
+        peak = max(peak, rss_kb(program.pid))
+        if cpu != last_cpu:
+            last_cpu, last_change = cpu, time.monotonic()
+    seconds = last_change - start
+    program.send_signal(signal.SIGTERM)
+    try:
+        program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        program.wait()
+    _, replies = stop_devnet(devnet)
+    subprocess.run(["rm", "-rf", work])
+    return seconds, replies, peak, last_cpu - first_cpu
+
+
+def main():
+    results = []
+    for n in COUNTS:
+        q_s, q_answered, q_replies = run_qstat(n)
+        p_s, p_replies, peak, p_cpu = run_quenlo(n)
+        results.append((n, q_s, q_answered, q_replies, p_s, p_replies, peak))
+        print("servers %6d: QStat %.2f s (%d answered, %d replies sent); this program %.3f s, %.2f s of CPU"
+              " (%d replies sent, peak RSS %d MB): %.1fx faster than QStat" %
+              (n, q_s, q_answered, q_replies, p_s, p_cpu, p_replies, peak // 1024, q_s / p_s), flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

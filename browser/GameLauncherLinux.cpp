@@ -1,0 +1,15 @@
+#include "browser/GameLauncher.h"
+
+#include "browser/GameProcessStart.h"
+#include "browser/WineGameHost.h"
+
+long StartPlannedGame(const GameLaunchPlan& plan)
+{
+    return StartDetachedProcess(plan.process);
+}
+
+void JoinGame(const std::string& address, const std::string& port, const UserSettings& settings)
+{
+    WineGameHost host;
+    JoinGame(address, port, settings, host);
+}
