@@ -292,6 +292,11 @@ void VandorClientFrm::ExitProgram()
         modalPrompts_->CancelAll();
         return;
     }
+    // The icon leaves the notification area before the window goes: on
+    // Windows the tray keeps a hidden window of its own, and an icon still
+    // shown while the frame is destroyed can keep the program from ending.
+    if (trayIcon_)
+        trayIcon_->RemoveIcon();
     Destroy();
 }
 

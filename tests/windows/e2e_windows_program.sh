@@ -133,13 +133,20 @@ wait_until 10 sh -c "! xdotool search --onlyvisible --pid $PROGRAM --name '^Quen
 kill -0 "$PROGRAM" 2>/dev/null || fail "closing the main window ended the program"
 TRAY=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -1)
 [ -n "$TRAY" ] || fail "no tray"
-# The menu opens at the pointer: "Open", then "Exit".
-xdotool mousemove --window "$TRAY" 10 10 click 3
-sleep 1
-eval "$(xdotool getmouselocation --shell)"
-xdotool mousemove $((X + 30)) $((Y + 29)) click 1
+# The menu opens at the pointer: "Open", then "Exit". Exit takes the icon
+# away first, so a second try can only reach a menu the first one missed.
+tray_exit() {
+  xdotool mousemove --window "$TRAY" 10 10 click 3
+  sleep 2
+  eval "$(xdotool getmouselocation --shell)"
+  xdotool mousemove $((X + 30)) $((Y + 29)) click 1
+}
 ended() { ! kill -0 "$PROGRAM" 2>/dev/null; }
-wait_until 30 ended || fail "Exit in the tray menu did not end the program"
+tray_exit
+wait_until 20 ended || { tray_exit; wait_until 30 ended; } || {
+  screenshot "$E2E_TMP/tray-exit.png"
+  fail "Exit in the tray menu did not end the program"
+}
 [ -s "$E2E_TMP/work/quenlo_client_vars" ] || fail "no layout file in the working folder"
 [ ! -e "$GAME/quenlo_client_vars" ] || fail "the layout file went to the game's folder"
 echo "ok"
