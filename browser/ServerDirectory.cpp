@@ -245,11 +245,11 @@ void ServerDirectory::ResetServerRows()
     rows_.Clear();
 }
 
-void ServerDirectory::StoreServerStatus(int index, ServerStatus status)
+void ServerDirectory::StoreServerStatus(int index, const ServerStatus& status)
 {
     if (index < 0 || index >= Count())
         return;
-    records_[SlotOf(index)]->status = std::move(status);
+    records_[SlotOf(index)]->status = StoredStatus(status);
 }
 
 int32_t ServerDirectory::AppendServerRow(int index)

@@ -21,13 +21,14 @@
 #include "browser/OrderIndex.h"
 #include "browser/QueryWatch.h"
 #include "browser/ServerStatus.h"
+#include "browser/StoredStatus.h"
 
 struct ServerRecord {
     std::string address;  // dotted IPv4 address as the global server sent it
     std::string port;     // game port, decimal text as sent
     int32_t id = 0;       // the global server's number for this server
     QueryWatch queryWatch;
-    ServerStatus status;
+    StoredStatus status;
 };
 
 class ServerDirectory {
@@ -77,8 +78,9 @@ public:
     void ClearServers();
     // Every record loses its row; nothing else changes.
     void ResetServerRows();
-    // Replaces the record's status as a whole.
-    void StoreServerStatus(int index, ServerStatus status);
+    // Replaces the record's status as a whole; the directory keeps it in
+    // its stored form.
+    void StoreServerStatus(int index, const ServerStatus& status);
 
     // Gives the record the next row (the end of the list) unless it has
     // one already; returns its row, or -1 for an invalid index.
