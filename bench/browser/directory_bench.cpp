@@ -108,6 +108,14 @@ void BM_RemovalBurstBetweenChanges(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * burst);
 }
 
+// Heap bytes in use, the large blocks (which malloc maps on their own)
+// included: the directory's big arrays are such blocks.
+size_t HeapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 // Memory: what the heap holds per server with a row and a stored status of
 // four players, and how much of it is the status text itself (the bytes of
 // every field).
@@ -121,7 +129,7 @@ void BM_BytesPerServer(benchmark::State& state)
     const std::string reply = fixtures::BuildReply(c);
     double perServer = 0, textPerServer = 0;
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = HeapInUse();
         ServerDirectory d;
         size_t text = 0;
         for (int i = 0; i < n; ++i) {
@@ -139,7 +147,7 @@ void BM_BytesPerServer(benchmark::State& state)
             d.StoreServerStatus(i, s);
             d.AppendServerRow(i);
         }
-        const size_t after = mallinfo2().uordblks;
+        const size_t after = HeapInUse();
         perServer = static_cast<double>(after - before) / n;
         textPerServer = static_cast<double>(text) / n;
     }
