@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "browser/NumberTable.h"
 #include "browser/OrderIndex.h"
 #include "browser/QueryWatch.h"
 #include "browser/ServerStatus.h"
@@ -119,9 +120,9 @@ private:
     // Addresses and ports in the one form a socket layer prints them in
     // (dotted quad, decimal port without leading zeros) stand for exactly one
     // number, which is the cheaper key; any other text is keyed as text.
-    std::unordered_map<uint64_t, Chain> byNumber_;
+    NumberTable<Chain> byNumber_;
     std::unordered_map<std::string, Chain> byAddress_;
-    std::unordered_map<int32_t, Chain> byId_;
+    NumberTable<Chain> byId_;
 
     mutable std::string keyScratch_;
 };
