@@ -139,8 +139,8 @@ int ServerDirectory::AddServer(int32_t id, std::string address, std::string port
         freeSlots_.pop_back();
     } else {
         slot = static_cast<uint32_t>(records_.size());
-        records_.emplace_back();
-        links_.emplace_back();
+        records_.push_back(nullptr);
+        links_.push_back(Links{});
         if (generation_.size() < records_.size())
             generation_.push_back(0);
     }
@@ -232,8 +232,8 @@ void ServerDirectory::ClearServers()
 {
     // Slots are used again from the first: no handle of now may name a
     // record of then.
-    for (uint32_t& g : generation_)
-        ++g;
+    for (size_t slot = 0; slot < generation_.size(); ++slot)
+        ++generation_[slot];
     records_.clear();
     links_.clear();
     freeSlots_.clear();

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "browser/BlockArray.h"
 #include "browser/NumberTable.h"
 #include "browser/OrderIndex.h"
 #include "browser/QueryWatch.h"
@@ -110,10 +111,12 @@ private:
     void DropChain(std::string_view address, std::string_view port);
     void RemoveSlot(uint32_t slot);
 
-    std::vector<std::unique_ptr<ServerRecord>> records_;  // slot -> record, null when free
-    std::vector<Links> links_;                             // slot -> its places in the chains
+    // Kept in blocks, so that a directory growing past a hundred thousand
+    // records never copies them all in one announcement.
+    BlockArray<std::unique_ptr<ServerRecord>> records_;  // slot -> record, null when free
+    BlockArray<Links> links_;                             // slot -> its places in the chains
     std::vector<uint32_t> freeSlots_;
-    std::vector<uint32_t> generation_;  // slot -> how often it was freed
+    BlockArray<uint32_t> generation_;  // slot -> how often it was freed
     OrderIndex order_;  // the sequence
     OrderIndex rows_;   // the records with a row, in row order
 
