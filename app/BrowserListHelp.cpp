@@ -32,7 +32,7 @@ std::string BrowserListHelp::ServerTip(long row, int column, bool cut) const
     if (!server)
         return "";
     return ServerCellTip(column, frame_.ServerList()->GetItemText(row, column).utf8_string(), cut,
-                         server->status.gameMode);
+                         server->status.Field(StatusField::GameMode));
 }
 
 std::string BrowserListHelp::PlayerTip(long row, int column, bool cut) const

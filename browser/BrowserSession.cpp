@@ -213,7 +213,7 @@ void BrowserSession::ShowServerRow(int index)
 void BrowserSession::ShowServerDetails(int index)
 {
     if (index >= 0 && index < directory_.Count())
-        view_.ShowDetails(directory_.Server(index).status);
+        view_.ShowDetails(directory_.Server(index).status.Decode());
 }
 
 void BrowserSession::ServerSelected(int32_t row)

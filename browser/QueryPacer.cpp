@@ -4,7 +4,7 @@ QueryPacer::QueryPacer(size_t window, Clock::duration timeout) : window_(window)
 
 bool QueryPacer::Push(Server server)
 {
-    if (!waitingSet_.insert(server).second)
+    if (server == NumberTable<char>::kFree || !waitingSet_.TryEmplace(server, 0).second)
         return false;
     waiting_.push_back(server);
     return true;
@@ -31,7 +31,7 @@ std::vector<QueryPacer::Server> QueryPacer::TakeSendable(Clock::time_point now)
     while (!waiting_.empty() && (window_ == 0 || sentAt_.size() < window_)) {
         const Server server = waiting_.front();
         waiting_.pop_front();
-        waitingSet_.erase(server);
+        waitingSet_.Erase(server);
         sentAt_[server] = now;
         sendOrder_.emplace_back(server, now);
         out.push_back(server);
@@ -43,7 +43,7 @@ void QueryPacer::GiveBack(const std::vector<Server>& servers)
 {
     for (auto it = servers.rbegin(); it != servers.rend(); ++it) {
         sentAt_.erase(*it);
-        if (waitingSet_.insert(*it).second)
+        if (waitingSet_.TryEmplace(*it, 0).second)
             waiting_.push_front(*it);
     }
 }
@@ -71,7 +71,7 @@ std::optional<QueryPacer::Clock::time_point> QueryPacer::NextExpiry() const
 void QueryPacer::Clear()
 {
     waiting_.clear();
-    waitingSet_.clear();
+    waitingSet_.Clear();
     sentAt_.clear();
     sendOrder_.clear();
 }

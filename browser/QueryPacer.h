@@ -12,15 +12,17 @@
 // anyway), which also keeps a chatty global server from turning into a
 // flood of queries.
 //
-// Servers are named by a number of the caller's (the directory's handle).
+// Servers are named by a number of the caller's (the directory's handle);
+// the all-ones number names none, and is never asked.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+#include "browser/NumberTable.h"
 
 class QueryPacer {
 public:
@@ -64,7 +66,7 @@ private:
     Clock::duration timeout_;
 
     std::deque<Server> waiting_;
-    std::unordered_set<Server> waitingSet_;
+    NumberTable<char> waitingSet_;  // the servers in waiting_
 
     // Outstanding queries, and in the order they went out (entries of
     // answered or re-sent queries are skipped when they come up).

@@ -30,6 +30,12 @@ std::optional<uint64_t> NumericKey(std::string_view address, std::string_view po
     return static_cast<uint64_t>(*ip) << 16 | number;
 }
 
+// Ids are 32 bits, so their key is never the table's free mark.
+uint64_t IdKey(int32_t id)
+{
+    return static_cast<uint32_t>(id);
+}
+
 }  // namespace
 
 ServerDirectory::ServerDirectory() = default;
@@ -70,8 +76,7 @@ ServerRecord* ServerDirectory::RecordOf(Handle handle)
 const ServerDirectory::Chain* ServerDirectory::FindChain(std::string_view address, std::string_view port) const
 {
     if (const std::optional<uint64_t> n = NumericKey(address, port)) {
-        auto it = byNumber_.find(*n);
-        return it == byNumber_.end() ? nullptr : &it->second;
+        return byNumber_.Find(*n);
     }
     auto it = byAddress_.find(AddressKey(address, port));
     return it == byAddress_.end() ? nullptr : &it->second;
@@ -86,8 +91,7 @@ std::pair<ServerDirectory::Chain*, bool> ServerDirectory::MakeChain(std::string_
                                                                     Chain chain)
 {
     if (const std::optional<uint64_t> n = NumericKey(address, port)) {
-        auto [at, added] = byNumber_.try_emplace(*n, chain);
-        return {&at->second, added};
+        return byNumber_.TryEmplace(*n, chain);
     }
     auto [at, added] = byAddress_.try_emplace(AddressKey(address, port), chain);
     return {&at->second, added};
@@ -96,7 +100,7 @@ std::pair<ServerDirectory::Chain*, bool> ServerDirectory::MakeChain(std::string_
 void ServerDirectory::DropChain(std::string_view address, std::string_view port)
 {
     if (const std::optional<uint64_t> n = NumericKey(address, port))
-        byNumber_.erase(*n);
+        byNumber_.Erase(*n);
     else
         byAddress_.erase(AddressKey(address, port));
 }
@@ -109,8 +113,8 @@ int ServerDirectory::FindServerByAddress(std::string_view address, std::string_v
 
 int ServerDirectory::FindServerById(int32_t id) const
 {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? -1 : IndexOfSlot(it->second.head);
+    const Chain* chain = byId_.Find(IdKey(id));
+    return chain ? IndexOfSlot(chain->head) : -1;
 }
 
 int ServerDirectory::FindServerByRow(int32_t row) const
@@ -135,8 +139,8 @@ int ServerDirectory::AddServer(int32_t id, std::string address, std::string port
         freeSlots_.pop_back();
     } else {
         slot = static_cast<uint32_t>(records_.size());
-        records_.emplace_back();
-        links_.emplace_back();
+        records_.push_back(nullptr);
+        links_.push_back(Links{});
         if (generation_.size() < records_.size())
             generation_.push_back(0);
     }
@@ -155,11 +159,11 @@ int ServerDirectory::AddServer(int32_t id, std::string address, std::string port
         links_[chain->tail].nextByAddress = slot;
         chain->tail = slot;
     }
-    auto [idAt, idAdded] = byId_.try_emplace(id, Chain{slot, slot});
+    auto [idChain, idAdded] = byId_.TryEmplace(IdKey(id), Chain{slot, slot});
     if (!idAdded) {
-        links.prevById = idAt->second.tail;
-        links_[idAt->second.tail].nextById = slot;
-        idAt->second.tail = slot;
+        links.prevById = idChain->tail;
+        links_[idChain->tail].nextById = slot;
+        idChain->tail = slot;
     }
 
     records_[slot] = std::move(record);
@@ -184,17 +188,17 @@ void ServerDirectory::RemoveSlot(uint32_t slot)
     if (chain->head == kNone)
         DropChain(rec.address, rec.port);
 
-    auto idAt = byId_.find(rec.id);
+    Chain* idChain = byId_.Find(IdKey(rec.id));
     if (links.prevById != kNone)
         links_[links.prevById].nextById = links.nextById;
     else
-        idAt->second.head = links.nextById;
+        idChain->head = links.nextById;
     if (links.nextById != kNone)
         links_[links.nextById].prevById = links.prevById;
     else
-        idAt->second.tail = links.prevById;
-    if (idAt->second.head == kNone)
-        byId_.erase(idAt);
+        idChain->tail = links.prevById;
+    if (idChain->head == kNone)
+        byId_.Erase(IdKey(rec.id));
 
     if (rows_.Contains(slot))
         rows_.Erase(slot);
@@ -228,16 +232,16 @@ void ServerDirectory::ClearServers()
 {
     // Slots are used again from the first: no handle of now may name a
     // record of then.
-    for (uint32_t& g : generation_)
-        ++g;
+    for (size_t slot = 0; slot < generation_.size(); ++slot)
+        ++generation_[slot];
     records_.clear();
     links_.clear();
     freeSlots_.clear();
     order_.Clear();
     rows_.Clear();
-    byNumber_.clear();
+    byNumber_.Clear();
     byAddress_.clear();
-    byId_.clear();
+    byId_.Clear();
 }
 
 void ServerDirectory::ResetServerRows()
@@ -245,11 +249,11 @@ void ServerDirectory::ResetServerRows()
     rows_.Clear();
 }
 
-void ServerDirectory::StoreServerStatus(int index, ServerStatus status)
+void ServerDirectory::StoreServerStatus(int index, const ServerStatus& status)
 {
     if (index < 0 || index >= Count())
         return;
-    records_[SlotOf(index)]->status = std::move(status);
+    records_[SlotOf(index)]->status = StoredStatus(status);
 }
 
 int32_t ServerDirectory::AppendServerRow(int index)

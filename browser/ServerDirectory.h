@@ -18,16 +18,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "browser/BlockArray.h"
+#include "browser/NumberTable.h"
 #include "browser/OrderIndex.h"
 #include "browser/QueryWatch.h"
 #include "browser/ServerStatus.h"
+#include "browser/StoredStatus.h"
 
 struct ServerRecord {
     std::string address;  // dotted IPv4 address as the global server sent it
     std::string port;     // game port, decimal text as sent
     int32_t id = 0;       // the global server's number for this server
     QueryWatch queryWatch;
-    ServerStatus status;
+    StoredStatus status;
 };
 
 class ServerDirectory {
@@ -77,8 +80,9 @@ public:
     void ClearServers();
     // Every record loses its row; nothing else changes.
     void ResetServerRows();
-    // Replaces the record's status as a whole.
-    void StoreServerStatus(int index, ServerStatus status);
+    // Replaces the record's status as a whole; the directory keeps it in
+    // its stored form.
+    void StoreServerStatus(int index, const ServerStatus& status);
 
     // Gives the record the next row (the end of the list) unless it has
     // one already; returns its row, or -1 for an invalid index.
@@ -107,19 +111,21 @@ private:
     void DropChain(std::string_view address, std::string_view port);
     void RemoveSlot(uint32_t slot);
 
-    std::vector<std::unique_ptr<ServerRecord>> records_;  // slot -> record, null when free
-    std::vector<Links> links_;                             // slot -> its places in the chains
+    // Kept in blocks, so that a directory growing past a hundred thousand
+    // records never copies them all in one announcement.
+    BlockArray<std::unique_ptr<ServerRecord>> records_;  // slot -> record, null when free
+    BlockArray<Links> links_;                             // slot -> its places in the chains
     std::vector<uint32_t> freeSlots_;
-    std::vector<uint32_t> generation_;  // slot -> how often it was freed
+    BlockArray<uint32_t> generation_;  // slot -> how often it was freed
     OrderIndex order_;  // the sequence
     OrderIndex rows_;   // the records with a row, in row order
 
     // Addresses and ports in the one form a socket layer prints them in
     // (dotted quad, decimal port without leading zeros) stand for exactly one
     // number, which is the cheaper key; any other text is keyed as text.
-    std::unordered_map<uint64_t, Chain> byNumber_;
+    NumberTable<Chain> byNumber_;
     std::unordered_map<std::string, Chain> byAddress_;
-    std::unordered_map<int32_t, Chain> byId_;
+    NumberTable<Chain> byId_;
 
     mutable std::string keyScratch_;
 };

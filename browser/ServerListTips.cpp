@@ -11,9 +11,7 @@ std::string ServerCellTip(int column, std::string_view shown, bool cut, std::str
     if (column == ServerColumnServer) {
         if (!tip.empty())
             tip += "\n";
-        ServerStatus status;
-        status.gameMode = std::string(gameMode);
-        if (ServerRowImage(status) == 0)
+        if (IsOpenGameMode(gameMode))
             tip += "Green tick: open, the game takes new players (game mode \"openplaying\")";
         else
             tip += "Red cross: not open for joining (game mode \"" + DisplayUtf8(gameMode.substr(0, 40)) + "\")";

@@ -1,20 +1,30 @@
 #include "ServerViewText.h"
 
-std::string ServerRowCell(const ServerStatus& s, int column)
+std::string ServerRowCell(const StoredStatus& s, int column)
 {
     switch (column) {
-    case ServerColumnServer: return s.hostName;
-    case ServerColumnMode: return s.gameType;
-    case ServerColumnWorld: return s.map;
-    case ServerColumnPlayers: return s.numPlayers + "/" + s.maxPlayers;
-    case ServerColumnPing: return s.ping;
+    case ServerColumnServer: return std::string(s.Field(StatusField::HostName));
+    case ServerColumnMode: return std::string(s.Field(StatusField::GameType));
+    case ServerColumnWorld: return std::string(s.Field(StatusField::Map));
+    case ServerColumnPlayers: {
+        std::string cell(s.Field(StatusField::NumPlayers));
+        cell += '/';
+        cell += s.Field(StatusField::MaxPlayers);
+        return cell;
+    }
+    case ServerColumnPing: return std::string(s.Field(StatusField::Ping));
     default: return {};
     }
 }
 
-int ServerRowImage(const ServerStatus& s)
+bool IsOpenGameMode(std::string_view gameMode)
 {
-    return s.gameMode == "openplaying" ? 0 : 1;
+    return gameMode == "openplaying";
+}
+
+int ServerRowImage(const StoredStatus& s)
+{
+    return IsOpenGameMode(s.Field(StatusField::GameMode)) ? 0 : 1;
 }
 
 std::string PlayerRowCell(const PlayerRecord& p, int column)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browser/ServerStatus.h"
+#include "browser/StoredStatus.h"
 
 // Server list columns, left to right.
 enum ServerColumn { ServerColumnServer, ServerColumnMode, ServerColumnWorld, ServerColumnPlayers, ServerColumnPing, ServerColumnCount };
@@ -14,11 +15,12 @@ enum ServerColumn { ServerColumnServer, ServerColumnMode, ServerColumnWorld, Ser
 // Player list columns, left to right.
 enum PlayerColumn { PlayerColumnName, PlayerColumnScore, PlayerColumnTeam, PlayerColumnPing, PlayerColumnCount };
 
-std::string ServerRowCell(const ServerStatus& status, int column);
+std::string ServerRowCell(const StoredStatus& status, int column);
 
-// Image of a server row: 0 (open) when gameMode is exactly "openplaying",
-// else 1 (closed).
-int ServerRowImage(const ServerStatus& status);
+// A server is open for joining when its game mode is exactly "openplaying".
+bool IsOpenGameMode(std::string_view gameMode);
+// Image of a server row: 0 (open), else 1 (closed).
+int ServerRowImage(const StoredStatus& status);
 
 std::string PlayerRowCell(const PlayerRecord& player, int column);
 

@@ -128,6 +128,6 @@ int AcceptStatusReply(ServerDirectory& directory, std::string_view datagram,
     watch.Pause(receivedAt);
     status.ipAddress = sender;
     status.ping = std::to_string(watch.Time(receivedAt));
-    directory.StoreServerStatus(k, std::move(status));
+    directory.StoreServerStatus(k, status);
     return k;
 }

@@ -108,15 +108,17 @@ void BM_RemovalBurstBetweenChanges(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * burst);
 }
 
-size_t TextBytes(const std::string& s)
+// Heap bytes in use, the large blocks (which malloc maps on their own)
+// included: the directory's big arrays are such blocks.
+size_t HeapInUse()
 {
-    return s.capacity() > 15 ? s.capacity() + 1 : 0;  // heap bytes beyond the string object
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
 // Memory: what the heap holds per server with a row and a stored status of
-// four players, and how much of it is the status text on the heap (long
-// strings; short ones live inside their string objects, which count as
-// structure here).
+// four players, and how much of it is the status text itself (the bytes of
+// every field).
 void BM_BytesPerServer(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -127,7 +129,7 @@ void BM_BytesPerServer(benchmark::State& state)
     const std::string reply = fixtures::BuildReply(c);
     double perServer = 0, textPerServer = 0;
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = HeapInUse();
         ServerDirectory d;
         size_t text = 0;
         for (int i = 0; i < n; ++i) {
@@ -138,14 +140,14 @@ void BM_BytesPerServer(benchmark::State& state)
             for (const std::string* f : {&s.game, &s.version, &s.hostName, &s.hostPort, &s.map, &s.gameType,
                                          &s.gameMode, &s.ping, &s.maxPlayers, &s.timeLimit, &s.playerScoreLimit,
                                          &s.teamScoreLimit, &s.firstBaseComplete, &s.numPlayers, &s.ipAddress})
-                text += TextBytes(*f);
+                text += f->size();
             for (const PlayerRecord& p : s.players)
                 for (const std::string* f : {&p.name, &p.frags, &p.secondScore, &p.team, &p.ping})
-                    text += TextBytes(*f);
-            d.StoreServerStatus(i, std::move(s));
+                    text += f->size();
+            d.StoreServerStatus(i, s);
             d.AppendServerRow(i);
         }
-        const size_t after = mallinfo2().uordblks;
+        const size_t after = HeapInUse();
         perServer = static_cast<double>(after - before) / n;
         textPerServer = static_cast<double>(text) / n;
     }

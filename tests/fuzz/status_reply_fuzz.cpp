@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(status.playerCount >= 0 && status.playerCount <= kMaxPlayerRecords);
     FUZZ_CHECK(status.players.size() == static_cast<std::size_t>(status.playerCount));
     FUZZ_CHECK(ParseStatusReply(datagram) == status);
+    FUZZ_CHECK(StoredStatus(status).Decode() == status);
 
     ServerDirectory directory;
     directory.AddServer(1, "127.0.0.1", status.hostPort);

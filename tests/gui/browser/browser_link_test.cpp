@@ -36,7 +36,7 @@ TEST(BrowserLink, ConnectsListsServersInReplyOrderAndReportsTheLink)
     EXPECT_EQ(first->address, ServerAddress(2));
     EXPECT_EQ(first->port, "19711");
     EXPECT_EQ(first->id, 102);
-    EXPECT_EQ(first->status.ipAddress, ServerAddress(2));
+    EXPECT_EQ(first->status.Field(StatusField::IpAddress), ServerAddress(2));
     EXPECT_TRUE(rig.host.calls.empty());
 }
 
@@ -266,8 +266,8 @@ TEST(BrowserLink, TenThousandServersAreAllListedAndRefreshedWithoutALostReply)
     for (long row : {0L, 4321L, kServers - 1L}) {
         const ServerRecord* s = rig.browser->ServerForRow(row);
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(rig.Cell(row, 0), s->status.hostName);
-        EXPECT_EQ(s->status.ipAddress, s->address);
+        EXPECT_EQ(rig.Cell(row, 0), s->status.Field(StatusField::HostName));
+        EXPECT_EQ(s->status.Field(StatusField::IpAddress), s->address);
     }
 }
 
@@ -297,7 +297,7 @@ TEST(BrowserLink, ALongRunOfRemovalsKeepsTheSelectionOnItsServerWithoutSelection
     EXPECT_EQ(rig.ServerNames(), after);
     EXPECT_EQ(rig.browser->RowToJoin(), 20);
     EXPECT_EQ(rig.Cell(20, 0), selected);
-    EXPECT_EQ(rig.browser->ServerForRow(20)->status.hostName, selected);
+    EXPECT_EQ(rig.browser->ServerForRow(20)->status.Field(StatusField::HostName), selected);
     EXPECT_TRUE(rig.host.calls.empty());
 
     // And when the selected server is among them, nothing stays selected.

@@ -28,7 +28,7 @@ TEST(ListCellTips, ServerListTellsCutNamesAndWhatThePictureMeans)
     browsertest::Rig rig;
     ListCellTips tips(rig.serverList, [&](long row, int column, bool cut) {
         const ServerRecord* server = rig.browser->ServerForRow(row);
-        return server ? ServerCellTip(column, rig.Cell(row, column), cut, server->status.gameMode) : std::string();
+        return server ? ServerCellTip(column, rig.Cell(row, column), cut, server->status.Field(StatusField::GameMode)) : std::string();
     });
     rig.Connect();
     const std::string longName = "A server whose name is far too long for the column it is shown in";

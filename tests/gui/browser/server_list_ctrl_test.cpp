@@ -147,7 +147,8 @@ TEST(ServerListCtrl, ShrinkingWhileScrolledKeepsThePageFilledWithRows)
         if (top == count - perPage) {
             EXPECT_LE(last.GetBottom(), list->GetClientSize().GetHeight());
         }
-        EXPECT_EQ(list->GetItemText(top, 0), dir.Server(dir.FindServerByRow(static_cast<int32_t>(top))).status.hostName);
+        const ServerRecord& shown = dir.Server(dir.FindServerByRow(static_cast<int32_t>(top)));
+        EXPECT_EQ(list->GetItemText(top, 0), std::string(shown.status.Field(StatusField::HostName)));
         frame->Destroy();
         guitest::Pump();
     }

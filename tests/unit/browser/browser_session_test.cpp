@@ -217,7 +217,7 @@ TEST(BrowserSession, RowsNameTheirServersAndDisconnectForgetsThem)
     ASSERT_NE(env.session.ServerForRow(0), nullptr);
     EXPECT_EQ(env.session.ServerForRow(0)->address, "127.0.0.3");
     EXPECT_EQ(env.session.ServerForRow(1)->id, 1);
-    EXPECT_EQ(env.session.ServerForRow(1)->status.players.size(), 2u);
+    EXPECT_EQ(env.session.ServerForRow(1)->status.StoredPlayers(), 2);
     EXPECT_EQ(env.session.ServerForRow(2), nullptr);
     EXPECT_EQ(env.session.ServerForRow(-1), nullptr);
     EXPECT_EQ(env.session.State(), BrowserSession::LinkState::Connected);

@@ -32,7 +32,7 @@ TEST(ServerDirectory, SameAddressAndPortIsOneRecordButTheTextMustMatchExactly)
     EXPECT_EQ(d.FindServerById(10), -1);
     EXPECT_EQ(d.Server(2).address, "10.0.0.10");
     EXPECT_EQ(d.RowOf(2), -1);
-    EXPECT_EQ(d.Server(2).status, ServerStatus{});
+    EXPECT_EQ(d.Server(2).status.Decode(), ServerStatus{});
 }
 
 TEST(ServerDirectory, SharedIdsFindTheFirstAndTheNextOneAfterItsRemoval)
@@ -119,13 +119,13 @@ TEST(ServerDirectory, ResetClearAndStoreKeepWhatTheySay)
     three.players.resize(3);
     three.playerCount = 3;
     d.StoreServerStatus(1, three);
-    EXPECT_EQ(d.Server(1).status, three);  // nothing of the older reply survives
+    EXPECT_EQ(d.Server(1).status.Decode(), three);  // nothing of the older reply survives
     d.StoreServerStatus(2, s);               // invalid: nothing happens
 
     d.ResetServerRows();
     EXPECT_EQ(Rows(d), (std::vector<int32_t>{-1, -1}));
     EXPECT_EQ(d.RowCount(), 0);
-    EXPECT_EQ(d.Server(1).status, three);
+    EXPECT_EQ(d.Server(1).status.Decode(), three);
     EXPECT_EQ(d.AppendServerRow(0), 0);
 
     d.ClearServers();

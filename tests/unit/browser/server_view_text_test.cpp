@@ -12,16 +12,16 @@ TEST(ServerViewText, RowCellsAndTheOpenIcon)
     s.numPlayers = "03";
     s.maxPlayers = "16";
     s.ping = "0";
-    EXPECT_EQ(ServerRowCell(s, ServerColumnServer), "Arena");
-    EXPECT_EQ(ServerRowCell(s, ServerColumnMode), "CTF");
-    EXPECT_EQ(ServerRowCell(s, ServerColumnWorld), "Glacier");
-    EXPECT_EQ(ServerRowCell(s, ServerColumnPlayers), "03/16");
-    EXPECT_EQ(ServerRowCell(s, ServerColumnPing), "0");
-    EXPECT_EQ(ServerRowCell(ServerStatus{}, ServerColumnPlayers), "/");
+    EXPECT_EQ(ServerRowCell(StoredStatus(s), ServerColumnServer), "Arena");
+    EXPECT_EQ(ServerRowCell(StoredStatus(s), ServerColumnMode), "CTF");
+    EXPECT_EQ(ServerRowCell(StoredStatus(s), ServerColumnWorld), "Glacier");
+    EXPECT_EQ(ServerRowCell(StoredStatus(s), ServerColumnPlayers), "03/16");
+    EXPECT_EQ(ServerRowCell(StoredStatus(s), ServerColumnPing), "0");
+    EXPECT_EQ(ServerRowCell(StoredStatus{}, ServerColumnPlayers), "/");
 
     for (auto [mode, image] : {std::pair{"openplaying", 0}, {"OpenPlaying", 1}, {"openplaying ", 1}, {"", 1}}) {
         s.gameMode = mode;
-        EXPECT_EQ(ServerRowImage(s), image) << mode;
+        EXPECT_EQ(ServerRowImage(StoredStatus(s)), image) << mode;
     }
 
     PlayerRecord p{"Ann", "5", "2", "Red", "40"};

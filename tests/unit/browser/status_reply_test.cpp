@@ -197,10 +197,10 @@ TEST(StatusReply, AReplyIsStoredForTheSenderAndPortItNamesWithThePingOfItsFirstA
     dir.AddServer(3, "127.0.0.2", "019711");
     EXPECT_EQ(AcceptStatusReply(dir, fixtures::kTwoPlayers, "127.0.0.3 ", t0 + 5ms), -1);
     EXPECT_FALSE(dir.QueryWatchOf(0).IsPaused());
-    EXPECT_EQ(dir.Server(0).status, ServerStatus{});
+    EXPECT_EQ(dir.Server(0).status.Decode(), ServerStatus{});
 
     EXPECT_EQ(AcceptStatusReply(dir, fixtures::kTwoPlayers, "127.0.0.2", t0 + 23ms), 0);
-    ServerStatus s = dir.Server(0).status;
+    ServerStatus s = dir.Server(0).status.Decode();
     EXPECT_EQ(s.ping, "23");
     EXPECT_EQ(s.ipAddress, "127.0.0.2");
     EXPECT_EQ(s.hostName, "Vandor Arena");
@@ -208,9 +208,9 @@ TEST(StatusReply, AReplyIsStoredForTheSenderAndPortItNamesWithThePingOfItsFirstA
 
     // A second reply to the same query replaces the status, keeps the ping.
     EXPECT_EQ(AcceptStatusReply(dir, fixtures::kNoPlayersNoFinal, "127.0.0.2", t0 + 80ms), 0);
-    EXPECT_EQ(dir.Server(0).status.ping, "23");
-    EXPECT_EQ(dir.Server(0).status.hostName, "Empty");
-    EXPECT_EQ(dir.Server(0).status.playerCount, 0);
+    EXPECT_EQ(dir.Server(0).status.Field(StatusField::Ping), "23");
+    EXPECT_EQ(dir.Server(0).status.Field(StatusField::HostName), "Empty");
+    EXPECT_EQ(dir.Server(0).status.PlayerCount(), 0);
 
     EXPECT_EQ(AcceptStatusReply(dir, fixtures::kLeadingZeroPort, "127.0.0.2", t0 + 1ms), 2);
 }

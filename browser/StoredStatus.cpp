@@ -1,0 +1,148 @@
+#include "StoredStatus.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr size_t kStatusFields = static_cast<size_t>(StatusField::Count);
+constexpr size_t kPlayerFields = static_cast<size_t>(PlayerField::Count);
+
+// The header: playerCount (int32), stored players (uint32), offset width
+// (1 byte: 2 or 4). Replies are at most a few kilobytes, so offsets are two
+// bytes; a larger status (only a caller can build one) gets four.
+struct Header {
+    int32_t playerCount;
+    uint32_t storedPlayers;
+    uint8_t width;
+};
+constexpr size_t kHeaderSize = 4 + 4 + 1;
+
+Header ReadHeader(const char* block)
+{
+    Header h;
+    std::memcpy(&h.playerCount, block, 4);
+    std::memcpy(&h.storedPlayers, block + 4, 4);
+    h.width = static_cast<uint8_t>(block[8]);
+    return h;
+}
+
+// The order of the fields in the block: StatusField, then per player
+// PlayerField.
+std::string ServerStatus::* const kStatusMembers[kStatusFields] = {
+    &ServerStatus::game,       &ServerStatus::version,        &ServerStatus::hostName,
+    &ServerStatus::hostPort,   &ServerStatus::map,            &ServerStatus::gameType,
+    &ServerStatus::gameMode,   &ServerStatus::ping,           &ServerStatus::maxPlayers,
+    &ServerStatus::timeLimit,  &ServerStatus::playerScoreLimit, &ServerStatus::teamScoreLimit,
+    &ServerStatus::firstBaseComplete, &ServerStatus::numPlayers, &ServerStatus::ipAddress,
+};
+std::string PlayerRecord::* const kPlayerMembers[kPlayerFields] = {
+    &PlayerRecord::name, &PlayerRecord::frags, &PlayerRecord::secondScore, &PlayerRecord::team,
+    &PlayerRecord::ping,
+};
+
+}  // namespace
+
+StoredStatus::StoredStatus(const ServerStatus& s)
+{
+    const size_t players = s.players.size();
+    const size_t fields = kStatusFields + players * kPlayerFields;
+    size_t text = 0;
+    for (size_t f = 0; f < kStatusFields; ++f)
+        text += (s.*kStatusMembers[f]).size();
+    for (const PlayerRecord& p : s.players)
+        for (size_t f = 0; f < kPlayerFields; ++f)
+            text += (p.*kPlayerMembers[f]).size();
+    if (text == 0 && players == 0 && s.playerCount == 0)
+        return;  // the empty status needs no block
+
+    const uint8_t width = text <= std::numeric_limits<uint16_t>::max() ? 2 : 4;
+    block_ = std::make_unique<char[]>(kHeaderSize + fields * width + text);
+    char* out = block_.get();
+    const uint32_t stored = static_cast<uint32_t>(players);
+    std::memcpy(out, &s.playerCount, 4);
+    std::memcpy(out + 4, &stored, 4);
+    out[8] = static_cast<char>(width);
+
+    char* ends = out + kHeaderSize;
+    char* bytes = ends + fields * width;
+    size_t end = 0;
+    auto put = [&](const std::string& value) {
+        std::memcpy(bytes + end, value.data(), value.size());
+        end += value.size();
+        if (width == 2) {
+            const uint16_t e = static_cast<uint16_t>(end);
+            std::memcpy(ends, &e, 2);
+        } else {
+            const uint32_t e = static_cast<uint32_t>(end);
+            std::memcpy(ends, &e, 4);
+        }
+        ends += width;
+    };
+    for (size_t f = 0; f < kStatusFields; ++f)
+        put(s.*kStatusMembers[f]);
+    for (const PlayerRecord& p : s.players)
+        for (size_t f = 0; f < kPlayerFields; ++f)
+            put(p.*kPlayerMembers[f]);
+}
+
+size_t StoredStatus::End(size_t field) const
+{
+    const char* at = block_.get() + kHeaderSize;
+    if (static_cast<uint8_t>(block_[8]) == 2) {
+        uint16_t e;
+        std::memcpy(&e, at + field * 2, 2);
+        return e;
+    }
+    uint32_t e;
+    std::memcpy(&e, at + field * 4, 4);
+    return e;
+}
+
+std::string_view StoredStatus::Text(size_t field) const
+{
+    if (!block_)
+        return {};
+    const Header h = ReadHeader(block_.get());
+    const size_t fields = kStatusFields + size_t{h.storedPlayers} * kPlayerFields;
+    const char* bytes = block_.get() + kHeaderSize + fields * h.width;
+    const size_t begin = field == 0 ? 0 : End(field - 1);
+    return std::string_view(bytes + begin, End(field) - begin);
+}
+
+std::string_view StoredStatus::Field(StatusField field) const
+{
+    return Text(static_cast<size_t>(field));
+}
+
+int StoredStatus::StoredPlayers() const
+{
+    return block_ ? static_cast<int>(ReadHeader(block_.get()).storedPlayers) : 0;
+}
+
+int32_t StoredStatus::PlayerCount() const
+{
+    return block_ ? ReadHeader(block_.get()).playerCount : 0;
+}
+
+std::string_view StoredStatus::Player(int player, PlayerField field) const
+{
+    return Text(kStatusFields + static_cast<size_t>(player) * kPlayerFields + static_cast<size_t>(field));
+}
+
+ServerStatus StoredStatus::Decode() const
+{
+    ServerStatus s;
+    if (!block_)
+        return s;
+    for (size_t f = 0; f < kStatusFields; ++f)
+        s.*kStatusMembers[f] = std::string(Text(f));
+    s.playerCount = PlayerCount();
+    const int players = StoredPlayers();
+    s.players.resize(static_cast<size_t>(players));
+    for (int i = 0; i < players; ++i)
+        for (size_t f = 0; f < kPlayerFields; ++f)
+            s.players[static_cast<size_t>(i)].*kPlayerMembers[f] = std::string(Player(i, static_cast<PlayerField>(f)));
+    return s;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// A server's status as the directory keeps it: every field of every player
+// in one heap block of text, with the end offset of each field in front of
+// it. A parsed status is tens of string objects (about a kilobyte for four
+// players before any text); tens of thousands of servers are kept, and the
+// views read a few fields of the rows on screen, so the fields are kept as
+// bytes and read as views into the block.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "browser/ServerStatus.h"
+
+enum class StatusField : uint8_t {
+    Game,
+    Version,
+    HostName,
+    HostPort,
+    Map,
+    GameType,
+    GameMode,
+    Ping,
+    MaxPlayers,
+    TimeLimit,
+    PlayerScoreLimit,
+    TeamScoreLimit,
+    FirstBaseComplete,
+    NumPlayers,
+    IpAddress,
+    Count
+};
+
+enum class PlayerField : uint8_t { Name, Frags, SecondScore, Team, Ping, Count };
+
+class StoredStatus {
+public:
+    // The empty status: every field empty, no players.
+    StoredStatus() = default;
+    explicit StoredStatus(const ServerStatus& status);
+
+    std::string_view Field(StatusField field) const;
+    // The players stored (players.size() of the status it was made from).
+    int StoredPlayers() const;
+    // The status's playerCount as it was given.
+    int32_t PlayerCount() const;
+    // Precondition: 0 <= player < StoredPlayers().
+    std::string_view Player(int player, PlayerField field) const;
+
+    // The status it was made from, field for field.
+    ServerStatus Decode() const;
+
+private:
+    size_t End(size_t field) const;
+    std::string_view Text(size_t field) const;
+
+    // [header][field ends][text]; null for the empty status.
+    std::unique_ptr<char[]> block_;
+};
