@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "browser/BrowserHost.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"
+#include "tests/gui/browser/BrowserWindows.h"
 #include "tests/gui/browser/fakes/FakeGameServers.h"
 #include "tests/gui/browser/fakes/FakeGlobalServer.h"
 #include "tests/unit/browser/StatusReplyFixtures.h"
@@ -110,34 +112,25 @@ public:
         for (int i = 0; i < n; ++i)
             removals_ += fakes::RemovedMessage(i);
 
-        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1000, 700));
-        list = new ServerListCtrl(frame, 1011, wxPoint(0, 0), wxSize(700, 600));
-        players = new wxListCtrl(frame, 1013, wxPoint(700, 0), wxSize(300, 300), wxLC_REPORT | wxLC_SINGLE_SEL);
-        info = new wxListCtrl(frame, 1015, wxPoint(700, 300), wxSize(300, 300), wxLC_REPORT | wxLC_SINGLE_SEL);
         ServerEndpoints endpoints;
         endpoints.host = "127.0.0.1";
         endpoints.globalPort = global.Port();
         endpoints.queryPort = servers.Port();
-        browser = std::make_unique<ServerBrowser>(host, list, players, info, endpoints);
-        host.Bind(wxEVT_SOCKET, &ServerBrowser::OnGlobalSocketEvent, browser.get(), ServerBrowser::kGlobalSocketId);
-        host.Bind(wxEVT_SOCKET, &ServerBrowser::OnQuerySocketEvent, browser.get(), ServerBrowser::kQuerySocketId);
+        windows.emplace(host, host, endpoints, "bench", wxSize(1000, 700), wxSize(700, 600));
+        list = windows->serverList;
+        browser = windows->browser.get();
         for (wxWindow* child : list->GetChildren())
             child->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
                 ++paints;
                 e.Skip();
             });
-        frame->Show();
         RunLoopUntil([] { return false; }, 50);
     }
     long paints = 0;
 
     ~Bench()
     {
-        host.Unbind(wxEVT_SOCKET, &ServerBrowser::OnGlobalSocketEvent, browser.get(), ServerBrowser::kGlobalSocketId);
-        host.Unbind(wxEVT_SOCKET, &ServerBrowser::OnQuerySocketEvent, browser.get(), ServerBrowser::kQuerySocketId);
-        host.DeletePendingEvents();
-        browser.reset();
-        frame->Destroy();
+        windows.reset();
         RunLoopUntil([] { return false; }, 20);
     }
 
@@ -182,11 +175,9 @@ public:
     fakes::FakeGlobalServer global;
     fakes::FakeGameServers servers;
     Host host;
-    wxFrame* frame = nullptr;
+    std::optional<browsertest::BrowserWindows> windows;
     ServerListCtrl* list = nullptr;
-    wxListCtrl* players = nullptr;
-    wxListCtrl* info = nullptr;
-    std::unique_ptr<ServerBrowser> browser;
+    ServerBrowser* browser = nullptr;
 
 private:
     int n_;

@@ -7,9 +7,11 @@
 #include <wx/socket.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "BrowserWindows.h"
 #include "GuiTestUtil.h"
 #include "app/UserSettings.h"
 #include "browser/BrowserHost.h"
@@ -61,48 +63,23 @@ class Rig {
 public:
     explicit Rig(uint16_t globalPort = 0)
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "browser test", wxDefaultPosition, wxSize(900, 500));
-        serverList = new ServerListCtrl(frame, 1011, wxPoint(0, 0), wxSize(600, 400));
-        playerList = new wxListCtrl(frame, 1013, wxPoint(600, 0), wxSize(300, 200), wxLC_REPORT | wxLC_SINGLE_SEL,
-                                    wxDefaultValidator, "PlayerList");
-        infoList = new wxListCtrl(frame, 1015, wxPoint(600, 200), wxSize(300, 200), wxLC_REPORT | wxLC_SINGLE_SEL,
-                                  wxDefaultValidator, "InfoList");
-        for (const char* c : {"Ping", "Team", "Score", "Player Name"})
-            playerList->InsertColumn(0, c);
-        for (const char* c : {"Value", "Key"})
-            infoList->InsertColumn(0, c);
-        images = new wxImageList(16, 16, true, 2);
-        for (unsigned char green : {200, 0}) {
-            wxImage img(16, 16);
-            img.SetRGB(wxRect(0, 0, 16, 16), 255 - green, green, 0);
-            images->Add(wxBitmap(img));
-        }
-        serverList->AssignImageList(images, wxIMAGE_LIST_SMALL);
-
         ServerEndpoints endpoints;
         endpoints.host = "127.0.0.1";
         endpoints.globalPort = globalPort ? globalPort : global.Port();
         endpoints.queryPort = servers.Port();
-        browser = std::make_unique<ServerBrowser>(host, serverList, playerList, infoList, endpoints);
-
-        // The main window's event table, for the browser's ids.
-        host.Bind(wxEVT_SOCKET, &ServerBrowser::OnGlobalSocketEvent, browser.get(), ServerBrowser::kGlobalSocketId);
-        host.Bind(wxEVT_SOCKET, &ServerBrowser::OnQuerySocketEvent, browser.get(), ServerBrowser::kQuerySocketId);
-        frame->Bind(wxEVT_LIST_ITEM_SELECTED, &ServerBrowser::OnServerSelected, browser.get(), 1011);
-        frame->Bind(wxEVT_LIST_ITEM_DESELECTED, &ServerBrowser::OnServerDeselected, browser.get(), 1011);
-        frame->Show();
+        windows.emplace(host, host, endpoints, "browser test", wxSize(900, 500), wxSize(600, 400));
+        frame = windows->frame;
+        serverList = windows->serverList;
+        playerList = windows->playerList;
+        infoList = windows->infoList;
+        images = windows->images;
+        browser = windows->browser.get();
         guitest::Pump();
     }
 
     ~Rig()
     {
-        host.Unbind(wxEVT_SOCKET, &ServerBrowser::OnGlobalSocketEvent, browser.get(), ServerBrowser::kGlobalSocketId);
-        host.Unbind(wxEVT_SOCKET, &ServerBrowser::OnQuerySocketEvent, browser.get(), ServerBrowser::kQuerySocketId);
-        frame->Unbind(wxEVT_LIST_ITEM_SELECTED, &ServerBrowser::OnServerSelected, browser.get(), 1011);
-        frame->Unbind(wxEVT_LIST_ITEM_DESELECTED, &ServerBrowser::OnServerDeselected, browser.get(), 1011);
-        host.DeletePendingEvents();
-        browser.reset();
-        frame->Destroy();
+        windows.reset();
         guitest::Pump();
     }
 
@@ -163,12 +140,14 @@ public:
     fakes::FakeGlobalServer global;
     fakes::FakeGameServers servers;
     RecordingBrowserHost host;
+    std::optional<BrowserWindows> windows;
+    // The windows' parts, by the names the tests use.
     wxFrame* frame = nullptr;
     ServerListCtrl* serverList = nullptr;
     wxListCtrl* playerList = nullptr;
     wxListCtrl* infoList = nullptr;
     wxImageList* images = nullptr;
-    std::unique_ptr<ServerBrowser> browser;
+    ServerBrowser* browser = nullptr;
 };
 
 inline fixtures::ReplyContent Named(const std::string& name, int players = 0)

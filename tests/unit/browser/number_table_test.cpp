@@ -33,8 +33,9 @@ TEST(NumberTable, AgreesWithAStandardMapThroughGrowthAndErasure)
                 const int* found = table.Find(key);
                 const auto it = expected.find(key);
                 ASSERT_EQ(found != nullptr, it != expected.end()) << key;
-                if (found)
+                if (found) {
                     ASSERT_EQ(*found, it->second);
+                }
             }
             }
             ASSERT_EQ(table.Size(), expected.size());
