@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TextBytes.h"
 #include "chatui/ChatColours.h"
 #include "chatui/ChatRowText.h"
 
@@ -21,28 +22,6 @@ struct LayoutDeleter {
     void operator()(PangoLayout* l) const { g_object_unref(l); }
 };
 using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
-
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp >= 0xD800 && cp < 0xE000)
-        cp = 0xFFFD;  // a lone surrogate is no character
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        cp = std::min<uint32_t>(cp, 0x10FFFF);
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // The row's characters as UTF-8, with the byte offset of each character
 // (and of the row's end).
