@@ -2,7 +2,6 @@
 // loop, so that each test builds real windows and pumps events itself.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/clipbrd.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -39,14 +38,6 @@ int main(int argc, char** argv)
     wxTheApp->CallOnInit();
     wxLog::SetActiveTarget(new wxLogStderr);
     int rc = RUN_ALL_TESTS();
-    // The clipboard keeps the data it offers for as long as the program owns
-    // the selection, and wx gives up only the regular clipboard's at exit:
-    // the primary selection's data is given up here.
-    if (wxTheClipboard) {
-        wxTheClipboard->UsePrimarySelection(true);
-        wxTheClipboard->Clear();
-        wxTheClipboard->UsePrimarySelection(false);
-    }
     wxTheApp->OnExit();
     wxEntryCleanup();
     return rc;
