@@ -114,5 +114,5 @@ void ChatAttention::UpdateTray()
         return;
     trayTooltip_ = tooltip;
     if (TaskbarIcon* tray = frame_.TrayIcon())
-        tray->SetIcon(frame_.ClientIcon(), FromUtf8(tooltip));
+        tray->Install(frame_.ClientIcon(), FromUtf8(tooltip));
 }

@@ -6,6 +6,7 @@
 
 namespace {
 enum { ID_TRAY_OPEN = 1000, ID_TRAY_EXIT = 1001 };
+constexpr int kRetryMilliseconds = 1000;
 }
 
 VandorClientFrm* TaskbarIcon::frame_ = nullptr;
@@ -15,18 +16,36 @@ wxBEGIN_EVENT_TABLE(TaskbarIcon, wxTaskBarIcon)
     EVT_TASKBAR_LEFT_DCLICK(TaskbarIcon::OnLeftDoubleClick)
     EVT_MENU(ID_TRAY_OPEN, TaskbarIcon::OnOpen)
     EVT_MENU(ID_TRAY_EXIT, TaskbarIcon::OnExit)
+    EVT_TIMER(wxID_ANY, TaskbarIcon::OnRetry)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-TaskbarIcon::TaskbarIcon(VandorClientFrm* frame)
+TaskbarIcon::TaskbarIcon(VandorClientFrm* frame) : retry_(this)
 {
     frame_ = frame;
 }
 
 TaskbarIcon::~TaskbarIcon()
 {
+    retry_.Stop();
     RemoveIcon();
     frame_ = nullptr;
+}
+
+void TaskbarIcon::Install(const wxIcon& icon, const wxString& tooltip)
+{
+    icon_ = icon;
+    tooltip_ = tooltip;
+    if (SetIcon(icon_, tooltip_))
+        retry_.Stop();
+    else if (!retry_.IsRunning())
+        retry_.Start(kRetryMilliseconds);
+}
+
+void TaskbarIcon::OnRetry(wxTimerEvent&)
+{
+    if (IsIconInstalled() || SetIcon(icon_, tooltip_))
+        retry_.Stop();
 }
 
 wxMenu* TaskbarIcon::CreatePopupMenu()

@@ -1,7 +1,9 @@
 #pragma once
 // The program's icon in the notification area: the way back to the main
 // window after it was closed, and a second place to end the program.
+#include <wx/icon.h>
 #include <wx/taskbar.h>
+#include <wx/timer.h>
 
 class VandorClientFrm;
 
@@ -10,6 +12,11 @@ public:
     explicit TaskbarIcon(VandorClientFrm* frame);
     ~TaskbarIcon() override;
 
+    // Shows the icon with this tooltip. When the notification area refuses
+    // it (on Windows the shell may not be running yet, right after logging
+    // in), it is offered again every second until it is taken.
+    void Install(const wxIcon& icon, const wxString& tooltip);
+
 protected:
     wxMenu* CreatePopupMenu() override;
 
@@ -17,6 +24,11 @@ private:
     void OnLeftDoubleClick(wxTaskBarIconEvent& event);
     void OnOpen(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
+    void OnRetry(wxTimerEvent& event);
+
+    wxIcon icon_;
+    wxString tooltip_;
+    wxTimer retry_;
 
     // One tray icon per program, so one frame for the class.
     static VandorClientFrm* frame_;

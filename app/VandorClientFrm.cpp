@@ -164,7 +164,7 @@ void VandorClientFrm::CreateControls()
     // there is a tray to hold it.
     if (wxTaskBarIcon::IsAvailable()) {
         trayIcon_ = new TaskbarIcon(this);
-        trayIcon_->SetIcon(clientIcon_, "");
+        trayIcon_->Install(clientIcon_, "");
     }
 }
 
@@ -316,8 +316,9 @@ void VandorClientFrm::OnExitPendingIdle(wxIdleEvent& event)
 void VandorClientFrm::OnClose(wxCloseEvent&)
 {
     // Closing only hides: the program lives on in the tray until Exit. With
-    // no tray to come back from, the window is minimised instead.
-    if (trayIcon_)
+    // no icon to come back from (no tray, or one that has not taken the
+    // icon yet), the window is minimised instead.
+    if (trayIcon_ && trayIcon_->IsIconInstalled())
         Hide();
     else
         Iconize(true);

@@ -28,7 +28,7 @@ wait_until() {  # SECONDS COMMAND...
     sleep 0.2
   done
 }
-window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | sed -n 1p; }
 has_window() { [ -n "$(window_of "$1")" ]; }
 # The window with its frame, as the window manager draws it.
 shoot() {  # WINDOW FILE
@@ -119,7 +119,7 @@ python3 "$root/tools/irc/ircclient.py" --address "$host" --port 6667 --nick Edda
   --step "say Quen great, see you there" --step "sleep 5" >"$tmp/edda.log" 2>&1 &
 pids+=("$!")
 wait_until 15 sh -c "xdotool search --name '^Edda_\$' >/dev/null" || fail "no private window"
-private=$(xdotool search --name '^Edda_$' | head -1)
+private=$(xdotool search --name '^Edda_$' | sed -n 1p)
 xdotool windowactivate --sync "$private"
 xdotool windowsize "$private" 520 300
 sleep 1

@@ -47,7 +47,7 @@ program_pid() { local v="pid_$1"; echo "${!v}"; }
 
 # The first window of a copy with exactly this title (minimised ones too).
 window_of() {  # usage: window_of SIDE TITLE
-  xdotool search --all --pid "$(program_pid "$1")" --name "^$2\$" 2>/dev/null | head -1
+  xdotool search --all --pid "$(program_pid "$1")" --name "^$2\$" 2>/dev/null | sed -n 1p
 }
 has_window() { [ -n "$(window_of "$1" "$2")" ]; }
 

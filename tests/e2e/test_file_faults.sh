@@ -27,7 +27,7 @@ PY
 random_bytes() { head -c "$1" /dev/urandom; }
 layout() { python3 -c 'import struct,sys; sys.stdout.buffer.write(struct.pack("<4i4B15i", 100, 80, 900, 700, 0, 0, 0, 0, *([200] * 15)))'; }
 
-program_window() { xdotool search --all --pid "$1" --name "^$2\$" 2>/dev/null | head -1; }
+program_window() { xdotool search --all --pid "$1" --name "^$2\$" 2>/dev/null | sed -n 1p; }
 has_program_window() { [ -n "$(program_window "$1" "$2")" ]; }
 
 exit_program() {  # usage: exit_program PID  -- File > Exit (its last item)

@@ -15,7 +15,7 @@ wait_until 20 has_windows "Quenlo Server Browser" 1 || fail "the main window did
 second=$!; E2E_PIDS+=("$second")
 # The notice carries the program's name as its caption, like the main window.
 wait_until 20 has_windows "Quenlo Server Browser" 2 || fail "no notice from the second start"
-notice=$(xdotool search --all --onlyvisible --pid "$second" --name "^Quenlo Server Browser$" | head -1)
+notice=$(xdotool search --all --onlyvisible --pid "$second" --name "^Quenlo Server Browser$" | sed -n 1p)
 [ -n "$notice" ] || fail "the notice does not belong to the second process"
 press_ok() {
   xdotool windowactivate --sync "$notice" >/dev/null 2>&1 || true

@@ -60,7 +60,7 @@ PY
 PROGRAM=$!
 E2E_PIDS+=("$PROGRAM")
 
-window_of() { xdotool search --all --pid "$PROGRAM" --name "^$1\$" 2>/dev/null | head -1; }
+window_of() { xdotool search --all --pid "$PROGRAM" --name "^$1\$" 2>/dev/null | sed -n 1p; }
 has_window() { [ -n "$(window_of "$1")" ]; }
 activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; }
 logged() { grep -qF -- "$2" "$1" 2>/dev/null; }
@@ -126,25 +126,48 @@ FOLDER=$(sed -n 2p "$GAME/launched.txt" | tr -d '\r')
   fail "game command line: '$COMMAND_LINE'"
 [ "$FOLDER" = 'C:\Games\Vandor' ] || fail "game folder: '$FOLDER'"
 
+game_window_gone() { ! xdotool search --onlyvisible --name 'Vandor\.exe' 2>/dev/null | grep -q .; }
+wait_until 30 game_window_gone || fail "the game's stand-in left a window on screen"
+
 # --- hidden, then ended from the tray ------------------------------------------
 xdotool windowclose "$MAIN" 2>/dev/null || xdotool key --window "$MAIN" alt+F4
 wait_until 10 sh -c "! xdotool search --onlyvisible --pid $PROGRAM --name '^Quenlo Server Browser\$' | grep -q ." ||
   fail "closing the main window did not hide it"
 kill -0 "$PROGRAM" 2>/dev/null || fail "closing the main window ended the program"
-TRAY=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -1)
-[ -n "$TRAY" ] || fail "no tray"
-# The menu opens at the pointer: "Open", then "Exit". Exit takes the icon
-# away first, so a second try can only reach a menu the first one missed.
+# Wine shows icons in a window of its own when the desktop has no
+# notification area; it appears with the first icon.
+tray_window() { xdotool search --name '^Wine System Tray$' 2>/dev/null | sed -n 1p; }
+has_tray() { [ -n "$(tray_window)" ]; }
+wait_until 30 has_tray || fail "no tray"
+TRAY=$(tray_window)
+# The menu is a window of the program without a title that appears at the
+# pointer: "Open", then "Exit". Its second half is Exit.
+menu_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$PROGRAM" --class . 2>/dev/null); do
+    [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ] || continue
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$HEIGHT" -ge 20 ] && [ "$WIDTH" -ge 20 ] && { echo "$w"; return 0; }
+  done
+  return 1
+}
+has_menu() { [ -n "$(menu_window)" ]; }
 tray_exit() {
   xdotool mousemove --window "$TRAY" 10 10 click 3
-  sleep 2
-  eval "$(xdotool getmouselocation --shell)"
-  xdotool mousemove $((X + 30)) $((Y + 29)) click 1
+  wait_until 10 has_menu || return 1
+  local menu
+  menu=$(menu_window) || return 1
+  eval "$(xdotool getwindowgeometry --shell "$menu")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 3 / 4))
+  sleep 0.3
+  xdotool click 1
 }
 ended() { ! kill -0 "$PROGRAM" 2>/dev/null; }
-tray_exit
-wait_until 20 ended || { tray_exit; wait_until 30 ended; } || {
+# Exit takes the icon away first, so a second try can only reach a menu
+# the first one missed.
+{ tray_exit && wait_until 20 ended; } || { tray_exit; wait_until 30 ended; } || {
   screenshot "$E2E_TMP/tray-exit.png"
+  xdotool search --pid "$PROGRAM" --name . getwindowname %@ >&2 2>/dev/null || true
   fail "Exit in the tray menu did not end the program"
 }
 [ -s "$E2E_TMP/work/quenlo_client_vars" ] || fail "no layout file in the working folder"

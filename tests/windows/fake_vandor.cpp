@@ -1,6 +1,7 @@
 // Stands in for the game: writes the command line it was started with and
 // its working directory, as UTF-8 on two lines, to "launched.txt" in that
-// working directory, then ends.
+// working directory, then ends. A program of the window subsystem, like
+// the game: a console program would leave Wine's console window on screen.
 #include <windows.h>
 
 #include <cstdio>
@@ -21,7 +22,7 @@ std::string Utf8(const wchar_t* text)
 
 }  // namespace
 
-int main()
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     wchar_t cwd[MAX_PATH + 1] = L"";
     GetCurrentDirectoryW(MAX_PATH, cwd);

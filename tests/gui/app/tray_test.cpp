@@ -29,6 +29,22 @@ TEST_F(TrayTest, CloseHidesAndOpenBringsTheWindowBack)
     EXPECT_TRUE(WaitFor([&] { return !frame->IsIconized(); }));
 }
 
+// A tray that has not taken the icon (on Windows, a shell that is not up
+// yet) is no way back, so closing must not hide the window.
+TEST_F(TrayTest, CloseMinimisesWhileTheTrayHoldsNoIcon)
+{
+    ASSERT_TRUE(wxTaskBarIcon::IsAvailable());
+    WriteSettings(UserSettings{});
+    MakeFrame();
+    ASSERT_TRUE(WaitFor([&] { return frame->GetSize() == wxSize(1000, 750); }));
+    ASSERT_TRUE(frame->TrayIcon()->IsIconInstalled());
+    frame->TrayIcon()->RemoveIcon();
+    ASSERT_FALSE(frame->TrayIcon()->IsIconInstalled());
+    frame->Close();
+    EXPECT_TRUE(WaitFor([&] { return frame->IsIconized(); }));
+    EXPECT_TRUE(frame->IsShown());
+}
+
 TEST_F(TrayTest, ExitEndsTheProgramWhileHiddenAndWritesTheLayout)
 {
     ASSERT_TRUE(wxTaskBarIcon::IsAvailable());
