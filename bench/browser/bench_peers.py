@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The browser beside QStat, measured from outside on the same loopback
 servers: quenlo-devnet announces N game servers and answers their status
-queries; QStat (quakestat, the gps type: the same 8-byte query) and the real
+queries (in several processes sharing the query port, so that the answering
+side is not the limit); QStat (quakestat, the gps type: the same 8-byte query) and the real
 program (build/quenlo) each query all of them. Run by bench-peers.sh inside
 a network namespace of its own, with a private X display.
 
@@ -21,6 +22,7 @@ import time
 
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 COUNTS = [int(n) for n in (sys.argv[2] if len(sys.argv) > 2 else "10000,50000").split(",")]
+ANSWERERS = 4         # devnet processes answering the status queries
 QUIET_S = 0.5          # no CPU used for this long: the process is quiet
 STARTUP_MS = 4000      # the program's start-up, before the listing is sent
 TICK = os.sysconf("SC_CLK_TCK")
@@ -36,22 +38,36 @@ def addresses(n):
     return out
 
 
-def start_devnet(n, listing_delay_ms=0):
-    p = subprocess.Popen([os.path.join(BUILD, "tools/devnet/quenlo-devnet"), "--servers", str(n), "--static",
-                          "--seed", "1", "--log-times", "--max-clients", "4",
-                          "--listing-delay-ms", str(listing_delay_ms)],
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    line = p.stdout.readline()
-    if "ready" not in line:
-        sys.exit("quenlo-devnet did not start: " + line + p.stderr.read())
-    return p
+class Devnet:
+    """ANSWERERS devnet processes holding the same static world and sharing
+    the query port; the first one is also the global server."""
 
+    def __init__(self, n, listing_delay_ms=0):
+        self.procs = []
+        for i in range(ANSWERERS):
+            args = [os.path.join(BUILD, "tools/devnet/quenlo-devnet"), "--servers", str(n), "--static",
+                    "--seed", "1", "--share-queries", "--max-clients", "4"]
+            if i == 0:
+                args += ["--log-times", "--listing-delay-ms", str(listing_delay_ms)]
+            else:
+                args += ["--global-port", "0"]
+            p = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            line = p.stdout.readline()
+            if "ready" not in line:
+                sys.exit("quenlo-devnet did not start: " + line + p.stderr.read())
+            self.procs.append(p)
+        self.stderr = self.procs[0].stderr
 
-def stop_devnet(p):
-    p.send_signal(signal.SIGINT)
-    err = p.communicate(timeout=30)[1]
-    m = re.search(r"stopping: (\d+) replies sent", err)
-    return err, int(m.group(1)) if m else -1
+    def stop(self):
+        """Stops them all; the replies they sent together."""
+        total = 0
+        for p in self.procs:
+            p.send_signal(signal.SIGINT)
+        for p in self.procs:
+            err = p.communicate(timeout=30)[1]
+            m = re.search(r"stopping: (\d+) replies sent", err)
+            total += int(m.group(1)) if m else 0
+        return total
 
 
 def cpu_seconds(pid):
@@ -69,7 +85,7 @@ def rss_kb(pid):
 
 
 def run_qstat(n):
-    devnet = start_devnet(n)
+    devnet = Devnet(n)
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
         for a in addresses(n):
             f.write("GPS %s:8911\n" % a)
@@ -80,14 +96,14 @@ def run_qstat(n):
     seconds = time.monotonic() - t0
     os.unlink(hosts)
     answered = sum(1 for line in out.splitlines() if line and "TIMEOUT" not in line and "DOWN" not in line)
-    _, replies = stop_devnet(devnet)
+    replies = devnet.stop()
     return seconds, answered, replies
 
 
 def run_quenlo(n):
     # The listing waits until the program has started and gone quiet, so
     # that its start-up is not counted.
-    devnet = start_devnet(n, STARTUP_MS)
+    devnet = Devnet(n, STARTUP_MS)
     work = tempfile.mkdtemp(prefix="quenlo-bench-")
     env = dict(os.environ, QUENLO_SERVER_HOST="127.0.0.1")
     program = subprocess.Popen([os.path.abspath(os.path.join(BUILD, "quenlo"))], cwd=work, env=env,
@@ -121,7 +137,7 @@ def run_quenlo(n):
     except subprocess.TimeoutExpired:
         program.kill()
         program.wait()
-    _, replies = stop_devnet(devnet)
+    replies = devnet.stop()
     subprocess.run(["rm", "-rf", work])
     return seconds, replies, peak, last_cpu - first_cpu
 

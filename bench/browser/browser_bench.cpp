@@ -312,16 +312,17 @@ int main(int argc, char** argv)
     wxLog::SetActiveTarget(new wxLogStderr);
     benchmark::RunSpecifiedBenchmarks();
 
-    // QStat takes about 0.45 ms per server on loopback.
+    // The comparison with a dedicated query tool is make bench-peers': it
+    // times both from outside on the same servers.
     for (const auto& [n, s] : summaries) {
         if (!s.runs && s.unpacedLost < 0)
             continue;
         std::printf("browser N=%d:", n);
         if (s.runs) {
             const double list = s.listSeconds / s.runs;
-            std::printf(" first message to last row %.0f ms (%.0f rows/s, %.1f us/server = %.0fx faster than QStat's 450 us),"
+            std::printf(" first message to last row %.0f ms (%.0f rows/s, %.1f us/server),"
                         " longest loop stall %.0f ms",
-                        list * 1000, n / list, list / n * 1e6, 450e-6 / (list / n), s.listStallMs);
+                        list * 1000, n / list, list / n * 1e6, s.listStallMs);
         }
         if (s.refreshRuns)
             std::printf("; refresh %.0f ms (stall %.0f ms); removing all %.0f ms",

@@ -30,7 +30,10 @@ const char* const kUsage =
     "  --max-clients C       global server connections at once (default 16)\n"
     "  --quiet               no log lines on stderr\n"
     "  --log-times           log lines start with the monotonic clock's seconds\n"
-    "  --listing-delay-ms MS a new client gets the list MS ms after it connects (default 0)\n";
+    "  --listing-delay-ms MS a new client gets the list MS ms after it connects (default 0)\n"
+    "  --share-queries       share the query port with other processes started with the same\n"
+    "                        --servers, --seed and --static: the system spreads the queries\n"
+    "                        over them, and each answers any of the game servers\n";
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out, T lo, T hi)
@@ -98,6 +101,8 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& o)
             o.changeRate = 0;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--share-queries") {
+            o.shareQueries = true;
         } else if (a == "--log-times") {
             o.logTimes = true;
         } else if (a == "--listing-delay-ms") {
@@ -140,6 +145,12 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& o)
             std::fprintf(stderr, "quenlo-devnet: unknown option %s\n%s", argv[i], kUsage);
             return ParseOutcome::Bad;
         }
+    }
+    // Processes that share the port answer for one another, so they must
+    // hold the same world and keep it.
+    if (o.shareQueries && (!o.seeded || o.changeRate != 0)) {
+        std::fputs("quenlo-devnet: --share-queries needs --seed and --static\n", stderr);
+        return ParseOutcome::Bad;
     }
     if (!o.seeded)
         o.world.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());

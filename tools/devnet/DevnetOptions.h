@@ -21,6 +21,7 @@ struct Options {
     bool logTimes = false;
     unsigned listingDelayMs = 0;
     bool seeded = false;
+    bool shareQueries = false;
 };
 
 enum class ParseOutcome { Run, HelpShown, Bad };

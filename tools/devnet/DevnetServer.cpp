@@ -93,6 +93,8 @@ bool DevnetServer::Open()
     // The wildcard address, because one socket serves every game server's
     // address; replies only ever go to loopback senders.
     setsockopt(udp_, IPPROTO_IP, IP_PKTINFO, &one, sizeof one);
+    if (o_.shareQueries)
+        setsockopt(udp_, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
     LargeBuffer(udp_, SO_RCVBUF, SO_RCVBUFFORCE, 32 << 20);
     LargeBuffer(udp_, SO_SNDBUF, SO_SNDBUFFORCE, 32 << 20);
     sockaddr_in any = Endpoint(INADDR_ANY, o_.queryPort);
