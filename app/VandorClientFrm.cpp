@@ -17,6 +17,7 @@
 #include "chatui/ChatColoursWx.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ServerDlg.h"
+#include "chatui/WindowSystem.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ void VandorClientFrm::CreateControls()
                                wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "InfoList");
     InsertColumnsReversed(infoList_, {{"Value", 170}, {"Key", 122}});
     infoList_->SetFont(ListFont());
+    WindowSystem::UseClassicScrollbars(*browserSplitter_);
 
     chatNotebook_ = new wxAuiNotebook(mainSplitter_, ID_CHAT_NOTEBOOK, wxPoint(75, 205), wxSize(1000, 500),
                                       wxAUI_NB_BOTTOM | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB |

@@ -256,6 +256,13 @@ void ServerDirectory::StoreServerStatus(int index, const ServerStatus& status)
     records_[SlotOf(index)]->status = StoredStatus(status);
 }
 
+void ServerDirectory::StoreServerStatus(int index, const StatusViews& status)
+{
+    if (index < 0 || index >= Count())
+        return;
+    records_[SlotOf(index)]->status = StoredStatus(status);
+}
+
 int32_t ServerDirectory::AppendServerRow(int index)
 {
     if (index < 0 || index >= Count())

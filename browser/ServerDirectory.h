@@ -83,6 +83,7 @@ public:
     // Replaces the record's status as a whole; the directory keeps it in
     // its stored form.
     void StoreServerStatus(int index, const ServerStatus& status);
+    void StoreServerStatus(int index, const StatusViews& status);
 
     // Gives the record the next row (the end of the list) unless it has
     // one already; returns its row, or -1 for an invalid index.

@@ -1,8 +1,10 @@
 #pragma once
 // The parsed content of one status reply of a game server. All text is the
 // server's bytes, unconverted.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One player of a reply, in the order the views show the fields (the reply
@@ -43,4 +45,35 @@ struct ServerStatus {
     int32_t playerCount = 0;
 
     bool operator==(const ServerStatus&) const = default;
+};
+
+// The same fields as views into bytes held elsewhere (the datagram being
+// read), so that a reply goes into the directory without a string of its
+// own per field.
+struct PlayerViews {
+    std::string_view name;
+    std::string_view frags;
+    std::string_view secondScore;
+    std::string_view team;
+    std::string_view ping;
+};
+
+struct StatusViews {
+    std::string_view game;
+    std::string_view version;
+    std::string_view hostName;
+    std::string_view hostPort;
+    std::string_view map;
+    std::string_view gameType;
+    std::string_view gameMode;
+    std::string_view ping;
+    std::string_view maxPlayers;
+    std::string_view timeLimit;
+    std::string_view playerScoreLimit;
+    std::string_view teamScoreLimit;
+    std::string_view firstBaseComplete;
+    std::string_view numPlayers;
+    std::string_view ipAddress;
+    std::array<PlayerViews, kMaxPlayerRecords> players{};
+    int32_t playerCount = 0;  // players[0, playerCount) were read
 };

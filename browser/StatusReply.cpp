@@ -22,32 +22,30 @@ public:
         return p_ <= t_.size() && t_.size() - p_ >= text.size() && t_.compare(p_, text.size(), text) == 0;
     }
 
-    // Appends bytes to field up to the next backslash or the end; p then
-    // stands on that backslash (or at the end).
-    void ReadValue(std::string& field)
+    // The bytes up to the next backslash or the end; p then stands on that
+    // backslash (or at the end).
+    std::string_view ReadValue()
     {
+        if (p_ >= t_.size())
+            return {};
         const size_t start = p_;
-        while (p_ < t_.size() && t_[p_] != '\\')
-            ++p_;
-        if (p_ > start)
-            field.append(t_, start, p_ - start);
+        const size_t found = t_.find('\\', p_);
+        p_ = found == std::string_view::npos ? t_.size() : found;
+        return t_.substr(start, p_ - start);
     }
 
-    void SkipKey()
-    {
-        while (p_ < t_.size() && t_[p_] != '\\')
-            ++p_;
-    }
+    void SkipKey() { ReadValue(); }
 
-    // Appends bytes to field until the marker is at p or the end is
-    // reached; the field may contain backslashes.
-    void ReadUpTo(std::string_view marker, std::string& field)
+    // The bytes until the marker is at p or the end is reached; the field
+    // may contain backslashes.
+    std::string_view ReadUpTo(std::string_view marker)
     {
+        if (p_ >= t_.size())
+            return {};
         const size_t start = p_;
-        while (!At(marker) && p_ < t_.size())
-            ++p_;
-        if (p_ > start)
-            field.append(t_, start, p_ - start);
+        const size_t found = t_.find(marker, p_);
+        p_ = found == std::string_view::npos ? t_.size() : found;
+        return t_.substr(start, p_ - start);
     }
 
 private:
@@ -57,77 +55,101 @@ private:
 
 }  // namespace
 
-ServerStatus ParseStatusReply(std::string_view datagram)
+StatusViews ReadStatusReply(std::string_view datagram)
 {
     ReplyReader r(datagram.substr(0, kMaxStatusReply));
-    ServerStatus s;
+    StatusViews s;
     s.game = "vandor";
 
     r.Advance(25);
-    r.ReadValue(s.version);
+    s.version = r.ReadValue();
     r.Advance(10);
-    r.ReadUpTo("\\hostport\\", s.hostName);
+    s.hostName = r.ReadUpTo("\\hostport\\");
     r.Advance(10);
-    r.ReadValue(s.hostPort);
+    s.hostPort = r.ReadValue();
 
     // Each count covers the backslash p stands on, the key and the
     // backslash after it.
     const struct {
         size_t skip;
-        std::string ServerStatus::*field;
+        std::string_view StatusViews::*field;
     } rules[] = {
-        {9, &ServerStatus::map},
-        {10, &ServerStatus::gameType},
-        {12, &ServerStatus::numPlayers},
-        {12, &ServerStatus::maxPlayers},
-        {10, &ServerStatus::gameMode},
-        {11, &ServerStatus::timeLimit},
-        {11, &ServerStatus::playerScoreLimit},
-        {15, &ServerStatus::teamScoreLimit},
-        {19, &ServerStatus::firstBaseComplete},
+        {9, &StatusViews::map},
+        {10, &StatusViews::gameType},
+        {12, &StatusViews::numPlayers},
+        {12, &StatusViews::maxPlayers},
+        {10, &StatusViews::gameMode},
+        {11, &StatusViews::timeLimit},
+        {11, &StatusViews::playerScoreLimit},
+        {15, &StatusViews::teamScoreLimit},
+        {19, &StatusViews::firstBaseComplete},
     };
     for (const auto& rule : rules) {
         r.Advance(rule.skip);
-        r.ReadValue(s.*rule.field);
+        s.*rule.field = r.ReadValue();
     }
     r.Advance(1);
 
-    // Read into a fixed array first and keep exactly the players read: the
-    // stored vector never grows in steps.
-    PlayerRecord read[kMaxPlayerRecords];
     for (int i = 0; i < kMaxPlayerRecords; ++i) {
         if (r.AtEnd() || r.At("final"))
             break;
-        PlayerRecord& pl = read[i];
+        PlayerViews& pl = s.players[static_cast<size_t>(i)];
         r.SkipKey();
         r.Advance(1);
-        r.ReadUpTo("\\frags_", pl.name);
+        pl.name = r.ReadUpTo("\\frags_");
         // The values come as frags, second score, ping, team.
-        std::string* values[] = {&pl.frags, &pl.secondScore, &pl.ping, &pl.team};
-        for (std::string* value : values) {
+        std::string_view* values[] = {&pl.frags, &pl.secondScore, &pl.ping, &pl.team};
+        for (std::string_view* value : values) {
             r.Advance(1);
             r.SkipKey();
             r.Advance(1);
-            r.ReadValue(*value);
+            *value = r.ReadValue();
         }
         r.Advance(1);
         s.playerCount = i + 1;
     }
-    s.players.assign(std::make_move_iterator(read), std::make_move_iterator(read + s.playerCount));
+    return s;
+}
+
+ServerStatus ParseStatusReply(std::string_view datagram)
+{
+    const StatusViews v = ReadStatusReply(datagram);
+    ServerStatus s;
+    s.game = v.game;
+    s.version = v.version;
+    s.hostName = v.hostName;
+    s.hostPort = v.hostPort;
+    s.map = v.map;
+    s.gameType = v.gameType;
+    s.gameMode = v.gameMode;
+    s.maxPlayers = v.maxPlayers;
+    s.timeLimit = v.timeLimit;
+    s.playerScoreLimit = v.playerScoreLimit;
+    s.teamScoreLimit = v.teamScoreLimit;
+    s.firstBaseComplete = v.firstBaseComplete;
+    s.numPlayers = v.numPlayers;
+    s.playerCount = v.playerCount;
+    s.players.reserve(static_cast<size_t>(v.playerCount));
+    for (int i = 0; i < v.playerCount; ++i) {
+        const PlayerViews& p = v.players[static_cast<size_t>(i)];
+        s.players.push_back({std::string(p.name), std::string(p.frags), std::string(p.secondScore),
+                             std::string(p.team), std::string(p.ping)});
+    }
     return s;
 }
 
 int AcceptStatusReply(ServerDirectory& directory, std::string_view datagram,
                       const std::string& sender, QueryWatch::Clock::time_point receivedAt)
 {
-    ServerStatus status = ParseStatusReply(datagram);
+    StatusViews status = ReadStatusReply(datagram);
     const int k = directory.FindServerByAddress(sender, status.hostPort);
     if (k == -1)
         return -1;
     QueryWatch& watch = directory.QueryWatchOf(k);
     watch.Pause(receivedAt);
+    const std::string ping = std::to_string(watch.Time(receivedAt));
     status.ipAddress = sender;
-    status.ping = std::to_string(watch.Time(receivedAt));
+    status.ping = ping;
     directory.StoreServerStatus(k, status);
     return k;
 }

@@ -22,6 +22,9 @@ inline constexpr size_t kMaxStatusReply = 2048;
 // which the receiver fills in.
 ServerStatus ParseStatusReply(std::string_view datagram);
 
+// The same, as views into the datagram (or into static text).
+StatusViews ReadStatusReply(std::string_view datagram);
+
 // Handles one received datagram: finds the server by the sender's dotted
 // address and the reply's hostPort, pauses its watch (as of receivedAt),
 // stores the status with the ping and the sender's address. Returns the

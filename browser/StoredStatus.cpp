@@ -44,32 +44,59 @@ std::string PlayerRecord::* const kPlayerMembers[kPlayerFields] = {
 
 }  // namespace
 
+std::string_view StatusViews::* const kStatusViews[kStatusFields] = {
+    &StatusViews::game,       &StatusViews::version,        &StatusViews::hostName,
+    &StatusViews::hostPort,   &StatusViews::map,            &StatusViews::gameType,
+    &StatusViews::gameMode,   &StatusViews::ping,           &StatusViews::maxPlayers,
+    &StatusViews::timeLimit,  &StatusViews::playerScoreLimit, &StatusViews::teamScoreLimit,
+    &StatusViews::firstBaseComplete, &StatusViews::numPlayers, &StatusViews::ipAddress,
+};
+std::string_view PlayerViews::* const kPlayerViews[kPlayerFields] = {
+    &PlayerViews::name, &PlayerViews::frags, &PlayerViews::secondScore, &PlayerViews::team,
+    &PlayerViews::ping,
+};
+
 StoredStatus::StoredStatus(const ServerStatus& s)
 {
-    const size_t players = s.players.size();
+    Build(
+        s.players.size(), s.playerCount, [&](size_t f) { return std::string_view(s.*kStatusMembers[f]); },
+        [&](size_t i, size_t f) { return std::string_view(s.players[i].*kPlayerMembers[f]); });
+}
+
+StoredStatus::StoredStatus(const StatusViews& s)
+{
+    Build(
+        static_cast<size_t>(s.playerCount), s.playerCount, [&](size_t f) { return s.*kStatusViews[f]; },
+        [&](size_t i, size_t f) { return s.players[i].*kPlayerViews[f]; });
+}
+
+template <class StatusText, class PlayerText>
+void StoredStatus::Build(size_t players, int32_t playerCount, StatusText field, PlayerText player)
+{
     const size_t fields = kStatusFields + players * kPlayerFields;
     size_t text = 0;
     for (size_t f = 0; f < kStatusFields; ++f)
-        text += (s.*kStatusMembers[f]).size();
-    for (const PlayerRecord& p : s.players)
+        text += field(f).size();
+    for (size_t i = 0; i < players; ++i)
         for (size_t f = 0; f < kPlayerFields; ++f)
-            text += (p.*kPlayerMembers[f]).size();
-    if (text == 0 && players == 0 && s.playerCount == 0)
+            text += player(i, f).size();
+    if (text == 0 && players == 0 && playerCount == 0)
         return;  // the empty status needs no block
 
     const uint8_t width = text <= std::numeric_limits<uint16_t>::max() ? 2 : 4;
-    block_ = std::make_unique<char[]>(kHeaderSize + fields * width + text);
+    block_ = std::make_unique_for_overwrite<char[]>(kHeaderSize + fields * width + text);
     char* out = block_.get();
     const uint32_t stored = static_cast<uint32_t>(players);
-    std::memcpy(out, &s.playerCount, 4);
+    std::memcpy(out, &playerCount, 4);
     std::memcpy(out + 4, &stored, 4);
     out[8] = static_cast<char>(width);
 
     char* ends = out + kHeaderSize;
     char* bytes = ends + fields * width;
     size_t end = 0;
-    auto put = [&](const std::string& value) {
-        std::memcpy(bytes + end, value.data(), value.size());
+    auto put = [&](std::string_view value) {
+        if (!value.empty())
+            std::memcpy(bytes + end, value.data(), value.size());
         end += value.size();
         if (width == 2) {
             const uint16_t e = static_cast<uint16_t>(end);
@@ -81,10 +108,10 @@ StoredStatus::StoredStatus(const ServerStatus& s)
         ends += width;
     };
     for (size_t f = 0; f < kStatusFields; ++f)
-        put(s.*kStatusMembers[f]);
-    for (const PlayerRecord& p : s.players)
+        put(field(f));
+    for (size_t i = 0; i < players; ++i)
         for (size_t f = 0; f < kPlayerFields; ++f)
-            put(p.*kPlayerMembers[f]);
+            put(player(i, f));
 }
 
 size_t StoredStatus::End(size_t field) const

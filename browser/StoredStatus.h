@@ -37,6 +37,7 @@ public:
     // The empty status: every field empty, no players.
     StoredStatus() = default;
     explicit StoredStatus(const ServerStatus& status);
+    explicit StoredStatus(const StatusViews& status);
 
     std::string_view Field(StatusField field) const;
     // The players stored (players.size() of the status it was made from).
@@ -50,6 +51,11 @@ public:
     ServerStatus Decode() const;
 
 private:
+    // Fills the block: field(f) gives status field f, player(i, f) field f
+    // of player i.
+    template <class StatusText, class PlayerText>
+    void Build(size_t players, int32_t playerCount, StatusText field, PlayerText player);
+
     size_t End(size_t field) const;
     std::string_view Text(size_t field) const;
 

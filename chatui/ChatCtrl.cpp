@@ -8,6 +8,7 @@
 #include "app/WxFonts.h"
 #include "chatui/ChatColoursWx.h"
 #include "chatui/FreedMemory.h"
+#include "chatui/WindowSystem.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ ChatCtrl::ChatCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, pos, size, kWindowStyle, name);
+    WindowSystem::UseClassicScrollbars(*this);
     SetBackgroundColour(ToWxColour(kChatBackground));
     SetFont(ChatFont());
     SetCursor(wxCursor(wxCURSOR_IBEAM));

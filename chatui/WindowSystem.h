@@ -32,6 +32,13 @@ bool Placed(wxTopLevelWindow& window);
 // size, so that its picture gets the button's whole inside.
 void UseTightPictureButton(wxWindow& button);
 
+// Gives a window and the windows in it scroll bars that stay on screen
+// beside the contents, instead of ones drawn over the contents that fade in
+// and out: every frame of that fading repaints the contents below, for
+// about a second after each scroll, which in a busy chat or a filling
+// server list is all the time.
+void UseClassicScrollbars(wxWindow& window);
+
 // Ends a modal dialog as its Cancel would, whether wx or the platform's own
 // dialog code runs its loop.
 void CancelModalDialog(wxDialog& dialog);

@@ -139,6 +139,16 @@ void UseTightPictureButton(wxWindow& button)
                                        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
+void UseClassicScrollbars(wxWindow& window)
+{
+    GtkWidget* widget = window.GetHandle();
+    if (widget && GTK_IS_SCROLLED_WINDOW(widget))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(widget), FALSE);
+    for (wxWindow* child : window.GetChildren())
+        if (!child->IsTopLevel())
+            UseClassicScrollbars(*child);
+}
+
 void CancelModalDialog(wxDialog& dialog)
 {
     // Message boxes and file dialogs are GTK dialogs run by GTK's own loop,

@@ -23,6 +23,8 @@ bool Placed(wxTopLevelWindow& window)
 
 void UseTightPictureButton(wxWindow&) {}
 
+void UseClassicScrollbars(wxWindow&) {}
+
 void CancelModalDialog(wxDialog& dialog)
 {
     if (dialog.IsModal())

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The browser beside QStat on the same loopback servers (bench_peers.py).
-# Installs QStat (and HexChat, the chat peer) from Debian when they are
-# missing, then runs everything in a network namespace of its own, so that
-# the fixed ports of the global server (28900) and the status queries
-# (8911) never meet another program's. Extra arguments: the server counts,
-# comma-separated (default 10000,50000).
+# The browser beside QStat on the same loopback servers (bench_peers.py),
+# and the chat side beside HexChat under the same flood
+# (bench/chat/chat_peers.py). Installs QStat and HexChat from Debian when
+# they are missing, then runs everything in a network namespace of its own,
+# so that the fixed ports of the global server (28900), the status queries
+# (8911) and the chat server (6667) never meet another program's.
+# Arguments: the server counts, comma-separated (default 10000,50000; 0: no browser part), and
+# the flood's lines (default 100000; 0: no chat part).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${QUENLO_BUILD_DIR:-build}
@@ -18,6 +20,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 counts=${1:-10000,50000}
+lines=${2:-100000}
 exec unshare -n bash -c '
   set -euo pipefail
   ip link set lo up
@@ -28,5 +31,6 @@ exec unshare -n bash -c '
   start_xvfb display xvfb_pid; pids+=("$xvfb_pid")
   export DISPLAY=$display NO_AT_BRIDGE=1 GDK_BACKEND=x11
   start_wm "$display" wm_pid; pids+=("$wm_pid")
-  python3 bench/browser/bench_peers.py "$1" "$2"
-' bench-peers "$build" "$counts"
+  [ "$2" = 0 ] || python3 bench/browser/bench_peers.py "$1" "$2"
+  [ "$3" = 0 ] || python3 bench/chat/chat_peers.py "$1" "$3"
+' bench-peers "$build" "$counts" "$lines"

@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(status.players.size() == static_cast<std::size_t>(status.playerCount));
     FUZZ_CHECK(ParseStatusReply(datagram) == status);
     FUZZ_CHECK(StoredStatus(status).Decode() == status);
+    // What the directory stores (read in place, no strings) is what the
+    // parsed status holds.
+    FUZZ_CHECK(StoredStatus(ReadStatusReply(datagram)).Decode() == status);
 
     ServerDirectory directory;
     directory.AddServer(1, "127.0.0.1", status.hostPort);
@@ -24,6 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(AcceptStatusReply(directory, datagram, "127.0.0.2", now) == -1);
     const int index = AcceptStatusReply(directory, datagram, "127.0.0.1", now);
     FUZZ_CHECK(index == -1 || index == 0);
+    if (index == 0) {
+        ServerStatus stored = directory.Server(0).status.Decode();
+        FUZZ_CHECK(stored.ipAddress == "127.0.0.1" && !stored.ping.empty());
+        stored.ipAddress.clear();
+        stored.ping.clear();
+        FUZZ_CHECK(stored == status);
+    }
     FUZZ_CHECK(directory.Count() == 1);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "browser/BrowserHost.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"
+#include "chatui/WindowSystem.h"
 
 namespace browsertest {
 
@@ -37,6 +38,7 @@ public:
             playerList->InsertColumn(0, c);
         for (const char* c : {"Value", "Key"})
             infoList->InsertColumn(0, c);
+        WindowSystem::UseClassicScrollbars(*frame);  // as the main window does
         images = new wxImageList(16, 16, true, 2);
         for (unsigned char green : {200, 0}) {
             wxImage img(16, 16);

@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""A chat flood taken by HexChat and by this program, measured from outside
+on the same loopback chat server. Run by bench/browser/bench-peers.sh inside
+a network namespace of its own, with a private X display.
+
+The server (in this script) lets one client register, makes it join
+"#flood", waits until the client has gone quiet, then writes N channel
+messages with colour, bold and underline codes as fast as the socket takes
+them, followed by "PING :flood-end". Two times per client, both from the
+first flood byte written:
+  - to the "PONG :flood-end" read back: every line was read and handled;
+  - to the moment the client's CPU time stops growing: every line is also
+    laid out and painted, every timer has run (what the user waits for).
+Both clients run with their own defaults; HexChat keeps the last 500 lines
+of a channel ("text_max_lines"), this program keeps them all.
+
+Usage: chat_peers.py BUILD_DIR [LINES]
+"""
+import os
+import random
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
+LINES = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
+HOST, PORT = "127.0.0.1", 6667  # the program's chat port is fixed
+QUIET_S = 0.5
+TICK = os.sysconf("SC_CLK_TCK")
+
+WORDS = ("the frag count was insane on that map last night anyone up for a round "
+         "rail only no camping please gg wp noob lag spike again server is full "
+         "who is hosting tonight I need two more for the clan match").split()
+NICKS = ["Mira", "tank42", "grimReaper", "lee", "Sol", "bob_the_builder", "Zed", "xX_ace",
+         "Kestrel", "noob99", "Vex", "Orrin", "pumpkn", "Ilsa", "D4nte", "yuki"]
+
+
+def flood_text(rng):
+    """40 to 120 bytes; one word coloured, one bold, one underlined."""
+    target = 40 + rng.randrange(81)
+    out, w = [], 0
+    while len(" ".join(out)) < target:
+        word = rng.choice(WORDS)
+        if w == 1:
+            fg = rng.randrange(16)
+            code = "\x03%d,%d" % (fg, rng.randrange(16)) if rng.randrange(2) else "\x03%d" % fg
+            word = code + word + "\x03"
+        elif w == 3:
+            word = "\x02" + word + "\x02"
+        elif w == 5:
+            word = "\x1f" + word + "\x1f"
+        out.append(word)
+        w += 1
+    return " ".join(out)[:120]
+
+
+def flood_bytes(n):
+    rng = random.Random(7)
+    lines = [":%s!u@127.0.0.1 PRIVMSG #flood :%s\r\n" % (rng.choice(NICKS), flood_text(rng)) for _ in range(n)]
+    return ("".join(lines) + "PING :flood-end\r\n").encode()
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK
+
+
+def wait_quiet(pid, limit_s):
+    """Waits until the process used no CPU for QUIET_S; when it last did."""
+    last_cpu, last_change = cpu_seconds(pid), time.monotonic()
+    start = last_change
+    while time.monotonic() - last_change < QUIET_S and time.monotonic() - start < limit_s:
+        time.sleep(0.002)
+        cpu = cpu_seconds(pid)
+        if cpu != last_cpu:
+            last_cpu, last_change = cpu, time.monotonic()
+    return last_change
+
+
+def rss_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+class FloodServer:
+    def __init__(self, data):
+        self.data = data
+        self.listener = socket.socket()
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind((HOST, PORT))
+        self.listener.listen(1)
+        self.listener.settimeout(60)
+        self.pong_at = None
+        self.joined = threading.Event()
+        self.done = threading.Event()
+
+    def accept_and_join(self):
+        self.conn, _ = self.listener.accept()
+        self.conn.settimeout(60)
+        buf, nick, cap_answered = b"", None, False
+        while nick is None or b"USER " not in buf:
+            chunk = self.conn.recv(4096)
+            if not chunk:
+                raise RuntimeError("the client left before registering")
+            buf += chunk
+            for line in buf.split(b"\r\n"):
+                if line.startswith(b"NICK "):
+                    nick = line.split()[1].lstrip(b":").decode()
+                elif line.startswith(b"CAP LS") and not cap_answered:
+                    # No capabilities: the client goes on registering.
+                    self.conn.sendall(b":flood.test CAP * LS :\r\n")
+                    cap_answered = True
+        me = "%s!u@127.0.0.1" % nick
+        self.conn.sendall(("".join([
+            ":flood.test 001 %s :Welcome\r\n" % nick,
+            ":flood.test 376 %s :End of MOTD\r\n" % nick,
+            ":%s JOIN :#flood\r\n" % me,
+            ":flood.test 353 %s = #flood :%s talker\r\n" % (nick, nick),
+            ":flood.test 366 %s #flood :End of NAMES list\r\n" % nick])).encode())
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        buf = b""
+        while not self.done.is_set():
+            try:
+                chunk = self.conn.recv(65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            buf += chunk
+            *lines, buf = buf.split(b"\r\n")
+            for line in lines:
+                if line.startswith(b"PING "):
+                    self.conn.sendall(b":flood.test PONG flood.test " + line[5:] + b"\r\n")
+                elif line.startswith(b"PONG") and b"flood-end" in line:
+                    self.pong_at = time.monotonic()
+                    self.done.set()
+
+    def flood(self):
+        t0 = time.monotonic()
+        self.conn.sendall(self.data)
+        return t0
+
+    def close(self):
+        self.done.set()
+        for s in (getattr(self, "conn", None), self.listener):
+            if s:
+                s.close()
+
+
+def measure(start_client, data):
+    server = FloodServer(data)
+    client, cleanup = start_client()
+    try:
+        server.accept_and_join()
+        # Start-up and the join settle before the flood.
+        time.sleep(2)
+        wait_quiet(client.pid, 20)
+        rss_before = rss_kb(client.pid)
+        t0 = server.flood()
+        server.done.wait(300)
+        quiet_at = wait_quiet(client.pid, 300)
+        rss_after = rss_kb(client.pid)
+        if server.pong_at is None:
+            return None
+        return server.pong_at - t0, quiet_at - t0, (rss_after - rss_before) // 1024
+    finally:
+        server.close()
+        client.send_signal(signal.SIGTERM)
+        try:
+            client.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            client.kill()
+            client.wait()
+        cleanup()
+
+
+def hexchat_client():
+    # HexChat refuses to run as root (a dialog waits for an answer), so it
+    # runs as nobody, with its configuration folder as home.
+    cfg = tempfile.mkdtemp(prefix="hexchat-bench-")
+    os.chmod(cfg, 0o755)
+    with open(os.path.join(cfg, "hexchat.conf"), "w") as f:
+        f.write("irc_nick1 = hexbench\nirc_nick2 = hexbench_\nirc_nick3 = hexbench__\n"
+                "irc_user_name = hexbench\nirc_real_name = hexbench\n"
+                "gui_slist_skip = 1\nirc_logging = 0\nidentd = 0\ngui_join_dialog = 0\n"
+                "gui_tray = 0\nirc_conf_mode = 1\n")
+    as_nobody = []
+    if os.geteuid() == 0:
+        subprocess.run(["chown", "-R", "nobody:nogroup", cfg], check=True)
+        as_nobody = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+    env = dict(os.environ, HOME=cfg)
+    p = subprocess.Popen(as_nobody + ["hexchat", "-d", cfg, "-n", "irc://%s:%d/" % (HOST, PORT)],
+                         env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return p, lambda: subprocess.run(["rm", "-rf", cfg])
+
+
+def quenlo_client():
+    work = tempfile.mkdtemp(prefix="quenlo-bench-")
+    # User data (app/UserSettings.h): the nickname, empty game path and
+    # parameters, then the check boxes, logging off.
+    text = lambda b: struct.pack("<I", len(b)) + b
+    with open(os.path.join(work, "quenlo_client_userdata"), "wb") as f:
+        f.write(text(b"quenbench") + text(b"") + text(b"") + bytes([0, 1, 0, 0, 0]) + struct.pack("<i", 1)
+                + bytes([0]) + struct.pack("<i", 0) + bytes([0, 0]))
+    env = dict(os.environ, QUENLO_SERVER_HOST=HOST)
+    p = subprocess.Popen([os.path.abspath(os.path.join(BUILD, "quenlo"))], cwd=work, env=env,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return p, lambda: subprocess.run(["rm", "-rf", work])
+
+
+def main():
+    data = flood_bytes(LINES)
+    results = {}
+    for name, start in (("HexChat", hexchat_client), ("this program", quenlo_client)):
+        r = measure(start, data)
+        if r is None:
+            print("chat flood %d lines: %s did not answer the closing PING" % (LINES, name), flush=True)
+            return 1
+        results[name] = r
+        read_s, quiet_s, grown = r
+        print("chat flood %d lines: %-12s read %.2f s (%.0f lines/s), quiet %.2f s (%.0f lines/s), resident set +%d MB"
+              % (LINES, name, read_s, LINES / read_s, quiet_s, LINES / quiet_s, grown), flush=True)
+    h, q = results["HexChat"], results["this program"]
+    print("chat flood %d lines: this program %.1fx faster than HexChat to read, %.1fx to settle"
+          % (LINES, h[0] / q[0], h[1] / q[1]), flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
