@@ -58,8 +58,8 @@ deb: deps
 	@$(MAKE) --no-print-directory build
 	cd build && cpack -G DEB
 
-# The browser beside QStat on the same loopback servers (installs QStat and
-# HexChat from Debian when missing).
+# The browser beside QStat and the chat view beside HexChat, on the same
+# loopback servers (installs QStat and HexChat from Debian when missing).
 bench-peers: deps
 	@$(MAKE) --no-print-directory build
 	bench/browser/bench-peers.sh

@@ -31,7 +31,7 @@ constexpr size_t kGlobalReadPerEvent = 16 * 1024;
 // many as keep the loop turning every few milliseconds (the socket notifies
 // again while replies are waiting).
 constexpr size_t kRepliesPerRound = 128;
-constexpr size_t kRepliesPerEvent = 256;
+constexpr size_t kRepliesPerEvent = 128;
 
 // Asked for the query socket; the system may grant less.
 constexpr int kQueryReceiveBuffer = 4 << 20;

@@ -83,7 +83,7 @@ LoopResult RunLoopUntil(const std::function<bool()>& done, int timeoutMs)
 }
 
 struct Summary {
-    double listSeconds = 0, refreshSeconds = 0, removeSeconds = 0;
+    double listSeconds = 0, refreshSeconds = 0, removeSeconds = 0, removeStallMs = 0;
     double listStallMs = 0, refreshStallMs = 0;
     long lost = 0, dropped = 0;
     int runs = 0, refreshRuns = 0;
@@ -245,7 +245,9 @@ void BM_RefreshServers(benchmark::State& state)
     const Clock::time_point start = Clock::now();
     LoopResult r = b.RemoveAll(120000);
     s.removeSeconds = Seconds(r.end - start);
+    s.removeStallMs = Seconds(r.longestGap) * 1000;
     state.counters["remove_all_s"] = s.removeSeconds;
+    state.counters["remove_stall_ms"] = s.removeStallMs;
 }
 
 // Without pacing and with the receive buffer a system gives by default:
@@ -274,7 +276,7 @@ void BM_ListServersUnpaced(benchmark::State& state)
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 BENCHMARK(BM_ListServers)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RefreshServers)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshServers)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 // A receive buffer of the size most systems grant: the window shrinks to it.
 void BM_ListServersSmallBuffer(benchmark::State& state)
 {
@@ -325,8 +327,9 @@ int main(int argc, char** argv)
                         list * 1000, n / list, list / n * 1e6, s.listStallMs);
         }
         if (s.refreshRuns)
-            std::printf("; refresh %.0f ms (stall %.0f ms); removing all %.0f ms",
-                        s.refreshSeconds / s.refreshRuns * 1000, s.refreshStallMs, s.removeSeconds * 1000);
+            std::printf("; refresh %.0f ms (stall %.0f ms); removing all %.0f ms (stall %.0f ms)",
+                        s.refreshSeconds / s.refreshRuns * 1000, s.refreshStallMs, s.removeSeconds * 1000,
+                        s.removeStallMs);
         if (s.runs)
             std::printf("; replies lost %ld, kernel drops %ld, receive buffer %d bytes", s.lost, s.dropped,
                         s.receiveBuffer);
