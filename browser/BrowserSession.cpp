@@ -114,19 +114,11 @@ void BrowserSession::SendStatusQuery(int index)
 void BrowserSession::PumpQueries()
 {
     // Queries that could not go out after all (their server went while they
-    // waited, or the send failed) leave their places to the next ones. A
-    // full window at once would keep the loop from painting for several
-    // milliseconds: the rest goes out on the next turn.
-    size_t sent = 0;
-    while (sent < kQueriesPerPump) {
-        std::vector<QueryPacer::Server> batch = pacer_.TakeSendable(now_(), kQueriesPerPump - sent);
-        sent += batch.size();
+    // waited, or the send failed) leave their places to the next ones.
+    while (true) {
+        std::vector<QueryPacer::Server> batch = pacer_.TakeSendable(now_());
         if (batch.empty() || !SendQueries(std::move(batch)))
             break;
-    }
-    if (sent >= kQueriesPerPump && pacer_.AnySendable()) {
-        queries_.WakeSoon();
-        return;
     }
     // Nothing more goes out until a reply makes room, or the oldest query
     // times out.

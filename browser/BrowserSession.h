@@ -68,10 +68,8 @@ public:
     void SendStatusQuery(int index);
     // Menu 1071 and tool 1063.
     void RefreshServers();
-    // Sends what may go out now, at most kQueriesPerPump (QueryPort::WakeSoon
-    // and WakeAt lead here).
+    // Sends what may go out now (QueryPort::WakeSoon and WakeAt lead here).
     void PumpQueries();
-    static constexpr size_t kQueriesPerPump = 512;
     // Datagrams of the query socket, in the order they arrived.
     void RepliesReceived(const std::vector<StatusDatagram>& datagrams);
 

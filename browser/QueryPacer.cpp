@@ -24,11 +24,11 @@ void QueryPacer::Expire(Clock::time_point now)
     }
 }
 
-std::vector<QueryPacer::Server> QueryPacer::TakeSendable(Clock::time_point now, size_t limit)
+std::vector<QueryPacer::Server> QueryPacer::TakeSendable(Clock::time_point now)
 {
     Expire(now);
     std::vector<Server> out;
-    while (out.size() < limit && AnySendable()) {
+    while (!waiting_.empty() && (window_ == 0 || sentAt_.size() < window_)) {
         const Server server = waiting_.front();
         waiting_.pop_front();
         waitingSet_.Erase(server);

@@ -38,12 +38,10 @@ public:
     // Returns false when the server was already waiting.
     bool Push(Server server);
 
-    // The waiting queries that may go out at `now`, oldest first, at most
-    // `limit` of them; they are outstanding from then on. Queries that were
-    // outstanding longer than the timeout make room first.
-    std::vector<Server> TakeSendable(Clock::time_point now, size_t limit = SIZE_MAX);
-    // Whether TakeSendable would give any.
-    bool AnySendable() const { return !waiting_.empty() && (window_ == 0 || sentAt_.size() < window_); }
+    // The waiting queries that may go out at `now`, oldest first; they are
+    // outstanding from then on. Queries that were outstanding longer than
+    // the timeout make room first.
+    std::vector<Server> TakeSendable(Clock::time_point now);
 
     // Puts back queries that could not be sent after all, at the front.
     void GiveBack(const std::vector<Server>& servers);

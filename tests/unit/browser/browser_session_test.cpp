@@ -2,7 +2,6 @@
 // each case is a script of events, each event with the calls it must make.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -226,37 +225,4 @@ TEST(BrowserSession, RowsNameTheirServersAndDisconnectForgetsThem)
     EXPECT_EQ(env.session.Directory().Count(), 0);
     EXPECT_EQ(env.session.WaitingQueries() + env.session.OutstandingQueries(), 0u);
     EXPECT_EQ(env.session.State(), BrowserSession::LinkState::Disconnected);
-}
-
-// A full window does not go out in one turn of the loop: the rest follows
-// on the next, every server asked exactly once.
-TEST(BrowserSession, AWideWindowGoesOutInTurnsOfBoundedSize)
-{
-    RecordingBrowser rec;
-    BrowserSession session{rec, rec, rec, 0, std::chrono::milliseconds(1000), [&rec] { return rec.now; }};
-    session.ConnectGlobalServer();
-    session.GlobalConnected();
-    const int n = static_cast<int>(BrowserSession::kQueriesPerPump) + 88;
-    std::string listing;
-    for (int i = 0; i < n; ++i)
-        listing += L(i + 1, "127.0." + std::to_string(1 + i / 250) + "." + std::to_string(1 + i % 250));
-    session.GlobalInput(listing);
-    rec.Take();
-
-    auto sentIn = [](const std::vector<std::string>& calls) {
-        size_t sent = 0;
-        for (const std::string& c : calls)
-            if (c.rfind("send ", 0) == 0)
-                sent += static_cast<size_t>(std::count(c.begin(), c.end(), ' '));
-        return sent;
-    };
-    session.PumpQueries();
-    const std::vector<std::string> first = rec.Take();
-    EXPECT_EQ(sentIn(first), BrowserSession::kQueriesPerPump);
-    EXPECT_EQ(first.back(), "wake soon");
-    session.PumpQueries();
-    const std::vector<std::string> second = rec.Take();
-    EXPECT_EQ(sentIn(second), 88u);
-    EXPECT_EQ(std::count(second.begin(), second.end(), "wake soon"), 0);
-    EXPECT_EQ(session.OutstandingQueries(), static_cast<size_t>(n));
 }
