@@ -9,8 +9,8 @@ a network namespace of its own, with a private X display.
 QStat's time: from its start to its exit. The program's time: from the
 moment the global server starts sending the listing (some seconds after the
 program connected, once its start-up is over) to the moment the
-program's CPU time stops growing (its last row painted, every timer run),
-found by polling /proc. Both count the servers that answered.
+program stops working (its last row painted, every timer run), found by
+polling its CPU time in /proc (bench/common/process_clock.py). Both count the servers that answered.
 """
 import os
 import re
@@ -20,12 +20,13 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import process_clock  # noqa: E402
+
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 COUNTS = [int(n) for n in (sys.argv[2] if len(sys.argv) > 2 else "10000,50000").split(",")]
 ANSWERERS = 4         # devnet processes answering the status queries
-QUIET_S = 0.5          # no CPU used for this long: the process is quiet
 STARTUP_MS = 4000      # the program's start-up, before the listing is sent
-TICK = os.sysconf("SC_CLK_TCK")
 
 
 def addresses(n):
@@ -70,20 +71,6 @@ class Devnet:
         return total
 
 
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK
-
-
-def rss_kb(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
-
-
 def run_qstat(n):
     devnet = Devnet(n)
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
@@ -105,7 +92,7 @@ def run_quenlo(n):
     # that its start-up is not counted.
     devnet = Devnet(n, STARTUP_MS)
     work = tempfile.mkdtemp(prefix="quenlo-bench-")
-    env = dict(os.environ, QUENLO_SERVER_HOST="127.0.0.1")
+    env = process_clock.quiet_desktop_env(dict(os.environ, QUENLO_SERVER_HOST="127.0.0.1"), work)
     program = subprocess.Popen([os.path.abspath(os.path.join(BUILD, "quenlo"))], cwd=work, env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # The listing starts when the global server logs it.
@@ -121,16 +108,13 @@ def run_quenlo(n):
     if start is None:
         program.kill()
         sys.exit("the program did not connect:\n" + "".join(log))
-    last_cpu, last_change = cpu_seconds(program.pid), time.monotonic()
-    first_cpu = last_cpu
-    peak = 0
-    while time.monotonic() - last_change < QUIET_S and time.monotonic() - start < 120:
-        time.sleep(0.002)
-        cpu = cpu_seconds(program.pid)
-        peak = max(peak, rss_kb(program.pid))
-        if cpu != last_cpu:
-            last_cpu, last_change = cpu, time.monotonic()
-    seconds = last_change - start
+    peak = [0]
+
+    def note_rss():
+        peak[0] = max(peak[0], process_clock.rss_kb(program.pid))
+
+    quiet_at, cpu = process_clock.wait_quiet(program.pid, 120, note_rss)
+    seconds = quiet_at - start
     program.send_signal(signal.SIGTERM)
     try:
         program.wait(timeout=10)
@@ -139,7 +123,7 @@ def run_quenlo(n):
         program.wait()
     replies = devnet.stop()
     subprocess.run(["rm", "-rf", work])
-    return seconds, replies, peak, last_cpu - first_cpu
+    return seconds, replies, peak[0], cpu
 
 
 def main():

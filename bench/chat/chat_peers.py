@@ -9,8 +9,8 @@ messages with colour, bold and underline codes as fast as the socket takes
 them, followed by "PING :flood-end". Two times per client, both from the
 first flood byte written:
   - to the "PONG :flood-end" read back: every line was read and handled;
-  - to the moment the client's CPU time stops growing: every line is also
-    laid out and painted, every timer has run (what the user waits for).
+  - to the moment the client stops working (its CPU time, polled in /proc):
+    every line is also laid out and painted (what the user waits for).
 Both clients run with their own defaults; HexChat keeps the last 500 lines
 of a channel ("text_max_lines"), this program keeps them all.
 
@@ -27,11 +27,12 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import process_clock  # noqa: E402
+
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 LINES = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
 HOST, PORT = "127.0.0.1", 6667  # the program's chat port is fixed
-QUIET_S = 0.5
-TICK = os.sysconf("SC_CLK_TCK")
 
 WORDS = ("the frag count was insane on that map last night anyone up for a round "
          "rail only no camping please gg wp noob lag spike again server is full "
@@ -63,32 +64,6 @@ def flood_bytes(n):
     rng = random.Random(7)
     lines = [":%s!u@127.0.0.1 PRIVMSG #flood :%s\r\n" % (rng.choice(NICKS), flood_text(rng)) for _ in range(n)]
     return ("".join(lines) + "PING :flood-end\r\n").encode()
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK
-
-
-def wait_quiet(pid, limit_s):
-    """Waits until the process used no CPU for QUIET_S; when it last did."""
-    last_cpu, last_change = cpu_seconds(pid), time.monotonic()
-    start = last_change
-    while time.monotonic() - last_change < QUIET_S and time.monotonic() - start < limit_s:
-        time.sleep(0.002)
-        cpu = cpu_seconds(pid)
-        if cpu != last_cpu:
-            last_cpu, last_change = cpu, time.monotonic()
-    return last_change
-
-
-def rss_kb(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
 
 
 class FloodServer:
@@ -165,12 +140,12 @@ def measure(start_client, data):
         server.accept_and_join()
         # Start-up and the join settle before the flood.
         time.sleep(2)
-        wait_quiet(client.pid, 20)
-        rss_before = rss_kb(client.pid)
+        process_clock.wait_quiet(client.pid, 20)
+        rss_before = process_clock.rss_kb(client.pid)
         t0 = server.flood()
         server.done.wait(300)
-        quiet_at = wait_quiet(client.pid, 300)
-        rss_after = rss_kb(client.pid)
+        quiet_at, _ = process_clock.wait_quiet(client.pid, 300)
+        rss_after = process_clock.rss_kb(client.pid)
         if server.pong_at is None:
             return None
         return server.pong_at - t0, quiet_at - t0, (rss_after - rss_before) // 1024
@@ -195,11 +170,11 @@ def hexchat_client():
                 "irc_user_name = hexbench\nirc_real_name = hexbench\n"
                 "gui_slist_skip = 1\nirc_logging = 0\nidentd = 0\ngui_join_dialog = 0\n"
                 "gui_tray = 0\nirc_conf_mode = 1\n")
+    env = process_clock.quiet_desktop_env(dict(os.environ, HOME=cfg), cfg)
     as_nobody = []
     if os.geteuid() == 0:
         subprocess.run(["chown", "-R", "nobody:nogroup", cfg], check=True)
         as_nobody = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
-    env = dict(os.environ, HOME=cfg)
     p = subprocess.Popen(as_nobody + ["hexchat", "-d", cfg, "-n", "irc://%s:%d/" % (HOST, PORT)],
                          env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return p, lambda: subprocess.run(["rm", "-rf", cfg])
@@ -213,7 +188,7 @@ def quenlo_client():
     with open(os.path.join(work, "quenlo_client_userdata"), "wb") as f:
         f.write(text(b"quenbench") + text(b"") + text(b"") + bytes([0, 1, 0, 0, 0]) + struct.pack("<i", 1)
                 + bytes([0]) + struct.pack("<i", 0) + bytes([0, 0]))
-    env = dict(os.environ, QUENLO_SERVER_HOST=HOST)
+    env = process_clock.quiet_desktop_env(dict(os.environ, QUENLO_SERVER_HOST=HOST), work)
     p = subprocess.Popen([os.path.abspath(os.path.join(BUILD, "quenlo"))], cwd=work, env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return p, lambda: subprocess.run(["rm", "-rf", work])
