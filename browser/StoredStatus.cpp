@@ -42,8 +42,6 @@ std::string PlayerRecord::* const kPlayerMembers[kPlayerFields] = {
     &PlayerRecord::ping,
 };
 
-}  // namespace
-
 std::string_view StatusViews::* const kStatusViews[kStatusFields] = {
     &StatusViews::game,       &StatusViews::version,        &StatusViews::hostName,
     &StatusViews::hostPort,   &StatusViews::map,            &StatusViews::gameType,
@@ -55,6 +53,8 @@ std::string_view PlayerViews::* const kPlayerViews[kPlayerFields] = {
     &PlayerViews::name, &PlayerViews::frags, &PlayerViews::secondScore, &PlayerViews::team,
     &PlayerViews::ping,
 };
+
+}  // namespace
 
 StoredStatus::StoredStatus(const ServerStatus& s)
 {
