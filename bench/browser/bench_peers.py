@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """The browser beside QStat, measured from outside on the same loopback
 servers: quenlo-devnet announces N game servers and answers their status
-queries (in several processes sharing the query port, so that the answering
-side is not the limit); QStat (quakestat, the gps type: the same 8-byte query) and the real
-program (build/quenlo) each query all of them. Run by bench-peers.sh inside
-a network namespace of its own, with a private X display.
+queries (in several processes sharing the query port, so that the
+answering side is not the limit); QStat (quakestat, the gps type: the same
+8-byte query) and the real program (build/quenlo, with a nickname so that
+it starts with its main window only) each query all of them. Run by
+bench-peers.sh inside a network namespace of its own, with a private X
+display.
 
 QStat's time: from its start to its exit. The program's time: from the
 moment the global server starts sending the listing (some seconds after the
-program connected, once its start-up is over) to the moment the
-program stops working (its last row painted, every timer run), found by
-polling its CPU time in /proc (bench/common/process_clock.py). Both count the servers that answered.
+program connected, once its start-up is over) to the moment the program
+stops working (its last row painted, every timer run), found by polling its
+CPU time in /proc (bench/common/peer_process.py). Both count the servers
+that answered.
 """
 import os
 import re
@@ -21,7 +24,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-import process_clock  # noqa: E402
+import peer_process  # noqa: E402
 
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 COUNTS = [int(n) for n in (sys.argv[2] if len(sys.argv) > 2 else "10000,50000").split(",")]
@@ -92,7 +95,8 @@ def run_quenlo(n):
     # that its start-up is not counted.
     devnet = Devnet(n, STARTUP_MS)
     work = tempfile.mkdtemp(prefix="quenlo-bench-")
-    env = process_clock.quiet_desktop_env(dict(os.environ, QUENLO_SERVER_HOST="127.0.0.1"), work)
+    peer_process.write_user_data(work, "quenbench")
+    env = peer_process.quiet_desktop_env(dict(os.environ, QUENLO_SERVER_HOST="127.0.0.1"), work)
     program = subprocess.Popen([os.path.abspath(os.path.join(BUILD, "quenlo"))], cwd=work, env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # The listing starts when the global server logs it.
@@ -111,9 +115,9 @@ def run_quenlo(n):
     peak = [0]
 
     def note_rss():
-        peak[0] = max(peak[0], process_clock.rss_kb(program.pid))
+        peak[0] = max(peak[0], peer_process.rss_kb(program.pid))
 
-    quiet_at, cpu = process_clock.wait_quiet(program.pid, 120, note_rss)
+    quiet_at, cpu = peer_process.wait_quiet(program.pid, 120, note_rss)
     seconds = quiet_at - start
     program.send_signal(signal.SIGTERM)
     try:

@@ -20,7 +20,6 @@ import os
 import random
 import signal
 import socket
-import struct
 import subprocess
 import sys
 import tempfile
@@ -28,7 +27,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-import process_clock  # noqa: E402
+import peer_process  # noqa: E402
 
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 LINES = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
@@ -140,12 +139,12 @@ def measure(start_client, data):
         server.accept_and_join()
         # Start-up and the join settle before the flood.
         time.sleep(2)
-        process_clock.wait_quiet(client.pid, 20)
-        rss_before = process_clock.rss_kb(client.pid)
+        peer_process.wait_quiet(client.pid, 20)
+        rss_before = peer_process.rss_kb(client.pid)
         t0 = server.flood()
         server.done.wait(300)
-        quiet_at, _ = process_clock.wait_quiet(client.pid, 300)
-        rss_after = process_clock.rss_kb(client.pid)
+        quiet_at, _ = peer_process.wait_quiet(client.pid, 300)
+        rss_after = peer_process.rss_kb(client.pid)
         if server.pong_at is None:
             return None
         return server.pong_at - t0, quiet_at - t0, (rss_after - rss_before) // 1024
@@ -170,7 +169,7 @@ def hexchat_client():
                 "irc_user_name = hexbench\nirc_real_name = hexbench\n"
                 "gui_slist_skip = 1\nirc_logging = 0\nidentd = 0\ngui_join_dialog = 0\n"
                 "gui_tray = 0\nirc_conf_mode = 1\n")
-    env = process_clock.quiet_desktop_env(dict(os.environ, HOME=cfg), cfg)
+    env = peer_process.quiet_desktop_env(dict(os.environ, HOME=cfg), cfg)
     as_nobody = []
     if os.geteuid() == 0:
         subprocess.run(["chown", "-R", "nobody:nogroup", cfg], check=True)
@@ -182,13 +181,8 @@ def hexchat_client():
 
 def quenlo_client():
     work = tempfile.mkdtemp(prefix="quenlo-bench-")
-    # User data (app/UserSettings.h): the nickname, empty game path and
-    # parameters, then the check boxes, logging off.
-    text = lambda b: struct.pack("<I", len(b)) + b
-    with open(os.path.join(work, "quenlo_client_userdata"), "wb") as f:
-        f.write(text(b"quenbench") + text(b"") + text(b"") + bytes([0, 1, 0, 0, 0]) + struct.pack("<i", 1)
-                + bytes([0]) + struct.pack("<i", 0) + bytes([0, 0]))
-    env = process_clock.quiet_desktop_env(dict(os.environ, QUENLO_SERVER_HOST=HOST), work)
+    peer_process.write_user_data(work, "quenbench")
+    env = peer_process.quiet_desktop_env(dict(os.environ, QUENLO_SERVER_HOST=HOST), work)
     p = subprocess.Popen([os.path.abspath(os.path.join(BUILD, "quenlo"))], cwd=work, env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return p, lambda: subprocess.run(["rm", "-rf", work])

@@ -1,7 +1,10 @@
-"""What the peer benchmarks read of a process from outside: its CPU time in
-nanoseconds (every thread, from /proc/PID/task/*/schedstat), its resident
-set, and the moment it went quiet."""
+"""How the peer benchmarks prepare a program and watch it from outside:
+its CPU time in nanoseconds (every thread, from /proc/PID/task/*/schedstat),
+its resident set, the moment it went quiet; user data with a nickname for
+this program, and a desktop setting that keeps idle programs quiet."""
 import glob
+import os
+import struct
 import time
 
 QUIET_S = 0.5        # this long without busy work: the process is quiet
@@ -53,7 +56,6 @@ def quiet_desktop_env(env, folder):
     """env for a GTK program whose text cursors do not blink: a blink repaints
     an input line about every half second, work that has nothing to do with
     what is measured but would keep the process from looking quiet."""
-    import os
     config = os.path.join(folder, "config")
     os.makedirs(os.path.join(config, "gtk-3.0"), exist_ok=True)
     with open(os.path.join(config, "gtk-3.0", "settings.ini"), "w") as f:
@@ -61,3 +63,14 @@ def quiet_desktop_env(env, folder):
     with open(os.path.join(folder, ".gtkrc-2.0"), "w") as f:
         f.write("gtk-cursor-blink = 0\n")
     return dict(env, XDG_CONFIG_HOME=config)
+
+
+def write_user_data(folder, nick):
+    """This program's user data in folder (app/UserSettings.h): the
+    nickname, empty game path and parameters, then "Find path
+    automatically" on, logging off; so that it starts with its main window
+    only, not the first start's Options dialog."""
+    text = lambda b: struct.pack("<I", len(b)) + b
+    with open(os.path.join(folder, "quenlo_client_userdata"), "wb") as f:
+        f.write(text(nick.encode()) + text(b"") + text(b"") + bytes([0, 1, 0, 0, 0]) + struct.pack("<i", 1)
+                + bytes([0]) + struct.pack("<i", 0) + bytes([0, 0]))
