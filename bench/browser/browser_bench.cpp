@@ -89,12 +89,19 @@ struct Summary {
     int runs = 0, refreshRuns = 0;
     long unpacedLost = -1;
     int receiveBuffer = 0;
+    double smallListStallMs = -1;
 };
 std::map<int, Summary> summaries;
 
 class Bench {
 public:
-    explicit Bench(int n) : n_(n)
+    // The list is larger than in the main window at its first start, so
+    // that a paint of it draws some 30 rows.
+    static inline const wxSize kListSize{700, 600};
+    // The server list as the main window has it at its first start.
+    static inline const wxSize kFirstStartListSize{692, 295};
+
+    explicit Bench(int n, wxSize listSize = kListSize) : n_(n)
     {
         servers.KeepQueries(false);
         servers.SetReplyFor([](const std::string& address) -> std::optional<std::string> {
@@ -116,7 +123,7 @@ public:
         endpoints.host = "127.0.0.1";
         endpoints.globalPort = global.Port();
         endpoints.queryPort = servers.Port();
-        windows.emplace(host, host, endpoints, "bench", wxSize(1000, 700), wxSize(700, 600));
+        windows.emplace(host, host, endpoints, "bench", wxSize(1000, 700), listSize);
         list = windows->serverList;
         browser = windows->browser.get();
         for (wxWindow* child : list->GetChildren())
@@ -218,6 +225,32 @@ void BM_ListServers(benchmark::State& state)
     state.counters["paints"] = static_cast<double>(b.paints) / state.iterations();
 }
 
+// The longest stall with the list at its first-start size: a paint draws
+// the 12 or so rows a user sees there.
+void BM_ListServersFirstStartList(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Bench b(n, Bench::kFirstStartListSize);
+    Summary& s = summaries[n];
+    double seconds = 0;
+    for (auto _ : state) {
+        LoopResult r = b.List(120000);
+        const double t = Seconds(r.end - b.global.GreetingStart());
+        state.SetIterationTime(t);
+        seconds += t;
+        s.smallListStallMs = std::max(s.smallListStallMs, Seconds(r.longestGap) * 1000);
+        if (!r.done) {
+            state.SkipWithError("not all rows were shown");
+            break;
+        }
+        state.PauseTiming();
+        b.Disconnect();
+        state.ResumeTiming();
+    }
+    state.counters["stall_ms"] = s.smallListStallMs;
+    state.counters["rows_per_s"] = static_cast<double>(n) * state.iterations() / seconds;
+}
+
 void BM_RefreshServers(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -276,6 +309,7 @@ void BM_ListServersUnpaced(benchmark::State& state)
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 BENCHMARK(BM_ListServers)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListServersFirstStartList)->Arg(50000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshServers)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 // A receive buffer of the size most systems grant: the window shrinks to it.
 void BM_ListServersSmallBuffer(benchmark::State& state)
@@ -317,7 +351,7 @@ int main(int argc, char** argv)
     // The comparison with a dedicated query tool is make bench-peers': it
     // times both from outside on the same servers.
     for (const auto& [n, s] : summaries) {
-        if (!s.runs && s.unpacedLost < 0)
+        if (!s.runs && s.unpacedLost < 0 && s.smallListStallMs < 0)
             continue;
         std::printf("browser N=%d:", n);
         if (s.runs) {
@@ -333,6 +367,9 @@ int main(int argc, char** argv)
         if (s.runs)
             std::printf("; replies lost %ld, kernel drops %ld, receive buffer %d bytes", s.lost, s.dropped,
                         s.receiveBuffer);
+        if (s.smallListStallMs >= 0)
+            std::printf("%s longest loop stall with the list at its first-start size %.0f ms",
+                        s.runs || s.refreshRuns ? ";" : "", s.smallListStallMs);
         if (s.unpacedLost >= 0)
             std::printf("; without pacing and with a default buffer: %ld of %d replies lost", s.unpacedLost, n);
         std::printf("\n");
