@@ -5,6 +5,7 @@
 #include "app/WxFonts.h"
 #include "app/WxTextBytes.h"
 #include "browser/ServerDirectory.h"
+#include "browser/ServerListRows.h"
 #include "browser/ServerViewText.h"
 
 ServerListCtrl::ServerListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
@@ -26,6 +27,7 @@ ServerListCtrl::ServerListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& p
     };
     Bind(wxEVT_LIST_ITEM_SELECTED, quietly);
     Bind(wxEVT_LIST_ITEM_DESELECTED, quietly);
+    DrawServerRowsOurselves(*this);
 }
 
 void ServerListCtrl::ShowDirectory(const ServerDirectory* directory)

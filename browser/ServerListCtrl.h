@@ -50,6 +50,12 @@ public:
 
     bool IsRowSelected(long row) const;
 
+    // The picture of a row's cell, as the list shows it (-1: none).
+    int RowImage(long row, long column) const { return OnGetItemColumnImage(row, column); }
+    // The toolkit's window that holds the rows, below the header, where the
+    // list is the toolkit's generic one (defined with the row drawing).
+    wxWindow* GenericRowWindow() const;
+
 protected:
     wxString OnGetItemText(long item, long column) const override;
     int OnGetItemImage(long item) const override;

@@ -1,6 +1,12 @@
 // The "ServerList" control on its own: its shape, rows read from the
 // directory, and its scroll position when rows go.
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <string>
 
 #include "GuiTestUtil.h"
 #include "browser/ServerDirectory.h"
@@ -153,3 +159,79 @@ TEST(ServerListCtrl, ShrinkingWhileScrolledKeepsThePageFilledWithRows)
         guitest::Pump();
     }
 }
+
+#ifndef __WXMSW__
+// The rows are drawn by the program (the system draws its own list on
+// Windows): what is on screen must still be the rows, their text and the
+// selection, with nothing below the last row.
+TEST(ServerListCtrl, DrawsItsRowsTheirTextAndTheSelection)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(40, 40), wxSize(500, 220));
+    auto* list = new ServerListCtrl(frame, 1011, wxPoint(0, 0), wxSize(500, 220));
+    ServerDirectory dir;
+    for (int id = 1; id <= 2; ++id) {
+        dir.AddServer(id, "10.0.0." + std::to_string(id), "1");
+        ServerStatus s;
+        s.hostName = id == 1 ? "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW" : "Beta";  // the first is cut
+        s.gameType = "CTF";
+        dir.StoreServerStatus(id - 1, s);
+        dir.AppendServerRow(id - 1);
+    }
+    list->ShowDirectory(&dir);
+    list->SetRowCount(dir.RowCount());
+    frame->Show();
+    list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsShownOnScreen(); }));
+    guitest::PumpFor(500);
+    list->Refresh();
+    list->Update();
+    guitest::PumpFor(200);
+
+    wxWindow* rows = list->GenericRowWindow();
+    ASSERT_NE(rows, nullptr);
+    const wxSize size = rows->GetClientSize();
+    wxBitmap shot(size);
+    {
+        wxScreenDC screen;
+        wxMemoryDC mem(shot);
+        const wxPoint at = rows->GetScreenPosition();
+        mem.Blit(0, 0, size.x, size.y, &screen, at.x, at.y);
+    }
+    const wxImage image = shot.ConvertToImage();
+    auto band = [&](long row) {
+        wxRect r;
+        list->GetItemRect(row, r, wxLIST_RECT_BOUNDS);
+        r.y -= rows->GetPosition().y;
+        return r;
+    };
+    // Pixels of a band that differ from the row window's background, and
+    // those that are the selection's colour.
+    const wxColour background = rows->GetBackgroundColour();
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    auto count = [&](const wxRect& r, const wxColour& c, bool equal) {
+        int n = 0;
+        for (int y = std::max(0, r.y); y < std::min(size.y, r.GetBottom() + 1); ++y)
+            for (int x = std::max(0, r.x); x < std::min(size.x, r.GetRight() + 1); ++x) {
+                const bool same = image.GetRed(x, y) == c.Red() && image.GetGreen(x, y) == c.Green() &&
+                                  image.GetBlue(x, y) == c.Blue();
+                n += same == equal;
+            }
+        return n;
+    };
+    const wxRect first = band(0), second = band(1);
+    const int firstColumn = list->GetColumnWidth(0);
+    // The first row's name is drawn, and cut inside its column: the strip
+    // just before the next column stays empty.
+    EXPECT_GT(count(wxRect(first.x + 20, first.y, firstColumn - 40, first.height), background, false), 50);
+    EXPECT_EQ(count(wxRect(first.x + firstColumn - 6, first.y + 1, 5, first.height - 2), background, false), 0);
+    // The second column's text of the first row.
+    EXPECT_GT(count(wxRect(first.x + firstColumn, first.y, 60, first.height), background, false), 10);
+    // The selected row is mostly the selection's colour.
+    EXPECT_GT(count(second, highlight, true), second.width * second.height / 2);
+    // Below the last row: nothing.
+    const wxRect below(0, second.GetBottom() + 2, size.x, std::max(0, size.y - second.GetBottom() - 2));
+    EXPECT_EQ(count(below, background, false), 0);
+    frame->Destroy();
+    guitest::Pump();
+}
+#endif

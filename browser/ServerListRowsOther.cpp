@@ -1,0 +1,3 @@
+#include "ServerListRows.h"
+
+void DrawServerRowsOurselves(ServerListCtrl&) {}
