@@ -119,12 +119,7 @@ def run_quenlo(n):
 
     quiet_at, cpu = peer_process.wait_quiet(program.pid, 120, note_rss)
     seconds = quiet_at - start
-    program.send_signal(signal.SIGTERM)
-    try:
-        program.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        program.kill()
-        program.wait()
+    peer_process.stop(program)
     replies = devnet.stop()
     subprocess.run(["rm", "-rf", work])
     return seconds, replies, peak[0], cpu

@@ -18,7 +18,6 @@ Usage: chat_peers.py BUILD_DIR [LINES]
 """
 import os
 import random
-import signal
 import socket
 import subprocess
 import sys
@@ -150,12 +149,7 @@ def measure(start_client, data):
         return server.pong_at - t0, quiet_at - t0, (rss_after - rss_before) // 1024
     finally:
         server.close()
-        client.send_signal(signal.SIGTERM)
-        try:
-            client.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            client.kill()
-            client.wait()
+        peer_process.stop(client)
         cleanup()
 
 

@@ -4,7 +4,9 @@ its resident set, the moment it went quiet; user data with a nickname for
 this program, and a desktop setting that keeps idle programs quiet."""
 import glob
 import os
+import signal
 import struct
+import subprocess
 import time
 
 QUIET_S = 0.5        # this long without busy work: the process is quiet
@@ -74,3 +76,13 @@ def write_user_data(folder, nick):
     with open(os.path.join(folder, "quenlo_client_userdata"), "wb") as f:
         f.write(text(nick.encode()) + text(b"") + text(b"") + bytes([0, 1, 0, 0, 0]) + struct.pack("<i", 1)
                 + bytes([0]) + struct.pack("<i", 0) + bytes([0, 0]))
+
+
+def stop(process):
+    """Asks the process to end, and ends it if it does not within 10 s."""
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
