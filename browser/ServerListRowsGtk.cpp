@@ -52,7 +52,7 @@ void PaintRows(ServerListCtrl& list, wxWindow& rows)
     pango_layout_set_auto_dir(layout, FALSE);
 
     const int columns = list.GetColumnCount();
-    const wxImageList* images = list.GetImageList(wxIMAGE_LIST_SMALL);
+    wxImageList* images = list.GetImageList(wxIMAGE_LIST_SMALL);
     int imageWidth = 0, imageHeight = 0;
     if (images && images->GetImageCount() > 0)
         images->GetSize(0, imageWidth, imageHeight);
@@ -92,8 +92,8 @@ void PaintRows(ServerListCtrl& list, wxWindow& rows)
                 continue;
             const int image = list.RowImage(row, col);
             if (image >= 0 && images) {
-                const_cast<wxImageList*>(images)->Draw(image, dc, cellX, r.y + (r.height - imageHeight) / 2,
-                                                       wxIMAGELIST_DRAW_TRANSPARENT);
+                images->Draw(image, dc, cellX, r.y + (r.height - imageHeight) / 2,
+                             wxIMAGELIST_DRAW_TRANSPARENT);
                 cellX += imageWidth + kImageGap;
                 cellWidth -= imageWidth + kImageGap;
                 if (cellWidth <= 0)
