@@ -55,6 +55,18 @@ inline bool AtEnd(ChatCtrl* view)
     return ScrollAtEnd(view->ReadScrollInfo());
 }
 
+// A point a few pixels into the web address on the view's second row, with
+// the view scrolled to its first line; x is -1 when the row has none.
+inline wxPoint PointOverAddress(ChatCtrl* view)
+{
+    view->ScrollToLine(0);
+    const int y = view->RowHeight() + view->RowHeight() / 2;
+    for (int x = 0; x < view->GetClientSize().x; ++x)
+        if (!view->AddressAt({x, y}).empty())
+            return {x + 4, y};
+    return {-1, y};
+}
+
 class PageFixture : public ::testing::Test {
 protected:
     void SetUp() override

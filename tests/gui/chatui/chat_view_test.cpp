@@ -229,13 +229,8 @@ TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
 
     page->AppendChatText(Line("see www.vandor.net/a?b=1&c=2 ok"), ChatStyle::Message);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()); }));
-    View()->ScrollToLine(0);
-    const int y = View()->RowHeight() + View()->RowHeight() / 2;
-    wxPoint over(-1, y);
-    for (int x = 0; x < View()->GetClientSize().x && over.x < 0; ++x) {
-        if (!View()->AddressAt({x, y}).empty())
-            over.x = x + 4;
-    }
+    const wxPoint over = PointOverAddress(View());
+    const int y = over.y;
     ASSERT_GE(over.x, 0);
     EXPECT_EQ(View()->AddressAt(over), "http://www.vandor.net/a?b=1&c=2");
     EXPECT_EQ(View()->AddressAt({over.x, y + View()->RowHeight()}), "");

@@ -16,6 +16,7 @@
 #include "app/UserSettings.h"
 #include "browser/GameLauncher.h"
 #include "unit/common/TestSystem.h"
+#include "tests/unit/browser/LaunchSettings.h"
 
 // After wx, which brings in the Windows headers in the order they need.
 #include <windows.h>
@@ -72,16 +73,6 @@ void RemoveKey()
     RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
 }
 
-UserSettings Settings(bool automatic, std::string nick, std::string path = "", std::string params = "")
-{
-    UserSettings s;
-    s.FindPathAutomatically = automatic;
-    s.Nickname = std::move(nick);
-    s.GamePath = std::move(path);
-    s.GameParameters = std::move(params);
-    return s;
-}
-
 class WindowsJoin : public ::testing::Test {
 protected:
     void SetUp() override
@@ -126,7 +117,7 @@ protected:
 TEST_F(WindowsJoin, RecordedFolderQuotedName)
 {
     SetDestDir(REG_SZ, game_.wstring() + L"\\");
-    Join(Settings(true, "Big Bob", Game(), "-windowed +map \"Frost Hollow\""));
+    Join(LaunchSettings(true, "Big Bob", Game(), "-windowed +map \"Frost Hollow\""));
     auto launched = Launched();
     ASSERT_TRUE(launched);
     EXPECT_EQ(launched->first, "Vandor.exe -join 10.0.0.7 -name \"Big Bob\" -port 7777 -windowed +map \"Frost Hollow\"");
@@ -139,14 +130,14 @@ TEST_F(WindowsJoin, ExpandableRecordAndConfiguredPath)
     // An expandable value names the folder through the environment.
     ScopedEnvironment where("QUENLO_TEST_GAMES", scratch_.path().string());
     SetDestDir(REG_EXPAND_SZ, L"%QUENLO_TEST_GAMES%\\Vandor Game");
-    Join(Settings(true, "Ann"));
+    Join(LaunchSettings(true, "Ann"));
     auto launched = Launched();
     ASSERT_TRUE(launched);
     EXPECT_EQ(launched->first, "Vandor.exe -join 10.0.0.7 -name \"Ann\" -port 7777 ");
 
     fs::remove(game_ / "launched.txt");
     RemoveKey();
-    Join(Settings(false, "Big Bob", Game()));
+    Join(LaunchSettings(false, "Big Bob", Game()));
     launched = Launched();
     ASSERT_TRUE(launched);
     EXPECT_EQ(launched->first, "Vandor.exe -join 10.0.0.7 -name Big Bob -port 7777 ");
@@ -162,11 +153,11 @@ TEST_F(WindowsJoin, FailuresShowOnlyTheirMessage)
         UserSettings settings;
         std::vector<std::string> shown;
     } cases[] = {
-        {"no record", std::nullopt, Settings(true, "Ann", Game()), {}},
-        {"no name", game_.wstring(), Settings(true, ""), {"No name specified."}},
-        {"no program", empty_.wstring(), Settings(true, "Ann"), {"Vandor.exe not found."}},
-        {"no folder", (scratch_.path() / "gone").wstring(), Settings(true, "Ann"), {"Vandor.exe not found."}},
-        {"configured, no program", std::nullopt, Settings(false, "Ann", empty_.string()), {"Vandor.exe not found."}},
+        {"no record", std::nullopt, LaunchSettings(true, "Ann", Game()), {}},
+        {"no name", game_.wstring(), LaunchSettings(true, ""), {"No name specified."}},
+        {"no program", empty_.wstring(), LaunchSettings(true, "Ann"), {"Vandor.exe not found."}},
+        {"no folder", (scratch_.path() / "gone").wstring(), LaunchSettings(true, "Ann"), {"Vandor.exe not found."}},
+        {"configured, no program", std::nullopt, LaunchSettings(false, "Ann", empty_.string()), {"Vandor.exe not found."}},
     };
     for (const auto& c : cases) {
         RemoveKey();

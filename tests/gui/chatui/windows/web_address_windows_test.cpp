@@ -75,13 +75,7 @@ TEST_F(WebAddressWindows, LeftPressHandsTheAddressToTheSystem)
 
     page->AppendChatText(Line("see www.vandor.net/a?b=1 ok"), ChatStyle::Message);
     ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()); }));
-    View()->ScrollToLine(0);
-    const int y = View()->RowHeight() + View()->RowHeight() / 2;
-    wxPoint over(-1, y);
-    for (int x = 0; x < View()->GetClientSize().x && over.x < 0; ++x) {
-        if (!View()->AddressAt({x, y}).empty())
-            over.x = x + 4;
-    }
+    const wxPoint over = PointOverAddress(View());
     ASSERT_GE(over.x, 0);
 
     Mouse(View(), wxEVT_MOTION, over, false);

@@ -9,6 +9,7 @@
 #include "app/UserSettings.h"
 #include "browser/WindowsGameHost.h"
 #include "unit/common/TestSystem.h"
+#include "tests/unit/browser/LaunchSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -34,16 +35,6 @@ struct FakeRegistry {
         };
     }
 };
-
-UserSettings Settings(bool automatic, std::string nick, std::string path = "", std::string params = "")
-{
-    UserSettings s;
-    s.FindPathAutomatically = automatic;
-    s.Nickname = std::move(nick);
-    s.GamePath = std::move(path);
-    s.GameParameters = std::move(params);
-    return s;
-}
 
 class WindowsHost : public ::testing::Test {
 protected:
@@ -86,24 +77,24 @@ TEST_F(WindowsHost, JoinPlans)
         GameLaunchPlan::Action action;
         std::string text;  // message or command line
     } cases[] = {
-        {"no key", std::nullopt, Settings(true, "Ann"), GameLaunchPlan::Action::Nothing, ""},
-        {"key, no name", game, Settings(true, ""), GameLaunchPlan::Action::Message, "No name specified."},
-        {"key, empty value", "", Settings(true, "Ann"), GameLaunchPlan::Action::Message, "Vandor.exe not found."},
-        {"recorded folder", game, Settings(true, "Big Bob", "", "-x 1"), GameLaunchPlan::Action::Start,
+        {"no key", std::nullopt, LaunchSettings(true, "Ann"), GameLaunchPlan::Action::Nothing, ""},
+        {"key, no name", game, LaunchSettings(true, ""), GameLaunchPlan::Action::Message, "No name specified."},
+        {"key, empty value", "", LaunchSettings(true, "Ann"), GameLaunchPlan::Action::Message, "Vandor.exe not found."},
+        {"recorded folder", game, LaunchSettings(true, "Big Bob", "", "-x 1"), GameLaunchPlan::Action::Start,
          "Vandor.exe -join 10.0.0.7 -name \"Big Bob\" -port 7777 -x 1"},
-        {"recorded with backslash", gameWithSlash, Settings(true, "Ann"), GameLaunchPlan::Action::Start,
+        {"recorded with backslash", gameWithSlash, LaunchSettings(true, "Ann"), GameLaunchPlan::Action::Start,
          "Vandor.exe -join 10.0.0.7 -name \"Ann\" -port 7777 "},
-        {"recorded, no program", empty, Settings(true, "Ann"), GameLaunchPlan::Action::Message,
+        {"recorded, no program", empty, LaunchSettings(true, "Ann"), GameLaunchPlan::Action::Message,
          "Vandor.exe not found."},
-        {"recorded, no folder", missing, Settings(true, "Ann"), GameLaunchPlan::Action::Message,
+        {"recorded, no folder", missing, LaunchSettings(true, "Ann"), GameLaunchPlan::Action::Message,
          "Vandor.exe not found."},
-        {"configured path", std::nullopt, Settings(false, "Big Bob", game), GameLaunchPlan::Action::Start,
+        {"configured path", std::nullopt, LaunchSettings(false, "Big Bob", game), GameLaunchPlan::Action::Start,
          "Vandor.exe -join 10.0.0.7 -name Big Bob -port 7777 "},
-        {"configured, empty name", std::nullopt, Settings(false, "", game), GameLaunchPlan::Action::Start,
+        {"configured, empty name", std::nullopt, LaunchSettings(false, "", game), GameLaunchPlan::Action::Start,
          "Vandor.exe -join 10.0.0.7 -name  -port 7777 "},
-        {"configured, no program", game, Settings(false, "Ann", empty), GameLaunchPlan::Action::Message,
+        {"configured, no program", game, LaunchSettings(false, "Ann", empty), GameLaunchPlan::Action::Message,
          "Vandor.exe not found."},
-        {"configured, no path", game, Settings(false, "Ann", ""), GameLaunchPlan::Action::Message,
+        {"configured, no path", game, LaunchSettings(false, "Ann", ""), GameLaunchPlan::Action::Message,
          "Vandor.exe not found."},
     };
     for (const Case& c : cases) {
@@ -169,14 +160,14 @@ TEST_F(WindowsHost, NetworkTextNeverAddsAnArgument)
         std::string started;
     } cases[] = {
         // What servers send: the text exactly as it always was.
-        {"10.0.0.7", "7777", Settings(true, "Big Bob", "", "-x \"y z\""),
+        {"10.0.0.7", "7777", LaunchSettings(true, "Big Bob", "", "-x \"y z\""),
          "Vandor.exe -join 10.0.0.7 -name \"Big Bob\" -port 7777 -x \"y z\""},
-        {"10.0.0.7", "7777", Settings(false, "Big Bob", game_.string()),
+        {"10.0.0.7", "7777", LaunchSettings(false, "Big Bob", game_.string()),
          "Vandor.exe -join 10.0.0.7 -name Big Bob -port 7777 "},
         // A space or a quote from the network: every argument quoted alone.
-        {"1.2.3.4 -name evil", "7777", Settings(true, "Ann"),
+        {"1.2.3.4 -name evil", "7777", LaunchSettings(true, "Ann"),
          "Vandor.exe -join \"1.2.3.4 -name evil\" -name Ann -port 7777"},
-        {"1.2.3.4", "1 \"2", Settings(true, "Ann", "", "-x"),
+        {"1.2.3.4", "1 \"2", LaunchSettings(true, "Ann", "", "-x"),
          "Vandor.exe -join 1.2.3.4 -name Ann -port \"1 \\\"2\" -x"},
     };
     for (const auto& c : cases) {
