@@ -25,12 +25,11 @@ constexpr size_t kGlobalReadChunk = 16 * 1024;
 constexpr size_t kGlobalReadPerEvent = 16 * 1024;
 
 // Status replies: one notification may stand for many waiting datagrams.
-// They are read in rounds, each round read at once and stamped on arrival
-// before any is handled, so that handling them does not count as ping. A
-// reply costs some 10-20 us to handle, so one notification takes only as
-// many as keep the loop turning every few milliseconds (the socket notifies
-// again while replies are waiting).
-constexpr size_t kRepliesPerRound = 128;
+// They are read in one batch, stamped on arrival before any is handled, so
+// that handling them does not count as ping. A reply costs some 10-20 us to
+// handle, so one notification takes only as many as keep the loop turning
+// every few milliseconds (the socket notifies again while replies are
+// waiting).
 constexpr size_t kRepliesPerEvent = 128;
 
 // Asked for the query socket; the system may grant less.
@@ -71,7 +70,7 @@ ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxLi
     : host_(host), serverList_(serverList), playerList_(playerList), infoList_(infoList), endpoints_(endpoints),
       session_(*this, *this, *this, kMinQueryWindow, kQueryTimeout),
       expiryTimer_([this] { session_.PumpQueries(); }),
-      readBuffer_(std::max(kGlobalReadChunk, kRepliesPerRound * kMaxStatusReply))
+      readBuffer_(std::max(kGlobalReadChunk, kRepliesPerEvent * kMaxStatusReply))
 {
     serverList_->ShowDirectory(&session_.Directory());
     serverList_->Bind(wxEVT_IDLE, &ServerBrowser::OnIdle, this);
@@ -234,24 +233,17 @@ void ServerBrowser::ReadQuerySocket()
 {
     if (!querySocket_->IsOk())
         return;
-    // A round is read whole and stamped on arrival before any of it is
-    // handled, so that handling them does not count as ping. Longer
-    // datagrams are cut to kMaxStatusReply bytes, the reading of them.
+    // Longer datagrams are cut to kMaxStatusReply bytes, the reading of them.
     const auto fd = static_cast<std::intptr_t>(querySocket_->GetSocket());
-    size_t taken = 0;
-    while (taken < kRepliesPerEvent) {
-        const size_t n = datagram_batch::ReceiveBatch(fd, readBuffer_.data(), kMaxStatusReply, kRepliesPerRound, received_);
-        const Clock::time_point now = Clock::now();
-        datagrams_.clear();
-        for (size_t i = 0; i < n; ++i)
-            datagrams_.push_back({std::string_view(readBuffer_.data() + i * kMaxStatusReply, received_[i].length),
-                                  received_[i].sender, now});
-        if (n)
-            session_.RepliesReceived(datagrams_);
-        taken += n;
-        if (n < kRepliesPerRound)
-            break;
-    }
+    const size_t batch =
+        datagram_batch::ReceiveBatch(fd, readBuffer_.data(), kMaxStatusReply, kRepliesPerEvent, received_);
+    const Clock::time_point now = Clock::now();
+    datagrams_.clear();
+    for (size_t i = 0; i < batch; ++i)
+        datagrams_.push_back({std::string_view(readBuffer_.data() + i * kMaxStatusReply, received_[i].length),
+                              received_[i].sender, now});
+    if (batch)
+        session_.RepliesReceived(datagrams_);
     // wx stops watching the socket when it reports input and watches it
     // again after the next read through it: the last read goes through wx.
     // One is enough (more waiting datagrams notify anew), and only one: the
