@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 // True for an IPv4 address in the form a socket layer prints for a
@@ -8,10 +11,6 @@
 // matched; it is not queried either, which also keeps host name lookups
 // off the GUI thread.
 bool IsDottedQuadAddress(std::string_view address);
-
-#include <cstdint>
-#include <optional>
-#include <string>
 
 // The address as a 32-bit number in host order (the first part in the top
 // byte), for an address that IsDottedQuadAddress accepts; else nothing.
