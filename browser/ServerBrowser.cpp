@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/WxTextBytes.h"
+#include "browser/DetailOrder.h"
 #include "browser/ServerAddress.h"
 #include "browser/ServerListCtrl.h"
 #include "browser/ServerViewText.h"
@@ -68,12 +69,16 @@ void ServerBrowser::SocketDestroyer::operator()(wxSocketBase* s) const
 ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxListCtrl* playerList,
                              wxListCtrl* infoList, const ServerEndpoints& endpoints)
     : host_(host), serverList_(serverList), playerList_(playerList), infoList_(infoList), endpoints_(endpoints),
-      session_(*this, *this, *this, kMinQueryWindow, kQueryTimeout),
+      session_(*this, *this, *this, kMinQueryWindow, kQueryTimeout), order_(session_.Directory()),
       expiryTimer_([this] { session_.PumpQueries(); }),
       readBuffer_(std::max(kGlobalReadChunk, kRepliesPerEvent * kMaxStatusReply))
 {
     serverList_->ShowDirectory(&session_.Directory());
+    serverList_->ShowOrder(&order_);
     serverList_->Bind(wxEVT_IDLE, &ServerBrowser::OnIdle, this);
+    serverList_->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { ServerHeaderClicked(e.GetColumn()); });
+    playerList_->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { PlayerHeaderClicked(e.GetColumn()); });
+    infoList_->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { RuleHeaderClicked(e.GetColumn()); });
 
     // Both sockets read without waiting: a read never enters a nested event
     // loop from inside a handler, and a notification is read until nothing
@@ -99,6 +104,7 @@ ServerBrowser::~ServerBrowser()
 {
     serverList_->Unbind(wxEVT_IDLE, &ServerBrowser::OnIdle, this);
     serverList_->ShowDirectory(nullptr);
+    serverList_->ShowOrder(nullptr);
     globalSocket_->Close();
 }
 
@@ -215,6 +221,8 @@ void ServerBrowser::WakeAt(std::optional<Clock::time_point> when)
 void ServerBrowser::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
+    if (orderShowWanted_)
+        ShowOrderNow();
     if (pumpWanted_) {
         pumpWanted_ = false;
         session_.PumpQueries();
@@ -269,26 +277,45 @@ void ServerBrowser::ShowStatusLine(const std::string& text)
 
 void ServerBrowser::RowsAppended(int32_t count)
 {
-    serverList_->SetRowCount(count);
+    if (!order_.Active()) {
+        serverList_->SetRowCount(count);
+        return;
+    }
+    order_.RowsAppended(count);
+    OrderChanged();
 }
 
 void ServerBrowser::RowChanged(int32_t row)
 {
-    serverList_->RowChanged(row);
+    if (!order_.Active()) {
+        serverList_->RowChanged(row);
+        return;
+    }
+    order_.RowChanged(row);
+    OrderChanged();
 }
 
 void ServerBrowser::RowsDeleted(const std::vector<int32_t>& rows)
 {
-    serverList_->DeleteRows(rows);
+    if (!order_.Active()) {
+        serverList_->DeleteRows(rows);
+        return;
+    }
+    order_.RowsDeleted(rows);
+    OrderChanged();
 }
 
 void ServerBrowser::AllRowsDeleted()
 {
+    order_.AllRowsDeleted();
+    orderShowWanted_ = false;
     serverList_->DeleteAllRows();
 }
 
 bool ServerBrowser::IsRowSelected(int32_t row) const
 {
+    if (order_.Active())
+        return row >= 0 && order_.SelectedRow() == row;
     // The row's own state: finding the selected row of a virtual list walks
     // the rows, and a reply asks this for every row it writes.
     return serverList_->IsRowSelected(row);
@@ -296,44 +323,163 @@ bool ServerBrowser::IsRowSelected(int32_t row) const
 
 void ServerBrowser::RowsSettled()
 {
-    serverList_->ShowRowCountNow();
+    if (order_.Active())
+        ShowOrderNow();
+    else
+        serverList_->ShowRowCountNow();
+}
+
+void ServerBrowser::OrderChanged()
+{
+    // Replies come in batches; the list is rearranged once per batch, when
+    // the loop has nothing else to do.
+    if (!orderShowWanted_) {
+        orderShowWanted_ = true;
+        wxWakeUpIdle();
+    }
+}
+
+void ServerBrowser::ShowOrderNow()
+{
+    orderShowWanted_ = false;
+    const long before = serverList_->SelectedItem();
+    const int32_t selected = order_.SelectedItem();
+    serverList_->ShowItems(order_.Size(), selected);
+    // The selected server left the view: the list has no selection now.
+    if (before != -1 && selected == -1)
+        session_.ServerDeselected();
+}
+
+void ServerBrowser::ChangeOrder(const std::function<void()>& change)
+{
+    const bool wasActive = order_.Active();
+    const int32_t selectedRow = wasActive ? order_.SelectedRow() : static_cast<int32_t>(serverList_->SelectedItem());
+    change();
+    ShowSortArrow(serverList_, order_.Sort());
+    if (order_.Active()) {
+        if (!wasActive)
+            order_.SelectRow(selectedRow);
+        ShowOrderNow();
+        return;
+    }
+    if (wasActive) {
+        // Back to every row in arrival order.
+        orderShowWanted_ = false;
+        serverList_->ShowItems(Directory().RowCount(), selectedRow);
+    }
+}
+
+void ServerBrowser::SetServerFilter(const ServerFilter& filter)
+{
+    if (!(filter == order_.Filter()))
+        ChangeOrder([&] { order_.SetFilter(filter); });
+}
+
+void ServerBrowser::SetServerSort(ListSort sort)
+{
+    ChangeOrder([&] { order_.SetSort(sort); });
+}
+
+void ServerBrowser::SelectFirstServer()
+{
+    if (serverList_->GetItemCount() == 0 && serverList_->RowCount() > 0)
+        serverList_->ShowRowCountNow();
+    if (serverList_->GetItemCount() == 0)
+        return;
+    serverList_->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    serverList_->EnsureVisible(0);
+}
+
+const ServerRecord* ServerBrowser::ServerForRow(long row) const
+{
+    if (!order_.Active())
+        return session_.ServerForRow(row);
+    if (row < 0 || row > INT32_MAX)
+        return nullptr;
+    return session_.ServerForRow(order_.RowAt(static_cast<int32_t>(row)));
+}
+
+void ServerBrowser::ShowSortArrow(wxListCtrl* list, ListSort sort)
+{
+    if (sort.Active())
+        list->ShowSortIndicator(sort.column, sort.direction == SortDirection::Ascending);
+    else if (list->GetSortIndicator() != -1)
+        list->RemoveSortIndicator();
+}
+
+void ServerBrowser::PlayerHeaderClicked(int column)
+{
+    playerSort_ = NextSort(playerSort_, column);
+    ShowSortArrow(playerList_, playerSort_);
+    if (details_)
+        FillDetails();
+}
+
+void ServerBrowser::RuleHeaderClicked(int column)
+{
+    ruleSort_ = NextSort(ruleSort_, column);
+    ShowSortArrow(infoList_, ruleSort_);
+    if (details_)
+        FillDetails();
 }
 
 void ServerBrowser::ShowDetails(const ServerStatus& s)
 {
+    details_ = s;
+    FillDetails();
+}
+
+void ServerBrowser::FillDetails()
+{
+    const ServerStatus& s = *details_;
     playerList_->DeleteAllItems();
     infoList_->DeleteAllItems();
-    for (int i = 0; i < s.playerCount && i < static_cast<int>(s.players.size()); ++i) {
-        const PlayerRecord& p = s.players[static_cast<size_t>(i)];
+    long i = 0;
+    for (int player : PlayerRowOrder(s, playerSort_)) {
+        const PlayerRecord& p = s.players[static_cast<size_t>(player)];
         playerList_->InsertItem(i, Shown(PlayerRowCell(p, PlayerColumnName)));
         for (int column = PlayerColumnScore; column < PlayerColumnCount; ++column)
             playerList_->SetItem(i, column, Shown(PlayerRowCell(p, column)));
+        ++i;
     }
-    long i = 0;
-    for (const RuleRow& rule : RuleRows(s)) {
-        infoList_->InsertItem(i, BytesToWx(rule.key));
-        infoList_->SetItem(i, 1, Shown(rule.value));
+    const std::vector<RuleRow> rules = RuleRows(s);
+    i = 0;
+    for (int rule : RuleRowOrder(rules, ruleSort_)) {
+        infoList_->InsertItem(i, BytesToWx(rules[static_cast<size_t>(rule)].key));
+        infoList_->SetItem(i, 1, Shown(rules[static_cast<size_t>(rule)].value));
         ++i;
     }
 }
 
 void ServerBrowser::ClearDetails()
 {
+    details_.reset();
     playerList_->DeleteAllItems();
     infoList_->DeleteAllItems();
 }
 
 void ServerBrowser::OnServerSelected(wxListEvent& event)
 {
-    session_.ServerSelected(static_cast<int32_t>(event.GetIndex()));
+    const auto item = static_cast<int32_t>(event.GetIndex());
+    if (!order_.Active()) {
+        session_.ServerSelected(item);
+        return;
+    }
+    order_.SelectItem(item);
+    if (const int32_t row = order_.RowAt(item); row >= 0)
+        session_.ServerSelected(row);
 }
 
 void ServerBrowser::OnServerDeselected(wxListEvent&)
 {
+    order_.SelectItem(-1);
     session_.ServerDeselected();
 }
 
 long ServerBrowser::RowToJoin() const
 {
+    if (order_.Active())
+        return order_.SelectedItem();
     return serverList_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
 }

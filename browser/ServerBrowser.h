@@ -8,6 +8,8 @@
 #include <wx/socket.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "browser/BrowserView.h"
 #include "browser/CallbackTimer.h"
 #include "browser/DatagramBatch.h"
+#include "browser/ServerListOrder.h"
+#include "browser/SortOrder.h"
 
 class ServerListCtrl;
 
@@ -50,8 +54,23 @@ public:
     // The selected row of the server list, or -1: the row that Join and
     // the join menu item mean. An activated row comes with its event.
     long RowToJoin() const;
-    // The server shown in this row, or null.
-    const ServerRecord* ServerForRow(long row) const { return session_.ServerForRow(row); }
+    // The server shown in this row of the list, or null.
+    const ServerRecord* ServerForRow(long row) const;
+
+    // What the server list shows and in which order. With neither set, its
+    // rows are every answering server in the order of their first replies.
+    void SetServerFilter(const ServerFilter& filter);
+    const ServerFilter& Filter() const { return order_.Filter(); }
+    void SetServerSort(ListSort sort);
+    ListSort ServerSort() const { return order_.Sort(); }
+    // A click on a header of the server, player or rule list.
+    void ServerHeaderClicked(int column) { SetServerSort(NextSort(order_.Sort(), column)); }
+    void PlayerHeaderClicked(int column);
+    void RuleHeaderClicked(int column);
+    ListSort PlayerSort() const { return playerSort_; }
+    ListSort RuleSort() const { return ruleSort_; }
+    // Selects the first item of the server list, as a click on it would.
+    void SelectFirstServer();
 
     const BrowserSession& Session() const { return session_; }
     const ServerDirectory& Directory() const { return session_.Directory(); }
@@ -93,6 +112,14 @@ private:
     void WakeSoon() override;
     void WakeAt(std::optional<Clock::time_point> when) override;
 
+    // Rearranges the server list after its order changed, at once or when
+    // the loop is idle.
+    void OrderChanged();
+    void ShowOrderNow();
+    void ChangeOrder(const std::function<void()>& change);
+    void FillDetails();
+    static void ShowSortArrow(wxListCtrl* list, ListSort sort);
+
     void ReadGlobalSocket();
     void ReadQuerySocket();
     void OnIdle(wxIdleEvent& event);
@@ -109,6 +136,11 @@ private:
     ServerEndpoints endpoints_;
 
     BrowserSession session_;
+    ServerListOrder order_;
+    bool orderShowWanted_ = false;
+    ListSort playerSort_, ruleSort_;
+    // The selected server's status, as the detail lists show it.
+    std::optional<ServerStatus> details_;
     CallbackTimer expiryTimer_;
     bool pumpWanted_ = false;
 
