@@ -32,4 +32,19 @@ enum FrameId {
     ID_MENU_JOIN_GAME = 1078,
     ID_MENU_OPTIONS = 1081,
     ID_MENU_EXIT = 1083,
+    // Finding a server: the tool bar's filter controls and the View menu.
+    ID_FILTER_TEXT = 1101,
+    ID_FILTER_HIDE_FULL,
+    ID_FILTER_HIDE_EMPTY,
+    ID_FILTER_OPEN_ONLY,
+    ID_FILTER_PING,
+    ID_MENU_FIND_SERVER,
+    ID_MENU_HIDE_FULL,
+    ID_MENU_HIDE_EMPTY,
+    ID_MENU_OPEN_ONLY,
+    ID_MENU_PING_ANY,  // then one item per ping limit, in order
+    ID_MENU_PING_LAST = ID_MENU_PING_ANY + 3,
+    ID_MENU_SORT_FIRST,  // one item per server list column, in order
+    ID_MENU_SORT_LAST = ID_MENU_SORT_FIRST + 4,
+    ID_MENU_SORT_ARRIVAL,
 };

@@ -8,6 +8,7 @@
 #include "app/ModalPrompts.h"
 #include "app/OptionsDlg.h"
 #include "app/Pictures.h"
+#include "app/ServerFinder.h"
 #include "app/TaskbarIcon.h"
 #include "app/WxFonts.h"
 #include "browser/ServerBrowser.h"
@@ -145,6 +146,7 @@ void VandorClientFrm::CreateControls()
     game->AppendSeparator();
     game->Append(ID_MENU_JOIN_GAME, "&Join Game\tF6");
     menuBar_->Append(game, "&Game");
+    finder_ = std::make_unique<ServerFinder>(*this, toolBar_, menuBar_);
     SetMenuBar(menuBar_);
 
     detailsSplitter_->SplitHorizontally(playerList_, infoList_, 121);
@@ -223,6 +225,7 @@ VandorClientFrm::~VandorClientFrm()
     chatView_->CloseSocket();
     listHelp_.reset();
     browser_.reset();
+    finder_.reset();
     chat_.reset();
     chatView_.reset();
 }

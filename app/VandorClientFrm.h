@@ -31,6 +31,7 @@ class ChatSession;
 class WxChatView;
 class ChannelPage;
 class BrowserListHelp;
+class ServerFinder;
 
 class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost {
 public:
@@ -86,6 +87,7 @@ public:
     ChatSession* Chat() const { return chat_.get(); }
     WxChatView* WxView() const { return chatView_.get(); }
     BrowserListHelp* ListHelp() const { return listHelp_.get(); }
+    ServerFinder* Finder() const { return finder_.get(); }
 
     // BrowserHost.
     void ShowGlobalLinkState(bool connectingOrConnected) override;
@@ -175,6 +177,7 @@ private:
     ChatLogFiles chatLogs_;  // flushed when the loop goes idle
     std::unique_ptr<ChatSession> chat_;
     std::unique_ptr<BrowserListHelp> listHelp_;
+    std::unique_ptr<ServerFinder> finder_;
 
     std::array<wxColour, 16> palette_;
     UserSettings userSettings_;
