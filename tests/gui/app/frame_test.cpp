@@ -62,10 +62,11 @@ TEST_F(FrameTest, StartsWithTheControlsMenusAndToolsInTheirInitialState)
     EXPECT_EQ(frame->ServerList()->GetColumnWidth(4), 38);
 
     wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1), "&Chat");
     EXPECT_EQ(bar->GetMenuLabel(2), "&Game");
+    EXPECT_EQ(bar->GetMenuLabel(3), "&View");  // finding a server, after the menus of old
     struct Item {
         int id;
         const char* label;
@@ -85,7 +86,10 @@ TEST_F(FrameTest, StartsWithTheControlsMenusAndToolsInTheirInitialState)
     }
 
     wxToolBar* tb = frame->ToolBar();
-    EXPECT_EQ(tb->GetToolsCount(), 5u);
+    // The five tools, then a separator and the filter's five controls.
+    EXPECT_EQ(tb->GetToolsCount(), 11u);
+    EXPECT_EQ(tb->GetToolPos(ID_TOOL_REFRESH), 4);
+    EXPECT_EQ(tb->GetToolPos(ID_FILTER_TEXT), 6);
     EXPECT_EQ(tb->GetToolShortHelp(ID_TOOL_CHAT), "Connect to chat server");
     EXPECT_EQ(tb->GetToolShortHelp(ID_TOOL_GLOBAL), "Connect to global server");
     EXPECT_EQ(tb->GetToolShortHelp(ID_TOOL_JOIN), "Join game");
