@@ -85,11 +85,15 @@ int64_t LeadingNumber(std::string_view field)
     return negative ? -n : n;
 }
 
+bool IsFullCount(std::string_view players, std::string_view maximum)
+{
+    const int64_t most = LeadingNumber(maximum);
+    return most > 0 && LeadingNumber(players) >= most;
+}
+
 bool IsServerFull(const StoredStatus& s)
 {
-    const int64_t players = LeadingNumber(s.Field(StatusField::NumPlayers));
-    const int64_t maximum = LeadingNumber(s.Field(StatusField::MaxPlayers));
-    return maximum > 0 && players >= maximum;
+    return IsFullCount(s.Field(StatusField::NumPlayers), s.Field(StatusField::MaxPlayers));
 }
 
 ServerMatcher::ServerMatcher(const ServerFilter& filter) : filter_(filter), needle_(FoldedShownText(filter.text)) {}

@@ -31,6 +31,7 @@ inline constexpr int64_t kNoNumber = INT64_MIN;
 int64_t LeadingNumber(std::string_view field);
 
 // A server is full when its players reach a maximum above 0.
+bool IsFullCount(std::string_view players, std::string_view maximum);
 bool IsServerFull(const StoredStatus& status);
 
 // A filter made ready for testing many servers: its text folded once.

@@ -195,9 +195,11 @@ TEST(ServerListOrder, FollowsAnyScriptOfChanges)
             // Rarely, so that blocks of items fill up and split between sorts.
             l.order.SetSort(sorts[random() % sorts.size()]);
         }
-        if (step < 500 || step % 20 == 0 || step == 3999)
+        if (step < 500 || step % 20 == 0 || step == 3999) {
             ASSERT_EQ(l.Shown(), l.Expected()) << "step " << step;
-        if (step == 3999)
+        }
+        if (step == 3999) {
             EXPECT_GT(l.order.Size(), 1000);
+        }
     }
 }
