@@ -1,12 +1,19 @@
 // The main window's side of the server browser: its events and commands,
 // the browser's requests, and joining a game.
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+
+#include <memory>
 
 #include "app/WxChatView.h"
+#include "app/DesktopNotification.h"
 #include "app/FrameIds.h"
+#include "app/WxTextBytes.h"
 #include "app/VandorClientFrm.h"
 #include "browser/GameLauncher.h"
 #include "browser/ServerBrowser.h"
+#include "browser/ServerFilter.h"
 #include "chat/ChatSession.h"
 
 void VandorClientFrm::ShowGlobalLinkState(bool connectingOrConnected)
@@ -80,6 +87,59 @@ void VandorClientFrm::JoinGame(long row)
 {
     if (row < 0)
         return;
-    if (const ServerRecord* server = browser_->ServerForRow(row))
-        ::JoinGame(server->address, server->port, userSettings_);
+    const ServerRecord* server = browser_->ServerForRow(row);
+    if (!server)
+        return;
+    if (IsServerFull(server->status)) {
+        wxMessageDialog ask(this,
+                            "The last reply of " + BytesToWx(std::string(server->status.Field(StatusField::HostName))) +
+                                " says it is full.",
+                            "Join Game", wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        ask.SetYesNoCancelLabels("&Join anyway", "&Wait for a slot", "&Cancel");
+        const int answer = ask.ShowModal();
+        // The server may have gone while the question was open.
+        server = browser_->ServerForRow(row);
+        if (answer == wxID_CANCEL || !server)
+            return;
+        if (answer == wxID_NO) {
+            browser_->WaitForSlot(*server);
+            return;
+        }
+    }
+    browser_->GameStarted();
+    ::JoinGame(server->address, server->port, userSettings_);
+}
+
+void VandorClientFrm::StartWaitedGame(const std::string& address, const std::string& port)
+{
+    if (!IsActive()) {
+        slotNotification_ = std::make_unique<DesktopNotification>(
+            "A slot came free", "Starting Vandor on " + address + ":" + port, [this] { OpenFromTray(); }, [] {});
+        slotNotification_->Show();
+    }
+    ::JoinGame(address, port, userSettings_);
+}
+
+void VandorClientFrm::ShowBrowserNotice(const std::string& text)
+{
+    // The status bar comes with the first notice, so that the window keeps
+    // its first look until the browser has something to say.
+    if (!GetStatusBar()) {
+        if (text.empty())
+            return;
+        wxStatusBar* bar = CreateStatusBar(1, wxSTB_DEFAULT_STYLE, wxID_ANY, "BrowserStatus");
+        bar->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            event.Skip();
+            if (browser_ && browser_->WaitingForSlot())
+                browser_->CancelSlotWait();
+        });
+        bar->SetToolTip("Click to cancel waiting for a slot");
+    }
+    GetStatusBar()->SetStatusText(BytesToWx(text));
+    menuBar_->Enable(ID_MENU_CANCEL_SLOT_WAIT, browser_ && browser_->WaitingForSlot());
+}
+
+void VandorClientFrm::OnCancelSlotWait(wxCommandEvent&)
+{
+    browser_->CancelSlotWait();
 }

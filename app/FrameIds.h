@@ -47,4 +47,5 @@ enum FrameId {
     ID_MENU_SORT_FIRST,  // one item per server list column, in order
     ID_MENU_SORT_LAST = ID_MENU_SORT_FIRST + 4,
     ID_MENU_SORT_ARRIVAL,
+    ID_MENU_CANCEL_SLOT_WAIT,
 };

@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "app/BrowserListHelp.h"
+#include "app/DesktopNotification.h"
 #include "app/WxChatView.h"
 #include "app/FrameIds.h"
 #include "app/ModalPrompts.h"
@@ -58,6 +59,7 @@ wxBEGIN_EVENT_TABLE(VandorClientFrm, wxFrame)
     EVT_LIST_ITEM_SELECTED(ID_SERVER_LIST, VandorClientFrm::OnServerSelected)
     EVT_LIST_ITEM_DESELECTED(ID_SERVER_LIST, VandorClientFrm::OnServerDeselected)
     EVT_LIST_ITEM_ACTIVATED(ID_SERVER_LIST, VandorClientFrm::OnServerActivated)
+    EVT_MENU(ID_MENU_CANCEL_SLOT_WAIT, VandorClientFrm::OnCancelSlotWait)
     EVT_AUINOTEBOOK_PAGE_CLOSE(ID_CHAT_NOTEBOOK, VandorClientFrm::OnPageClose)
     EVT_AUINOTEBOOK_PAGE_CHANGED(ID_CHAT_NOTEBOOK, VandorClientFrm::OnPageChanged)
     EVT_MENU(ID_MENU_CHANNEL_LIST, VandorClientFrm::OnChannelList)
@@ -145,6 +147,7 @@ void VandorClientFrm::CreateControls()
     game->Append(ID_MENU_REFRESH, "&Refresh Server List\tF5");
     game->AppendSeparator();
     game->Append(ID_MENU_JOIN_GAME, "&Join Game\tF6");
+    game->Append(ID_MENU_CANCEL_SLOT_WAIT, "&Cancel Waiting for a Slot")->Enable(false);
     menuBar_->Append(game, "&Game");
     finder_ = std::make_unique<ServerFinder>(*this, toolBar_, menuBar_);
     SetMenuBar(menuBar_);

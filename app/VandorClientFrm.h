@@ -32,6 +32,7 @@ class WxChatView;
 class ChannelPage;
 class BrowserListHelp;
 class ServerFinder;
+class DesktopNotification;
 
 class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost {
 public:
@@ -93,6 +94,8 @@ public:
     void ShowGlobalLinkState(bool connectingOrConnected) override;
     void ShowAlertLine(const std::string& text, bool createPage) override;
     wxEvtHandler* SocketEventHandler() override { return this; }
+    void ShowBrowserNotice(const std::string& text) override;
+    void StartWaitedGame(const std::string& address, const std::string& port) override;
 
     // ChatWindowHost.
     void LogChatText(const std::string& name, const std::string& piece) override;
@@ -147,6 +150,7 @@ private:
     void OnServerSelected(wxListEvent& event);
     void OnServerDeselected(wxListEvent& event);
     void OnServerActivated(wxListEvent& event);
+    void OnCancelSlotWait(wxCommandEvent& event);
     void OnPageClose(wxAuiNotebookEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);
     void OnChannelList(wxCommandEvent& event);
@@ -178,6 +182,7 @@ private:
     std::unique_ptr<ChatSession> chat_;
     std::unique_ptr<BrowserListHelp> listHelp_;
     std::unique_ptr<ServerFinder> finder_;
+    std::unique_ptr<DesktopNotification> slotNotification_;
 
     std::array<wxColour, 16> palette_;
     UserSettings userSettings_;

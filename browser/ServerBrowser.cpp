@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "app/TextBytes.h"
 #include "app/WxTextBytes.h"
 #include "browser/DetailOrder.h"
 #include "browser/ServerAddress.h"
@@ -70,6 +71,7 @@ ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxLi
                              wxListCtrl* infoList, const ServerEndpoints& endpoints)
     : host_(host), serverList_(serverList), playerList_(playerList), infoList_(infoList), endpoints_(endpoints),
       session_(*this, *this, *this, kMinQueryWindow, kQueryTimeout), order_(session_.Directory()),
+      slotTimer_([this] { DoSlotWait(slotWait_.Tick(SlotWait::Clock::now())); }),
       expiryTimer_([this] { session_.PumpQueries(); }),
       readBuffer_(std::max(kGlobalReadChunk, kRepliesPerEvent * kMaxStatusReply))
 {
@@ -105,6 +107,7 @@ ServerBrowser::~ServerBrowser()
     serverList_->Unbind(wxEVT_IDLE, &ServerBrowser::OnIdle, this);
     serverList_->ShowDirectory(nullptr);
     serverList_->ShowOrder(nullptr);
+    slotTimer_.Stop();
     globalSocket_->Close();
 }
 
@@ -277,6 +280,7 @@ void ServerBrowser::ShowStatusLine(const std::string& text)
 
 void ServerBrowser::RowsAppended(int32_t count)
 {
+    SlotReplyIn(count - 1);
     if (!order_.Active()) {
         serverList_->SetRowCount(count);
         return;
@@ -287,6 +291,7 @@ void ServerBrowser::RowsAppended(int32_t count)
 
 void ServerBrowser::RowChanged(int32_t row)
 {
+    SlotReplyIn(row);
     if (!order_.Active()) {
         serverList_->RowChanged(row);
         return;
@@ -327,6 +332,88 @@ void ServerBrowser::RowsSettled()
         ShowOrderNow();
     else
         serverList_->ShowRowCountNow();
+}
+
+// ---------------------------------------------------------------------------
+// Waiting for a slot
+
+void ServerBrowser::WaitForSlot(const ServerRecord& server)
+{
+    // Shown text, so that the notice around it stays one text.
+    slotWaitName_ = DisplayUtf8(server.status.Field(StatusField::HostName));
+    if (slotWaitName_.empty())
+        slotWaitName_ = DisplayUtf8(server.address + ":" + server.port);
+    DoSlotWait(slotWait_.Start(server.address, server.port, SlotWait::Clock::now()));
+}
+
+void ServerBrowser::SlotReplyIn(int32_t row)
+{
+    if (!slotWait_.Waiting() || row < 0)
+        return;
+    const int index = Directory().FindServerByRow(row);
+    if (index < 0)
+        return;
+    const ServerRecord& server = Directory().Server(index);
+    if (server.address != slotWait_.Address() || server.port != slotWait_.Port())
+        return;
+    // The session asks whether the row is selected next; the launch comes
+    // once the reply is handled.
+    const SlotWait::Action action = slotWait_.Reply(server.status.Field(StatusField::NumPlayers),
+                                                    server.status.Field(StatusField::MaxPlayers),
+                                                    SlotWait::Clock::now());
+    if (action != SlotWait::Action::Nothing) {
+        const std::string address = server.address, port = server.port;
+        serverList_->CallAfter([this, alive = std::weak_ptr<bool>(alive_), action, address, port] {
+            if (alive.expired())
+                return;
+            if (action == SlotWait::Action::Launch) {
+                host_.ShowBrowserNotice("");
+                host_.StartWaitedGame(address, port);
+            } else {
+                DoSlotWait(action);
+            }
+        });
+    }
+}
+
+void ServerBrowser::DoSlotWait(SlotWait::Action action)
+{
+    slotTimer_.Stop();
+    switch (action) {
+    case SlotWait::Action::Nothing:
+        break;
+    case SlotWait::Action::Ask: {
+        const int index = Directory().FindServerByAddress(slotWait_.Address(), slotWait_.Port());
+        if (index < 0) {
+            DoSlotWait(slotWait_.ServerGone());
+            return;
+        }
+        session_.SendStatusQuery(index);
+        break;
+    }
+    case SlotWait::Action::Launch:
+        host_.ShowBrowserNotice("");
+        host_.StartWaitedGame(slotWait_.Address(), slotWait_.Port());
+        return;
+    case SlotWait::Action::Ended:
+        switch (slotWait_.LastReason()) {
+        case SlotWait::Reason::TimedOut:
+            host_.ShowBrowserNotice("No slot came free on " + slotWaitName_ + " in 15 minutes; stopped waiting.");
+            break;
+        case SlotWait::Reason::ServerGone:
+            host_.ShowBrowserNotice(slotWaitName_ + " is no longer listed; stopped waiting for a slot.");
+            break;
+        default: host_.ShowBrowserNotice(""); break;
+        }
+        return;
+    }
+    if (slotWait_.Waiting()) {
+        host_.ShowBrowserNotice("Waiting for a slot on " + slotWaitName_ + "\xE2\x80\xA6 (Cancel)");
+        if (const auto next = slotWait_.NextTick()) {
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - SlotWait::Clock::now());
+            slotTimer_.StartOnce(static_cast<int>(std::max<long>(1, static_cast<long>(wait.count()))));
+        }
+    }
 }
 
 void ServerBrowser::OrderChanged()

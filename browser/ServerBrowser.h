@@ -22,6 +22,7 @@
 #include "browser/CallbackTimer.h"
 #include "browser/DatagramBatch.h"
 #include "browser/ServerListOrder.h"
+#include "browser/SlotWait.h"
 #include "browser/SortOrder.h"
 
 class ServerListCtrl;
@@ -72,6 +73,15 @@ public:
     // Selects the first item of the server list, as a click on it would.
     void SelectFirstServer();
 
+    // Waiting for a slot on a full server (the status bar tells the state):
+    // the server is asked every few seconds, and the game starts through
+    // the host once a reply shows a free slot.
+    void WaitForSlot(const ServerRecord& server);
+    void CancelSlotWait() { DoSlotWait(slotWait_.Cancel()); }
+    // The user started the game himself: a wait ends.
+    void GameStarted() { DoSlotWait(slotWait_.JoinedOtherwise()); }
+    bool WaitingForSlot() const { return slotWait_.Waiting(); }
+
     const BrowserSession& Session() const { return session_; }
     const ServerDirectory& Directory() const { return session_.Directory(); }
     // Queries not sent yet, and sent but neither answered nor timed out.
@@ -118,6 +128,9 @@ private:
     void ShowOrderNow();
     void ChangeOrder(const std::function<void()>& change);
     void FillDetails();
+    void DoSlotWait(SlotWait::Action action);
+    // A reply stored in this row: the server waited for may have a slot.
+    void SlotReplyIn(int32_t row);
     static void ShowSortArrow(wxListCtrl* list, ListSort sort);
 
     void ReadGlobalSocket();
@@ -141,6 +154,11 @@ private:
     ListSort playerSort_, ruleSort_;
     // The selected server's status, as the detail lists show it.
     std::optional<ServerStatus> details_;
+    SlotWait slotWait_;
+    std::string slotWaitName_;
+    CallbackTimer slotTimer_;
+    // What a call queued for later finds gone once this object is.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     CallbackTimer expiryTimer_;
     bool pumpWanted_ = false;
 

@@ -307,7 +307,7 @@ void BM_ListServersFilteredSorted(benchmark::State& state)
     Bench b(n);
     Summary& s = summaries[n];
     ServerFilter filter;
-    filter.text = "7";  // in about a third of the names
+    filter.text = "5";  // in about a third of the names ("Server 127.a.b.c")
     filter.hideEmpty = true;
     for (auto _ : state) {
         b.browser->SetServerFilter(filter);
@@ -330,7 +330,7 @@ void BM_ListServersFilteredSorted(benchmark::State& state)
 
         Clock::time_point start = Clock::now();
         ServerFilter typed = filter;
-        typed.text = "71";
+        typed.text = "55";
         b.browser->SetServerFilter(typed);
         s.filterChangeMs = std::max(s.filterChangeMs, Seconds(Clock::now() - start) * 1000);
         start = Clock::now();
