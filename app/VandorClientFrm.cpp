@@ -3,21 +3,21 @@
 #include <wx/menu.h>
 
 #include "app/BrowserListHelp.h"
-#include "app/WxChatView.h"
 #include "app/FrameIds.h"
 #include "app/ModalPrompts.h"
 #include "app/OptionsDlg.h"
 #include "app/Pictures.h"
 #include "app/TaskbarIcon.h"
-#include "app/WxFonts.h"
+#include "base/WxFonts.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"
 #include "chat/ChatSession.h"
 #include "chatui/ChannelPage.h"
-#include "chatui/ChatColoursWx.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ServerDlg.h"
 #include "chatui/WindowSystem.h"
+#include "chatui/WxChatColours.h"
+#include "chatui/WxChatView.h"
 
 namespace {
 
@@ -279,6 +279,12 @@ void VandorClientFrm::OpenFromTray()
     if (IsIconized())
         Iconize(false);
     Raise();
+}
+
+void VandorClientFrm::ShowTrayTooltip(const wxString& tooltip)
+{
+    if (trayIcon_)
+        trayIcon_->Install(clientIcon_, tooltip);
 }
 
 void VandorClientFrm::ExitProgram()

@@ -1,6 +1,6 @@
 #include "GameLaunchPlan.h"
 
-#include "app/UserSettings.h"
+#include "base/UserSettings.h"
 
 namespace {
 

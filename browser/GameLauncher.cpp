@@ -5,8 +5,8 @@
 #include <wx/msgdlg.h>
 #include <wx/string.h>
 
-#include "app/UserSettings.h"
-#include "app/WxTextBytes.h"
+#include "base/UserSettings.h"
+#include "base/WxTextBytes.h"
 
 namespace {
 

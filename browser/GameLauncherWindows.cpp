@@ -4,7 +4,7 @@
 #include <wx/string.h>
 #include <wx/utils.h>
 
-#include "app/TextBytes.h"
+#include "base/TextBytes.h"
 #include "browser/WindowsGameHost.h"
 #include "browser/WindowsRegistry.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/TextBytes.h"
+#include "base/TextBytes.h"
 
 namespace {
 

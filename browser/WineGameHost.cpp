@@ -4,7 +4,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/TextBytes.h"
+#include "base/TextBytes.h"
 
 namespace {
 

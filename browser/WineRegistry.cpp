@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/TextBytes.h"
+#include "base/TextBytes.h"
 
 extern char** environ;
 

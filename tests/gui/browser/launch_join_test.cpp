@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 
 #include "GuiTestUtil.h"
-#include "app/UserSettings.h"
+#include "base/UserSettings.h"
 #include "browser/GameLauncher.h"
 #include "tests/unit/browser/LaunchSettings.h"
 

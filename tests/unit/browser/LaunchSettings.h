@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "app/UserSettings.h"
+#include "base/UserSettings.h"
 
 inline UserSettings LaunchSettings(bool automatic, std::string nick, std::string path = "", std::string params = "")
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/UserSettings.h"
+#include "base/UserSettings.h"
 #include "browser/GameLaunchPlan.h"
 #include "unit/browser/LaunchSettings.h"
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <map>
 
-#include "app/UserSettings.h"
+#include "base/UserSettings.h"
 #include "browser/WindowsGameHost.h"
-#include "unit/common/TestSystem.h"
 #include "tests/unit/browser/LaunchSettings.h"
+#include "unit/common/TestSystem.h"
 
 namespace fs = std::filesystem;
 

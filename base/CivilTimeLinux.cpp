@@ -1,4 +1,4 @@
-#include "app/CivilTime.h"
+#include "base/CivilTime.h"
 
 std::optional<std::tm> SystemLocalTime(std::time_t t)
 {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "chatui/ChatColoursWx.h"
 #include "chatui/ChatRowText.h"
+#include "chatui/WxChatColours.h"
 
 void DrawChatRow(wxDC& dc, ChatFonts& fonts, const ChatLineLayout& l, size_t row, int left, int top,
                  int height, size_t selFrom, size_t selTo)

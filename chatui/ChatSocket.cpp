@@ -1,6 +1,6 @@
-#include "app/ChatSocket.h"
+#include "chatui/ChatSocket.h"
 
-#include "app/WxTextBytes.h"
+#include "base/WxTextBytes.h"
 
 ChatSocket::ChatSocket(wxEvtHandler& owner, int id, const ServerEndpoints& endpoints, Handlers handlers)
     : endpoints_(endpoints), handlers_(std::move(handlers))

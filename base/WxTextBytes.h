@@ -1,6 +1,6 @@
 #pragma once
 // The one crossing between the program's byte texts and wx text, for every
-// window: bytes are shown by the display rule of app/TextBytes.h (UTF-8
+// window: bytes are shown by the display rule of base/TextBytes.h (UTF-8
 // when they are valid UTF-8, Windows-1252 otherwise), what the user typed
 // comes back as UTF-8, and a field the user left as it was shown comes back
 // as the very bytes it was loaded from.
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/TextBytes.h"
+#include "base/TextBytes.h"
 
 // The text a window shows for bytes.
 inline wxString BytesToWx(std::string_view bytes)

@@ -10,17 +10,17 @@
 #include <memory>
 #include <string>
 
-#include "app/DesktopNotification.h"
 #include "chatui/ChatNotices.h"
+#include "chatui/DesktopNotification.h"
 
-class VandorClientFrm;
+class ChatShell;
 class PrivmsgDlg;
 
 class ChatAttention : public wxEvtHandler {
 public:
     // `showConversation` brings the notice's conversation to the front when
     // the user clicks the notification.
-    ChatAttention(VandorClientFrm& frame, std::function<void(const ChatNotice&)> showConversation);
+    ChatAttention(ChatShell& shell, std::function<void(const ChatNotice&)> showConversation);
     ~ChatAttention() override;
 
     // A received message (ChatView::ChatMessageArrived); `active` tells
@@ -58,7 +58,7 @@ private:
     // no more than this many are held at once.
     static constexpr std::size_t kMaxShown = 16;
 
-    VandorClientFrm& frame_;
+    ChatShell& shell_;
     std::function<void(const ChatNotice&)> showConversation_;
     NoticeThrottle throttle_;
     UnreadConversations unread_;

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ChatSocket.h"
-#include "app/ServerEndpoints.h"
+#include "base/ServerEndpoints.h"
 #include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
+#include "chatui/ChatSocket.h"
 
-class VandorClientFrm;
+class ChatShell;
 class ServerDlg;
 class ChannelPage;
 class ChannelListDlg;
@@ -25,7 +25,10 @@ class ChatAttention;
 
 class WxChatView : public ChatView, public ChatSettings {
 public:
-    WxChatView(VandorClientFrm& frame, const ServerEndpoints& endpoints);
+    // The chat socket's notifications go to the shell's window with this id.
+    static constexpr int kSocketId = 1002;
+
+    WxChatView(ChatShell& shell, const ServerEndpoints& endpoints);
     ~WxChatView() override;
 
     // Created hidden with the main window; lives as long as it does.
@@ -92,7 +95,7 @@ public:
     void ShowError(const std::string& text) override;
 
 private:
-    VandorClientFrm& frame_;
+    ChatShell& shell_;
     ServerEndpoints endpoints_;
     std::unique_ptr<ChatSocket> socket_;
     ServerDlg* statusWindow_ = nullptr;

@@ -1,4 +1,4 @@
-#include "app/CivilTime.h"
+#include "base/CivilTime.h"
 
 #include <climits>
 #include <cstdint>

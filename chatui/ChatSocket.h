@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ServerEndpoints.h"
+#include "base/ServerEndpoints.h"
 #include "chat/ChatLinkPort.h"
 
 class wxEvtHandler;

@@ -1,8 +1,7 @@
-#include "app/ChatAttention.h"
+#include "chatui/ChatAttention.h"
 
-#include "app/TaskbarIcon.h"
-#include "app/VandorClientFrm.h"
-#include "app/WxTextBytes.h"
+#include "base/WxTextBytes.h"
+#include "chatui/ChatShell.h"
 #include "chatui/PrivmsgDlg.h"
 
 namespace {
@@ -19,8 +18,8 @@ std::uintptr_t KeyOf(const wxObject* window)
 
 }  // namespace
 
-ChatAttention::ChatAttention(VandorClientFrm& frame, std::function<void(const ChatNotice&)> showConversation)
-    : frame_(frame), showConversation_(std::move(showConversation))
+ChatAttention::ChatAttention(ChatShell& shell, std::function<void(const ChatNotice&)> showConversation)
+    : shell_(shell), showConversation_(std::move(showConversation))
 {
 }
 
@@ -34,7 +33,7 @@ void ChatAttention::MessageArrived(const std::string& sender, const std::string&
     message.target = target;
     message.text = text;
     message.action = action;
-    const std::string& own = frame_.CurrentNick();
+    const std::string& own = shell_.CurrentNick();
     message.ownNick = own;
     message.conversationActive = active;
     const std::optional<ChatNotice> notice = NoticeFor(message);
@@ -113,6 +112,5 @@ void ChatAttention::UpdateTray()
     if (tooltip == trayTooltip_)
         return;
     trayTooltip_ = tooltip;
-    if (TaskbarIcon* tray = frame_.TrayIcon())
-        tray->Install(frame_.ClientIcon(), FromUtf8(tooltip));
+    shell_.ShowTrayTooltip(FromUtf8(tooltip));
 }

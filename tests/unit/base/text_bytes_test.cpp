@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/TextBytes.h"
+#include "base/TextBytes.h"
 
 TEST(TextBytes, ValidUtf8IsShownAsIsOtherwiseAsWindows1252)
 {

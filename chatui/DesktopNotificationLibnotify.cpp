@@ -1,4 +1,4 @@
-#include "app/DesktopNotification.h"
+#include "chatui/DesktopNotification.h"
 
 #include <libnotify/notify.h>
 

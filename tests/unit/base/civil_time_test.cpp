@@ -3,7 +3,7 @@
 #include <ctime>
 #include <limits>
 
-#include "app/CivilTime.h"
+#include "base/CivilTime.h"
 
 namespace {
 

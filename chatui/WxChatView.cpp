@@ -1,63 +1,64 @@
 #include "WxChatView.h"
 
+#include <wx/aui/auibook.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
-#include "app/ChatAttention.h"
-#include "app/FrameIds.h"
-#include "app/VandorClientFrm.h"
-#include "app/WxTextBytes.h"
+#include "base/UserSettings.h"
+#include "base/WxTextBytes.h"
 #include "chat/ChatSession.h"
 #include "chatui/ChannelListDlg.h"
 #include "chatui/ChannelPage.h"
+#include "chatui/ChatAttention.h"
+#include "chatui/ChatShell.h"
 #include "chatui/OwnStylePrefix.h"
 #include "chatui/PrivmsgDlg.h"
 #include "chatui/ServerDlg.h"
 
-WxChatView::WxChatView(VandorClientFrm& frame, const ServerEndpoints& endpoints)
-    : frame_(frame), endpoints_(endpoints)
+WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints)
+    : shell_(shell), endpoints_(endpoints)
 {
     // The socket hands what happens on the link straight to the session.
     ChatSocket::Handlers handlers;
     handlers.connected = [this] {
-        if (ChatSession* chat = frame_.Chat())
+        if (ChatSession* chat = shell_.Chat())
             chat->ChatConnected();
     };
     handlers.input = [this](std::string_view bytes) {
-        if (ChatSession* chat = frame_.Chat())
+        if (ChatSession* chat = shell_.Chat())
             chat->ChatInput(bytes);
     };
     handlers.lost = [this] {
-        if (ChatSession* chat = frame_.Chat())
+        if (ChatSession* chat = shell_.Chat())
             chat->ChatLost();
     };
     handlers.overflow = [this] {
-        if (ChatSession* chat = frame_.Chat(); chat && statusWindow_)
+        if (ChatSession* chat = shell_.Chat(); chat && statusWindow_)
             AppendToStatus("\r\n" + chat->ChatTimestamp() +
                                "Too many lines waiting to be sent: further lines were not sent.",
                            ChatStyle::Alert);
     };
-    socket_ = std::make_unique<ChatSocket>(frame, ID_CHAT_SOCKET, endpoints, std::move(handlers));
+    socket_ = std::make_unique<ChatSocket>(*shell.ShellWindow(), kSocketId, endpoints, std::move(handlers));
 
     // No parent: the status window is a window of its own; the main window
     // owns it as an object and destroys it at shut-down.
-    statusWindow_ = new ServerDlg(nullptr, &frame, 1, "Dialog", wxDefaultPosition, wxDefaultSize,
-                                  frame.GetWindowStyleFlag());
+    statusWindow_ = new ServerDlg(nullptr, &shell.WindowHost(), 1, "Dialog", wxDefaultPosition, wxDefaultSize,
+                                  shell.ShellWindow()->GetWindowStyleFlag());
 
     // A click on a notification brings its conversation to the front.
-    attention_ = std::make_unique<ChatAttention>(frame, [this](const ChatNotice& notice) {
-        ChatSession* chat = frame_.Chat();
+    attention_ = std::make_unique<ChatAttention>(shell, [this](const ChatNotice& notice) {
+        ChatSession* chat = shell_.Chat();
         if (!chat)
             return;
         if (notice.privateConversation) {
             chat->ShowPrivateWindow(notice.conversation);
             return;
         }
-        frame_.OpenFromTray();
+        shell_.OpenFromTray();
         if (const auto entry = FindChannel(chat->JoinedChannels(), notice.conversation)) {
-            const int index = frame_.ChatNotebook()->GetPageIndex(PageOf(chat->JoinedChannels()[*entry].page));
+            const int index = shell_.ChatNotebook()->GetPageIndex(PageOf(chat->JoinedChannels()[*entry].page));
             if (index != wxNOT_FOUND)
-                frame_.ChatNotebook()->SetSelection(static_cast<size_t>(index));
+                shell_.ChatNotebook()->SetSelection(static_cast<size_t>(index));
         }
     });
 }
@@ -69,7 +70,7 @@ WxChatView::~WxChatView()
 
 void WxChatView::DestroyWindows()
 {
-    if (ChatSession* chat = frame_.Chat()) {
+    if (ChatSession* chat = shell_.Chat()) {
         for (const PrivateWindow& w : chat->PrivateWindows())
             WindowOf(w.window)->Destroy();
     }
@@ -122,7 +123,7 @@ wxTreeItemId ItemOf(UserItemHandle item)
 
 ChannelPage* WxChatView::CurrentPage() const
 {
-    return dynamic_cast<ChannelPage*>(frame_.ChatNotebook()->GetCurrentPage());
+    return dynamic_cast<ChannelPage*>(shell_.ChatNotebook()->GetCurrentPage());
 }
 
 void WxChatView::ChannelListClosing(ChannelListDlg* dlg)
@@ -146,34 +147,34 @@ void WxChatView::HandleSocketEvent(wxSocketEvent& event)
 
 void WxChatView::ShowChatLinkState(bool connectingOrConnected)
 {
-    frame_.SetChatCommandsConnected(connectingOrConnected);
+    shell_.SetChatCommandsConnected(connectingOrConnected);
 }
 
 // --- settings ---
 
 std::string WxChatView::Nickname() const
 {
-    return frame_.Settings().Nickname;
+    return shell_.Settings().Nickname;
 }
 
 void WxChatView::SetNickname(const std::string& nickname)
 {
-    frame_.Settings().Nickname = nickname;
+    shell_.Settings().Nickname = nickname;
 }
 
 void WxChatView::SaveUserSettings()
 {
-    frame_.SaveUserSettings();
+    shell_.SaveUserSettings();
 }
 
 std::string WxChatView::OwnStylePrefix() const
 {
-    return ::OwnStylePrefix(frame_.Settings());
+    return ::OwnStylePrefix(shell_.Settings());
 }
 
 void WxChatView::ShowOptionsDialog()
 {
-    frame_.ShowOptionsDialog();
+    shell_.ShowOptions();
 }
 
 // --- status window and notebook ---
@@ -196,8 +197,8 @@ void WxChatView::AppendToCurrentPage(const std::string& text, ChatStyle style)
 
 PageHandle WxChatView::CreateNotificationPage()
 {
-    auto* page = new ChannelPage(frame_.ChatNotebook(), &frame_, "Notification");
-    frame_.ChatNotebook()->AddPage(page, "Notification", true);
+    auto* page = new ChannelPage(shell_.ChatNotebook(), &shell_.WindowHost(), "Notification");
+    shell_.ChatNotebook()->AddPage(page, "Notification", true);
     page->SetNotification(true);
     notificationPage_ = page;
     return HandleOf(page);
@@ -205,8 +206,8 @@ PageHandle WxChatView::CreateNotificationPage()
 
 PageHandle WxChatView::CreateChannelPage(const std::string& name)
 {
-    auto* page = new ChannelPage(frame_.ChatNotebook(), &frame_, name);
-    frame_.ChatNotebook()->AddPage(page, BytesToWx(name), true);
+    auto* page = new ChannelPage(shell_.ChatNotebook(), &shell_.WindowHost(), name);
+    shell_.ChatNotebook()->AddPage(page, BytesToWx(name), true);
     return HandleOf(page);
 }
 
@@ -219,7 +220,7 @@ void WxChatView::DestroyPage(PageHandle handle)
 {
     ChannelPage* page = PageOf(handle);
     PageClosing(page);
-    wxAuiNotebook* book = frame_.ChatNotebook();
+    wxAuiNotebook* book = shell_.ChatNotebook();
     int index = book->GetPageIndex(page);
     if (index != wxNOT_FOUND)
         book->DeletePage(static_cast<size_t>(index));
@@ -251,8 +252,8 @@ void WxChatView::DeleteAllUserItems(PageHandle page)
 
 PrivateWindowHandle WxChatView::CreatePrivateWindow(const std::string& nick, bool minimised)
 {
-    auto* window = new PrivmsgDlg(&frame_);
-    window->SetIcon(frame_.ClientIcon());
+    auto* window = new PrivmsgDlg(&shell_.WindowHost());
+    window->SetIcon(shell_.ClientIcon());
     window->SetNickname(nick);
     attention_->WatchPrivateWindow(window);
     if (minimised)
@@ -290,8 +291,8 @@ void WxChatView::AppendToPrivate(PrivateWindowHandle window, const std::string& 
 void WxChatView::ChatMessageArrived(const std::string& sender, const std::string& target, const std::string& text,
                                      bool action)
 {
-    bool active = frame_.IsActive();
-    if (ChatSession* chat = frame_.Chat(); chat && !target.empty() && target.front() != '#') {
+    bool active = shell_.ShellActive();
+    if (ChatSession* chat = shell_.Chat(); chat && !target.empty() && target.front() != '#') {
         const auto found = FindPrivateWindow(chat->PrivateWindows(), sender);
         active = found && WindowOf(chat->PrivateWindows()[*found].window)->IsActive();
     }
@@ -309,7 +310,7 @@ void WxChatView::OpenChannelList()
 {
     if (channelList_)
         return;
-    channelList_ = new ChannelListDlg(&frame_);
+    channelList_ = new ChannelListDlg(&shell_.WindowHost());
     channelList_->Show();
 }
 
@@ -335,7 +336,7 @@ void WxChatView::RaiseChannelList()
 
 std::optional<std::string> WxChatView::AskText(const std::string& caption, const std::string& message)
 {
-    wxTextEntryDialog dlg(&frame_, BytesToWx(message), BytesToWx(caption), "", wxOK | wxCANCEL | wxCENTRE);
+    wxTextEntryDialog dlg(shell_.ShellWindow(), BytesToWx(message), BytesToWx(caption), "", wxOK | wxCANCEL | wxCENTRE);
     if (dlg.ShowModal() != wxID_OK)
         return std::nullopt;
     return WxToBytes(dlg.GetValue());
@@ -343,5 +344,5 @@ std::optional<std::string> WxChatView::AskText(const std::string& caption, const
 
 void WxChatView::ShowError(const std::string& text)
 {
-    wxMessageBox(BytesToWx(text), "Error", wxOK | wxICON_EXCLAMATION, &frame_);
+    wxMessageBox(BytesToWx(text), "Error", wxOK | wxICON_EXCLAMATION, shell_.ShellWindow());
 }
