@@ -4,10 +4,10 @@
 
 #include "app/FrameIds.h"
 #include "app/VandorClientFrm.h"
-#include "browser/GameLauncher.h"
 #include "browser/ServerBrowser.h"
 #include "chat/ChatSession.h"
 #include "chatui/WxChatView.h"
+#include "launch/GameLauncher.h"
 
 void VandorClientFrm::ShowGlobalLinkState(bool connectingOrConnected)
 {

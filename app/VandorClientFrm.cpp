@@ -2,7 +2,7 @@
 
 #include <wx/menu.h>
 
-#include "app/BrowserListHelp.h"
+#include "app/BrowserListTips.h"
 #include "app/FrameIds.h"
 #include "app/ModalPrompts.h"
 #include "app/OptionsDlg.h"
@@ -203,7 +203,7 @@ void VandorClientFrm::Initialise()
     serverList_->SetImageList(serverImages_.get(), wxIMAGE_LIST_SMALL);
 
     chat_ = std::make_unique<ChatSession>(*chatView_, chatView_->Link(), *chatView_);
-    listHelp_ = std::make_unique<BrowserListHelp>(*this);
+    listTips_ = std::make_unique<BrowserListTips>(*this);
     browser_->ConnectGlobalServer();
 }
 
@@ -221,7 +221,7 @@ VandorClientFrm::~VandorClientFrm()
     trayIcon_ = nullptr;
     // The chat socket, then the global socket; nothing is sent to either server.
     chatView_->CloseSocket();
-    listHelp_.reset();
+    listTips_.reset();
     browser_.reset();
     chat_.reset();
     chatView_.reset();

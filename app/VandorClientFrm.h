@@ -31,7 +31,7 @@ class ServerListCtrl;
 class ChatSession;
 class WxChatView;
 class ChannelPage;
-class BrowserListHelp;
+class BrowserListTips;
 
 class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost, public ChatShell {
 public:
@@ -86,7 +86,7 @@ public:
     ServerBrowser* Browser() const { return browser_.get(); }
     ChatSession* Chat() const override { return chat_.get(); }
     WxChatView* WxView() const { return chatView_.get(); }
-    BrowserListHelp* ListHelp() const { return listHelp_.get(); }
+    BrowserListTips* ListTips() const { return listTips_.get(); }
 
     // BrowserHost.
     void ShowGlobalLinkState(bool connectingOrConnected) override;
@@ -182,7 +182,7 @@ private:
     std::unique_ptr<WxChatView> chatView_;
     ChatLogFiles chatLogs_;  // flushed when the loop goes idle
     std::unique_ptr<ChatSession> chat_;
-    std::unique_ptr<BrowserListHelp> listHelp_;
+    std::unique_ptr<BrowserListTips> listTips_;
 
     std::array<wxColour, 16> palette_;
     UserSettings userSettings_;

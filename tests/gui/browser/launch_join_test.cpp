@@ -17,8 +17,8 @@
 
 #include "GuiTestUtil.h"
 #include "base/UserSettings.h"
-#include "browser/GameLauncher.h"
-#include "tests/unit/browser/LaunchSettings.h"
+#include "launch/GameLauncher.h"
+#include "tests/unit/launch/LaunchSettings.h"
 
 namespace fs = std::filesystem;
 

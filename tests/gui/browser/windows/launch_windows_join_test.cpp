@@ -14,8 +14,8 @@
 
 #include "GuiTestUtil.h"
 #include "base/UserSettings.h"
-#include "browser/GameLauncher.h"
-#include "tests/unit/browser/LaunchSettings.h"
+#include "launch/GameLauncher.h"
+#include "tests/unit/launch/LaunchSettings.h"
 #include "unit/common/TestSystem.h"
 
 // After wx, which brings in the Windows headers in the order they need.

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "base/UserSettings.h"
-#include "browser/WindowsGameHost.h"
-#include "tests/unit/browser/LaunchSettings.h"
+#include "launch/WindowsGameHost.h"
+#include "tests/unit/launch/LaunchSettings.h"
 #include "unit/common/TestSystem.h"
 
 namespace fs = std::filesystem;

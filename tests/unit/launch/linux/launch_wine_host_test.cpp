@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "browser/WineGameHost.h"
+#include "launch/WineGameHost.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/GameInstallRecord.h"
-#include "browser/GameLaunchPlan.h"
+#include "launch/GameInstallRecord.h"
+#include "launch/GameLaunchPlan.h"
 
 // Reads a text value of a key under HKEY_CURRENT_USER: nothing when the key
 // does not exist; otherwise the value as UTF-8, empty when the key has no

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "browser/GameCommandLine.h"
+#include "launch/GameCommandLine.h"
 
 struct UserSettings;
 

@@ -6,7 +6,7 @@
 
 #include <stdlib.h>
 
-#include "browser/WineRegistry.h"
+#include "launch/WineRegistry.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 // is PlanGameLaunch's; this file shows its messages and starts its process.
 #include <string>
 
-#include "browser/GameLaunchPlan.h"
+#include "launch/GameLaunchPlan.h"
 
 struct UserSettings;
 

@@ -1,12 +1,12 @@
-#include "browser/GameLauncher.h"
+#include "launch/GameLauncher.h"
 
 #include <wx/filefn.h>
 #include <wx/string.h>
 #include <wx/utils.h>
 
 #include "base/TextBytes.h"
-#include "browser/WindowsGameHost.h"
-#include "browser/WindowsRegistry.h"
+#include "launch/WindowsGameHost.h"
+#include "launch/WindowsRegistry.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 class VandorClientFrm;
 
-class BrowserListHelp : public wxEvtHandler {
+class BrowserListTips : public wxEvtHandler {
 public:
-    explicit BrowserListHelp(VandorClientFrm& frame);
+    explicit BrowserListTips(VandorClientFrm& frame);
 
     // The chat nickname of the player in this row of the player list.
     std::optional<std::string> ChatUserOfPlayerRow(long row) const;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "browser/GameInstallRecord.h"
-#include "browser/GameLaunchPlan.h"
-#include "browser/WineRegistry.h"
+#include "launch/GameInstallRecord.h"
+#include "launch/GameLaunchPlan.h"
+#include "launch/WineRegistry.h"
 
 enum class GameProgramKind {
     Missing,  // no regular file, or one that can be neither run nor handed to Wine

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "browser/GameProcessStart.h"
+#include "launch/GameProcessStart.h"
 
 namespace fs = std::filesystem;
 

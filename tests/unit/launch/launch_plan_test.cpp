@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/UserSettings.h"
-#include "browser/GameLaunchPlan.h"
-#include "unit/browser/LaunchSettings.h"
+#include "launch/GameLaunchPlan.h"
+#include "unit/launch/LaunchSettings.h"
 
 namespace {
 

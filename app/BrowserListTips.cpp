@@ -1,4 +1,4 @@
-#include "app/BrowserListHelp.h"
+#include "app/BrowserListTips.h"
 
 #include "app/VandorClientFrm.h"
 #include "browser/ServerBrowser.h"
@@ -7,16 +7,16 @@
 #include "chat/ChatSession.h"
 #include "chat/PlayersInChat.h"
 
-BrowserListHelp::BrowserListHelp(VandorClientFrm& frame) : frame_(frame)
+BrowserListTips::BrowserListTips(VandorClientFrm& frame) : frame_(frame)
 {
     serverTips_ = std::make_unique<ListCellTips>(
         frame.ServerList(), [this](long row, int column, bool cut) { return ServerTip(row, column, cut); });
     playerTips_ = std::make_unique<ListCellTips>(
         frame.PlayerList(), [this](long row, int column, bool cut) { return PlayerTip(row, column, cut); });
-    frame.PlayerList()->Bind(wxEVT_LIST_ITEM_ACTIVATED, &BrowserListHelp::OnPlayerActivated, this);
+    frame.PlayerList()->Bind(wxEVT_LIST_ITEM_ACTIVATED, &BrowserListTips::OnPlayerActivated, this);
 }
 
-std::optional<std::string> BrowserListHelp::ChatUserOfPlayerRow(long row) const
+std::optional<std::string> BrowserListTips::ChatUserOfPlayerRow(long row) const
 {
     ChatSession* chat = frame_.Chat();
     wxListCtrl* players = frame_.PlayerList();
@@ -26,7 +26,7 @@ std::optional<std::string> BrowserListHelp::ChatUserOfPlayerRow(long row) const
                              chat->CurrentNick());
 }
 
-std::string BrowserListHelp::ServerTip(long row, int column, bool cut) const
+std::string BrowserListTips::ServerTip(long row, int column, bool cut) const
 {
     const ServerRecord* server = frame_.Browser() ? frame_.Browser()->ServerForRow(row) : nullptr;
     if (!server)
@@ -35,7 +35,7 @@ std::string BrowserListHelp::ServerTip(long row, int column, bool cut) const
                          server->status.Field(StatusField::GameMode));
 }
 
-std::string BrowserListHelp::PlayerTip(long row, int column, bool cut) const
+std::string BrowserListTips::PlayerTip(long row, int column, bool cut) const
 {
     std::string tip;
     if (cut)
@@ -48,7 +48,7 @@ std::string BrowserListHelp::PlayerTip(long row, int column, bool cut) const
     return tip;
 }
 
-void BrowserListHelp::OnPlayerActivated(wxListEvent& event)
+void BrowserListTips::OnPlayerActivated(wxListEvent& event)
 {
     const auto nick = ChatUserOfPlayerRow(event.GetIndex());
     if (!nick) {

@@ -1,7 +1,7 @@
-#include "browser/GameLauncher.h"
+#include "launch/GameLauncher.h"
 
-#include "browser/GameProcessStart.h"
-#include "browser/WineGameHost.h"
+#include "launch/GameProcessStart.h"
+#include "launch/WineGameHost.h"
 
 long StartPlannedGame(const GameLaunchPlan& plan)
 {

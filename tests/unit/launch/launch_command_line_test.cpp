@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "browser/GameCommandLine.h"
+#include "launch/GameCommandLine.h"
 
 namespace {
 

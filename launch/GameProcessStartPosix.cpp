@@ -1,4 +1,4 @@
-#include "browser/GameProcessStart.h"
+#include "launch/GameProcessStart.h"
 
 #include <cerrno>
 #include <csignal>

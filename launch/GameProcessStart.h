@@ -3,7 +3,7 @@
 // for nor watches, and knowing whether it really started: a program that
 // exists but cannot run (a bad interpreter line, a foreign binary, a folder
 // that cannot be entered) is a failed start, not a process that dies at once.
-#include "browser/GameLaunchPlan.h"
+#include "launch/GameLaunchPlan.h"
 
 // Starts `process`: argv[0] is run as given (no search, no shell) in
 // `process.folder`, with its `environment` entries replacing or adding to

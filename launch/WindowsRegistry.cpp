@@ -1,4 +1,4 @@
-#include "browser/WindowsRegistry.h"
+#include "launch/WindowsRegistry.h"
 
 #include <wx/buffer.h>
 #include <wx/string.h>

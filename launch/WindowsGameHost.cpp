@@ -1,4 +1,4 @@
-#include "browser/WindowsGameHost.h"
+#include "launch/WindowsGameHost.h"
 
 #include <filesystem>
 #include <system_error>
