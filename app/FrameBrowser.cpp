@@ -6,15 +6,15 @@
 
 #include <memory>
 
-#include "app/WxChatView.h"
-#include "app/DesktopNotification.h"
 #include "app/FrameIds.h"
-#include "app/WxTextBytes.h"
+#include "base/WxTextBytes.h"
 #include "app/VandorClientFrm.h"
-#include "browser/GameLauncher.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerFilter.h"
 #include "chat/ChatSession.h"
+#include "chatui/DesktopNotification.h"
+#include "chatui/WxChatView.h"
+#include "launch/GameLauncher.h"
 
 void VandorClientFrm::ShowGlobalLinkState(bool connectingOrConnected)
 {

@@ -2,7 +2,7 @@
 
 #include "app/FrameIds.h"
 #include "app/VandorClientFrm.h"
-#include "app/WxTextBytes.h"
+#include "base/WxTextBytes.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"
 #include "browser/ServerViewText.h"

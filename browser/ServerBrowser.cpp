@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include "app/TextBytes.h"
-#include "app/WxTextBytes.h"
+#include "base/TextBytes.h"
+#include "base/WxTextBytes.h"
 #include "browser/DetailOrder.h"
 #include "browser/ServerAddress.h"
 #include "browser/ServerListCtrl.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/TextBytes.h"
+#include "base/TextBytes.h"
 #include "browser/ServerViewText.h"
 
 namespace {
