@@ -127,7 +127,7 @@ void VandorClientFrm::ShowBrowserNotice(const std::string& text)
     if (!GetStatusBar()) {
         if (text.empty())
             return;
-        wxStatusBar* bar = CreateStatusBar(1, wxSTB_DEFAULT_STYLE, wxID_ANY, "BrowserStatus");
+        wxStatusBar* bar = CreateStatusBar(1, wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE, wxID_ANY, "BrowserStatus");
         bar->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
             event.Skip();
             if (browser_ && browser_->WaitingForSlot())
