@@ -167,6 +167,12 @@ bool BrowserSession::SendQueries(std::vector<QueryPacer::Server> servers)
 
 void BrowserSession::RefreshServers()
 {
+    reselect_.reset();
+    if (const ServerRecord* rec = selected_ ? directory_.RecordOf(*selected_) : nullptr) {
+        const int index = directory_.FindServerByAddress(rec->address, rec->port);
+        if (index >= 0 && directory_.HandleOf(index) == *selected_ && view_.IsRowSelected(directory_.RowOf(index)))
+            reselect_ = selected_;
+    }
     view_.EnableJoin(false);
     view_.AllRowsDeleted();
     view_.ClearDetails();
@@ -206,6 +212,11 @@ void BrowserSession::ShowServerRow(int index)
         view_.RowChanged(row);
     else
         view_.RowsAppended(directory_.RowCount());
+    // The server selected before a refresh is selected again when it answers.
+    if (!hadRow && reselect_ == directory_.HandleOf(index)) {
+        reselect_.reset();
+        view_.SelectRow(row);
+    }
     if (view_.IsRowSelected(row))
         ShowServerDetails(index);
 }
@@ -219,13 +230,18 @@ void BrowserSession::ShowServerDetails(int index)
 void BrowserSession::ServerSelected(int32_t row)
 {
     view_.EnableJoin(true);
-    const int index = directory_.FindServerByRow(row);
+    const int index = row < 0 ? -1 : directory_.FindServerByRow(row);
+    selected_.reset();
+    if (index != -1)
+        selected_ = directory_.HandleOf(index);
+    reselect_.reset();
     if (index != -1)
         ShowServerDetails(index);
 }
 
 void BrowserSession::ServerDeselected()
 {
+    selected_.reset();
     view_.EnableJoin(false);
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -109,6 +110,10 @@ private:
     Now now_;
     LinkState state_ = LinkState::Disconnected;
     bool fullReported_ = false;
+    // The server the user selected, and the one a refresh took the
+    // selection from, selected again when it answers.
+    std::optional<ServerDirectory::Handle> selected_;
+    std::optional<ServerDirectory::Handle> reselect_;
     ServerDirectory directory_;
     GlobalStreamBuffer globalBuffer_;
     QueryPacer pacer_;

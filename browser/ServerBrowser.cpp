@@ -416,6 +416,21 @@ void ServerBrowser::DoSlotWait(SlotWait::Action action)
     }
 }
 
+void ServerBrowser::SelectRow(int32_t row)
+{
+    if (order_.Active()) {
+        order_.SelectRow(row);
+        ShowOrderNow();
+        if (order_.SelectedRow() == row)
+            session_.ServerSelected(row);
+        return;
+    }
+    serverList_->ShowRowCountNow();
+    if (row >= 0 && row < serverList_->GetItemCount())
+        serverList_->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                  wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+}
+
 void ServerBrowser::OrderChanged()
 {
     // Replies come in batches; the list is rearranged once per batch, when

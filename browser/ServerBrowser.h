@@ -110,6 +110,7 @@ private:
     void AllRowsDeleted() override;
     bool IsRowSelected(int32_t row) const override;
     void RowsSettled() override;
+    void SelectRow(int32_t row) override;
     void ShowDetails(const ServerStatus& status) override;
     void ClearDetails() override;
 
