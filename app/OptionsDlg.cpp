@@ -92,7 +92,7 @@ OptionsDlg::OptionsDlg(VandorClientFrm* frame)
     panel->SetFont(wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     new wxStaticBox(panel, ID_CHAT_GROUP, "Chat", wxPoint(6, 1), wxSize(344, 171), 0, "groupBox");
     auto* nicknameStatic = new wxStaticText(panel, ID_NICKNAME_STATIC, "Nickname", wxPoint(16, 21), wxDefaultSize, 0, "NicknameStatic");
-    nicknameEdit_ = new wxTextCtrl(panel, ID_NICKNAME_EDIT, "", wxPoint(67, 18), wxSize(185, 20), 0,
+    nicknameEdit_ = new wxTextCtrl(panel, ID_NICKNAME_EDIT, "", wxPoint(67, 18), wxSize(185, 20), wxTE_PROCESS_ENTER,
                                    wxDefaultValidator, "NicknameEdit");
     nicknameEdit_->SetMaxLength(32);
     logChatCheck_ = new wxCheckBox(panel, ID_LOG_CHAT, "Log Chat", wxPoint(14, 45), wxSize(62, 19), 0,
@@ -124,7 +124,11 @@ OptionsDlg::OptionsDlg(VandorClientFrm* frame)
                      "WxStaticText2");
     paramEdit_ = new wxTextCtrl(panel, ID_PARAM_EDIT, "", wxPoint(122, 256), wxSize(218, 20), 0, wxDefaultValidator,
                                 "ParamEdit");
-    new wxButton(panel, ID_SAVE, "Save", wxPoint(169, 301), wxSize(87, 24), 0, wxDefaultValidator, "SaveButton");
+    auto* save = new wxButton(panel, ID_SAVE, "Save", wxPoint(169, 301), wxSize(87, 24), 0, wxDefaultValidator,
+                              "SaveButton");
+    // Return in the nickname, the one field a first start needs, saves.
+    save->SetDefault();
+    nicknameEdit_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { Save(); });
     new wxButton(panel, ID_CANCEL, "Cancel", wxPoint(264, 301), wxSize(80, 24), 0, wxDefaultValidator,
                  "CancelButton");
 
@@ -145,6 +149,17 @@ OptionsDlg::OptionsDlg(VandorClientFrm* frame)
     SetSize(8, 8, 368, 362);
     CentreOnParent();
     SetEscapeId(ID_CANCEL);
+}
+
+void OptionsDlg::ShowFirstStartHint()
+{
+    // Beside the buttons, where the dialog has room: why it opened by itself.
+    auto* hint = new wxStaticText(nicknameEdit_->GetParent(), wxID_ANY, "Choose a nickname for the chat",
+                                  wxPoint(12, 306), wxDefaultSize, 0, "FirstStartHint");
+    hint->SetFont(hint->GetFont().Bold());
+    if (hint->GetRect().GetRight() > 162)
+        hint->Wrap(150);
+    nicknameEdit_->SetFocus();
 }
 
 OptionsDlg::~OptionsDlg()

@@ -263,6 +263,7 @@ void VandorClientFrm::ShowOptionsDialog(bool firstRun)
         userSettings_.TextColourIndex = 1;
         userSettings_.BackgroundColourIndex = 0;
         userSettings_.FindPathAutomatically = true;
+        optionsDlg_->ShowFirstStartHint();
     }
     optionsDlg_->Load();
     // On the first run the dialog is shown once the main window stands on
