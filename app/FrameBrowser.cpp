@@ -106,8 +106,14 @@ void VandorClientFrm::JoinGame(long row)
             return;
         }
     }
+    JoinServer(server->address, server->port);
+}
+
+void VandorClientFrm::JoinServer(const std::string& address, const std::string& port)
+{
     browser_->GameStarted();
-    ::JoinGame(server->address, server->port, userSettings_);
+    browser_->NoteJoin(address, port);
+    ::JoinGame(address, port, userSettings_);
 }
 
 void VandorClientFrm::StartWaitedGame(const std::string& address, const std::string& port)
@@ -117,6 +123,7 @@ void VandorClientFrm::StartWaitedGame(const std::string& address, const std::str
             "A slot came free", "Starting Vandor on " + address + ":" + port, [this] { OpenFromTray(); }, [] {});
         slotNotification_->Show();
     }
+    browser_->NoteJoin(address, port);
     ::JoinGame(address, port, userSettings_);
 }
 

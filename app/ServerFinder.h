@@ -7,9 +7,14 @@
 #include <wx/choice.h>
 #include <wx/checkbox.h>
 #include <wx/event.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "browser/ServerFilter.h"
 
@@ -30,9 +35,13 @@ public:
     wxCheckBox* HideEmptyBox() const { return hideEmpty_; }
     wxCheckBox* OpenOnlyBox() const { return openOnly_; }
     wxChoice* PingChoice() const { return ping_; }
+    wxCheckBox* FavouritesBox() const { return favourites_; }
 
     // The filter the controls stand for.
     ServerFilter CurrentFilter() const;
+    // The favourites' and recent servers' submenus of the View menu, as
+    // they stand now (done whenever the menu opens).
+    void FillSavedMenus();
 
 private:
     void Apply();
@@ -40,6 +49,8 @@ private:
     void OnFieldKey(wxKeyEvent& event);
     void GoToList();
     void OnMenu(wxCommandEvent& event);
+    void OnServerRightClick(wxListEvent& event);
+    void ToggleFavourite();
 
     VandorClientFrm& frame_;
     wxMenuBar* menuBar_;
@@ -48,4 +59,9 @@ private:
     wxCheckBox* hideEmpty_;
     wxCheckBox* openOnly_;
     wxChoice* ping_;
+    wxCheckBox* favourites_;
+    wxMenu* favouritesMenu_ = nullptr;
+    wxMenu* recentMenu_ = nullptr;
+    // What the submenus' items stand for, by id.
+    std::vector<std::pair<std::string, std::string>> savedItems_;
 };

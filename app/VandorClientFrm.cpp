@@ -195,6 +195,7 @@ void VandorClientFrm::Initialise()
     // The global and query sockets belong to the browser, the chat socket
     // and the status window to the chat windows; all report to this frame.
     browser_ = std::make_unique<ServerBrowser>(*this, serverList_, playerList_, infoList_, endpoints_);
+    browser_->KeepSavedServersIn(kSavedServersFileName);
     chatView_ = std::make_unique<WxChatView>(*this, endpoints_);
 
     palette_ = WxChatPalette();

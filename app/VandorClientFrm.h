@@ -63,6 +63,8 @@ public:
     void SetChatCommandsConnected(bool connectingOrConnected) override;
     // Joins the game server shown in this row of the server list (-1: none).
     void JoinGame(long row);
+    // Joins the game server at this address and port, listed or not.
+    void JoinServer(const std::string& address, const std::string& port);
     // The "Notification" page, created as the selected page.
     ChannelPage* CreateNotificationPage();
     // The keep-at-end fix-up for the notebook's current page.

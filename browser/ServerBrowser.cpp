@@ -77,6 +77,7 @@ ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxLi
 {
     serverList_->ShowDirectory(&session_.Directory());
     serverList_->ShowOrder(&order_);
+    order_.ShowFavourites(&saved_);
     serverList_->Bind(wxEVT_IDLE, &ServerBrowser::OnIdle, this);
     serverList_->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { ServerHeaderClicked(e.GetColumn()); });
     playerList_->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { PlayerHeaderClicked(e.GetColumn()); });
@@ -429,6 +430,47 @@ void ServerBrowser::SelectRow(int32_t row)
     if (row >= 0 && row < serverList_->GetItemCount())
         serverList_->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                   wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+}
+
+// ---------------------------------------------------------------------------
+// Kept servers
+
+void ServerBrowser::KeepSavedServersIn(std::string path)
+{
+    savedPath_ = std::move(path);
+    saved_ = ReadSavedServersFile(savedPath_).value_or(SavedServers{});
+}
+
+void ServerBrowser::SetFavourite(const ServerRecord& server, bool on)
+{
+    const std::string address = server.address, port = server.port;
+    if (!saved_.SetFavourite({address, port}, on))
+        return;
+    if (!savedPath_.empty() && !WriteSavedServersFile(savedPath_, saved_))
+        host_.ShowBrowserNotice("The favourites could not be written to " + savedPath_ + ".");
+    const int index = Directory().FindServerByAddress(address, port);
+    if (order_.Active() && index >= 0 && Directory().RowOf(index) >= 0) {
+        order_.RowChanged(Directory().RowOf(index));
+        ShowOrderNow();
+    }
+}
+
+void ServerBrowser::NoteJoin(const std::string& address, const std::string& port)
+{
+    const int index = Directory().FindServerByAddress(address, port);
+    std::string name = index >= 0 ? std::string(Directory().Server(index).status.Field(StatusField::HostName)) : "";
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    saved_.NoteJoin({address, port}, std::move(name), now.count());
+    if (!savedPath_.empty() && !WriteSavedServersFile(savedPath_, saved_))
+        host_.ShowBrowserNotice("The recent servers could not be written to " + savedPath_ + ".");
+}
+
+long ServerBrowser::RowOfServer(const std::string& address, const std::string& port) const
+{
+    const int index = Directory().FindServerByAddress(address, port);
+    const int32_t row = index >= 0 ? Directory().RowOf(index) : -1;
+    return row < 0 ? -1 : order_.ItemOf(row);
 }
 
 void ServerBrowser::OrderChanged()

@@ -21,6 +21,7 @@
 #include "browser/BrowserView.h"
 #include "browser/CallbackTimer.h"
 #include "browser/DatagramBatch.h"
+#include "browser/SavedServers.h"
 #include "browser/ServerListOrder.h"
 #include "browser/SlotWait.h"
 #include "browser/SortOrder.h"
@@ -81,6 +82,17 @@ public:
     // The user started the game himself: a wait ends.
     void GameStarted() { DoSlotWait(slotWait_.JoinedOtherwise()); }
     bool WaitingForSlot() const { return slotWait_.Waiting(); }
+
+    // The player's favourites and recently joined servers, read from this
+    // file now and written to it whenever they change.
+    void KeepSavedServersIn(std::string path);
+    const SavedServers& Saved() const { return saved_; }
+    void SetFavourite(const ServerRecord& server, bool on);
+    // The game was started joined to this server.
+    void NoteJoin(const std::string& address, const std::string& port);
+    // The list's row of the listed server with this address and port, -1
+    // when the global server does not list it or the list does not show it.
+    long RowOfServer(const std::string& address, const std::string& port) const;
 
     const BrowserSession& Session() const { return session_; }
     const ServerDirectory& Directory() const { return session_.Directory(); }
@@ -155,6 +167,8 @@ private:
     ListSort playerSort_, ruleSort_;
     // The selected server's status, as the detail lists show it.
     std::optional<ServerStatus> details_;
+    SavedServers saved_;
+    std::string savedPath_;
     SlotWait slotWait_;
     std::string slotWaitName_;
     CallbackTimer slotTimer_;

@@ -15,9 +15,13 @@ struct ServerFilter {
     bool hideEmpty = false;
     bool openOnly = false;
     int pingBelow = 0;  // milliseconds; 0: any ping
+    bool favouritesOnly = false;  // decided by the list's order, which knows them
 
     // True when some server could be left out.
-    bool Active() const { return !text.empty() || hideFull || hideEmpty || openOnly || pingBelow > 0; }
+    bool Active() const
+    {
+        return !text.empty() || hideFull || hideEmpty || openOnly || pingBelow > 0 || favouritesOnly;
+    }
     bool operator==(const ServerFilter&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "browser/SavedServers.h"
 #include "browser/ServerDirectory.h"
 
 namespace {
@@ -77,8 +78,10 @@ void ServerListOrder::ReadEntry(uint32_t slot, int32_t row)
         e.shown = false;
         return;
     }
-    const StoredStatus& status = directory_.Server(index).status;
-    e.shown = matcher_.Matches(status);
+    const ServerRecord& server = directory_.Server(index);
+    const StoredStatus& status = server.status;
+    e.shown = matcher_.Matches(status) &&
+              (!filter_.favouritesOnly || (saved_ && saved_->IsFavourite(server.address, server.port)));
     if (sort_.Active()) {
         ServerSortKey key = SortKeyOf(status, sort_.column);
         e.number = key.number;

@@ -20,10 +20,15 @@
 #include "browser/SortOrder.h"
 
 class ServerDirectory;
+class SavedServers;
 
 class ServerListOrder {
 public:
     explicit ServerListOrder(const ServerDirectory& directory);
+
+    // The favourites a filter of favourites only keeps (they must outlive
+    // this object). A change of them is told row by row, by RowChanged.
+    void ShowFavourites(const SavedServers* saved) { saved_ = saved; }
 
     // Setting either reads every row of the directory anew.
     void SetFilter(const ServerFilter& filter);
@@ -77,6 +82,7 @@ private:
     uint32_t SlotAtItem(int32_t item) const;
 
     const ServerDirectory& directory_;
+    const SavedServers* saved_ = nullptr;
     ServerFilter filter_;
     ListSort sort_;
     ServerMatcher matcher_;

@@ -86,8 +86,8 @@ TEST_F(FrameTest, StartsWithTheControlsMenusAndToolsInTheirInitialState)
     }
 
     wxToolBar* tb = frame->ToolBar();
-    // The five tools, then a separator and the filter's five controls.
-    EXPECT_EQ(tb->GetToolsCount(), 11u);
+    // The five tools, then a separator and the filter's six controls.
+    EXPECT_EQ(tb->GetToolsCount(), 12u);
     EXPECT_EQ(tb->GetToolPos(ID_TOOL_REFRESH), 4);
     EXPECT_EQ(tb->GetToolPos(ID_FILTER_TEXT), 6);
     EXPECT_EQ(tb->GetToolShortHelp(ID_TOOL_CHAT), "Connect to chat server");

@@ -2,15 +2,20 @@
 // the filter field keeps the matching rows, Down goes to the first of them,
 // Escape shows all again, and a click on a header sorts by its column.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <sstream>
 
 #include "DevnetProcess.h"
 #include "FrameFixture.h"
 #include "app/FrameIds.h"
 #include "app/ServerFinder.h"
+#include "browser/SavedServers.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"
 
@@ -31,8 +36,10 @@ std::string Cell(wxListCtrl* list, long row, int col)
 
 class ServerFinderTest : public FrameTest {
 protected:
-    void Start(int servers)
+    void Start(int servers, const std::string& savedServers = "")
     {
+        if (!savedServers.empty())
+            std::ofstream(kSavedServersFileName, std::ios::binary) << savedServers;
         devnet = std::make_unique<DevnetProcess>(servers, "--static --seed 5");
         ASSERT_TRUE(devnet->Running());
         ServerEndpoints e = ClosedEndpoints();
@@ -166,4 +173,46 @@ TEST_F(ServerFinderTest, TypingFiltersDownSelectsEscapeClearsAndHeadersSort)
     ASSERT_TRUE(WaitFor([&] { return list->GetSortIndicator() == -1; }));
     for (long row = 0; row < kServers; ++row)
         EXPECT_EQ(Cell(list, row, 0), arrival[static_cast<size_t>(row)]) << row;
+}
+
+TEST_F(ServerFinderTest, AFavouriteIsKeptInItsFileAndTheToggleShowsOnlyFavourites)
+{
+    constexpr int kServers = 30;
+    Start(kServers, "quenlo_servers 1\nfavourite 127.0.0.250 19711\n");
+    ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == kServers; }, 10000)) << list->GetItemCount();
+    const ServerRecord* server = frame->Browser()->ServerForRow(12);
+    ASSERT_NE(server, nullptr);
+    const std::string address = server->address, port = server->port;
+    list->SetItemState(12, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Pump();
+    wxCommandEvent toggle(wxEVT_MENU, ID_MENU_TOGGLE_FAVOURITE);
+    frame->GetEventHandler()->ProcessEvent(toggle);
+    EXPECT_TRUE(frame->Browser()->Saved().IsFavourite(address, port));
+    std::stringstream file;
+    file << std::ifstream(kSavedServersFileName, std::ios::binary).rdbuf();
+    EXPECT_EQ(file.str(), "quenlo_servers 1\nfavourite 127.0.0.250 19711\nfavourite " + address + " " + port + "\n");
+
+    wxCheckBox* only = frame->Finder()->FavouritesBox();
+    only->SetValue(true);
+    wxCommandEvent ticked(wxEVT_CHECKBOX, only->GetId());
+    ticked.SetEventObject(only);
+    only->GetEventHandler()->ProcessEvent(ticked);
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(frame->Browser()->ServerForRow(0)->address, address);
+    EXPECT_TRUE(list->IsRowSelected(0));
+    EXPECT_TRUE(frame->GetMenuBar()->IsChecked(ID_MENU_FAVOURITES_ONLY));
+
+    // The favourite the global server does not list says so.
+    frame->Finder()->FillSavedMenus();
+    wxMenuItem* first = frame->GetMenuBar()->FindItem(ID_MENU_SAVED_FIRST);
+    wxMenuItem* second = frame->GetMenuBar()->FindItem(ID_MENU_SAVED_FIRST + 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetItemLabelText(), "127.0.0.250:19711 (not listed)");
+    EXPECT_EQ(second->GetItemLabelText().find("(not listed)"), wxString::npos);
+
+    // Removed again: it leaves the view at once.
+    frame->GetEventHandler()->ProcessEvent(toggle);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_FALSE(frame->Browser()->Saved().IsFavourite(address, port));
 }
