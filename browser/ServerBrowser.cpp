@@ -71,6 +71,10 @@ ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxLi
                              wxListCtrl* infoList, const ServerEndpoints& endpoints)
     : host_(host), serverList_(serverList), playerList_(playerList), infoList_(infoList), endpoints_(endpoints),
       session_(*this, *this, *this, kMinQueryWindow, kQueryTimeout), order_(session_.Directory()),
+      orderTimer_([this] {
+          if (orderShowWanted_)
+              ShowOrderNow();
+      }),
       slotTimer_([this] { DoSlotWait(slotWait_.Tick(SlotWait::Clock::now())); }),
       expiryTimer_([this] { session_.PumpQueries(); }),
       readBuffer_(std::max(kGlobalReadChunk, kRepliesPerEvent * kMaxStatusReply))
@@ -109,6 +113,7 @@ ServerBrowser::~ServerBrowser()
     serverList_->ShowDirectory(nullptr);
     serverList_->ShowOrder(nullptr);
     slotTimer_.Stop();
+    orderTimer_.Stop();
     globalSocket_->Close();
 }
 
@@ -225,8 +230,14 @@ void ServerBrowser::WakeAt(std::optional<Clock::time_point> when)
 void ServerBrowser::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
-    if (orderShowWanted_)
-        ShowOrderNow();
+    if (orderShowWanted_ && !orderTimer_.IsRunning()) {
+        const auto since = std::chrono::steady_clock::now() - lastOrderShow_;
+        if (since >= kOrderShowEvery)
+            ShowOrderNow();
+        else
+            orderTimer_.StartOnce(static_cast<int>(
+                std::max<long>(1, std::chrono::ceil<std::chrono::milliseconds>(kOrderShowEvery - since).count())));
+    }
     if (pumpWanted_) {
         pumpWanted_ = false;
         session_.PumpQueries();
@@ -315,6 +326,8 @@ void ServerBrowser::AllRowsDeleted()
 {
     order_.AllRowsDeleted();
     orderShowWanted_ = false;
+    orderTimer_.Stop();
+    listSelected_ = -1;
     serverList_->DeleteAllRows();
 }
 
@@ -486,9 +499,12 @@ void ServerBrowser::OrderChanged()
 void ServerBrowser::ShowOrderNow()
 {
     orderShowWanted_ = false;
-    const long before = serverList_->SelectedItem();
+    orderTimer_.Stop();
+    lastOrderShow_ = std::chrono::steady_clock::now();
+    const long before = listSelected_;
     const int32_t selected = order_.SelectedItem();
-    serverList_->ShowItems(order_.Size(), selected);
+    serverList_->ShowItems(order_.Size(), before, selected);
+    listSelected_ = selected;
     // The selected server left the view: the list has no selection now.
     if (before != -1 && selected == -1)
         session_.ServerDeselected();
@@ -497,19 +513,24 @@ void ServerBrowser::ShowOrderNow()
 void ServerBrowser::ChangeOrder(const std::function<void()>& change)
 {
     const bool wasActive = order_.Active();
-    const int32_t selectedRow = wasActive ? order_.SelectedRow() : static_cast<int32_t>(serverList_->SelectedItem());
+    const long listSelected = wasActive ? listSelected_ : serverList_->SelectedItem();
+    const int32_t selectedRow = wasActive ? order_.SelectedRow() : static_cast<int32_t>(listSelected);
     change();
     ShowSortArrow(serverList_, order_.Sort());
     if (order_.Active()) {
-        if (!wasActive)
+        if (!wasActive) {
             order_.SelectRow(selectedRow);
+            listSelected_ = listSelected;
+        }
         ShowOrderNow();
         return;
     }
     if (wasActive) {
         // Back to every row in arrival order.
         orderShowWanted_ = false;
-        serverList_->ShowItems(Directory().RowCount(), selectedRow);
+        orderTimer_.Stop();
+        serverList_->ShowItems(Directory().RowCount(), listSelected, selectedRow);
+        listSelected_ = -1;
     }
 }
 
@@ -611,6 +632,7 @@ void ServerBrowser::OnServerSelected(wxListEvent& event)
         return;
     }
     order_.SelectItem(item);
+    listSelected_ = item;
     if (const int32_t row = order_.RowAt(item); row >= 0)
         session_.ServerSelected(row);
 }
@@ -618,6 +640,7 @@ void ServerBrowser::OnServerSelected(wxListEvent& event)
 void ServerBrowser::OnServerDeselected(wxListEvent&)
 {
     order_.SelectItem(-1);
+    listSelected_ = -1;
     session_.ServerDeselected();
 }
 

@@ -164,6 +164,12 @@ private:
     BrowserSession session_;
     ServerListOrder order_;
     bool orderShowWanted_ = false;
+    // While the order is active: the item the list shows selected.
+    long listSelected_ = -1;
+    // The list is rearranged at most this often while replies come in.
+    static constexpr auto kOrderShowEvery = std::chrono::milliseconds(50);
+    std::chrono::steady_clock::time_point lastOrderShow_{};
+    CallbackTimer orderTimer_;
     ListSort playerSort_, ruleSort_;
     // The selected server's status, as the detail lists show it.
     std::optional<ServerStatus> details_;

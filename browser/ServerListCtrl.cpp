@@ -135,9 +135,8 @@ void ServerListCtrl::DeleteAllRows()
     DeleteAllItems();
 }
 
-void ServerListCtrl::ShowItems(long count, long selected)
+void ServerListCtrl::ShowItems(long count, long before, long selected)
 {
-    const long before = SelectedItem();
     quiet_ = true;
     if (before != -1 && before != selected)
         SetItemState(before, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);

@@ -53,7 +53,9 @@ public:
     // selected: the rows were reordered, so the selection moves to its
     // server's new place quietly, as DeleteRows does, and every visible
     // row is drawn again.
-    void ShowItems(long count, long selected);
+    // `before` is the item selected now (the caller knows: finding it
+    // walks every row of a virtual list).
+    void ShowItems(long count, long before, long selected);
     // The selected item, or -1.
     long SelectedItem() const { return GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
 
