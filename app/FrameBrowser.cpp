@@ -2,6 +2,7 @@
 // the browser's requests, and joining a game.
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/datetime.h>
 #include <wx/statusbr.h>
 
 #include <memory>
@@ -11,6 +12,8 @@
 #include "app/VandorClientFrm.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerFilter.h"
+#include "browser/ServerListCtrl.h"
+#include "browser/StatusBarText.h"
 #include "chat/ChatSession.h"
 #include "chatui/DesktopNotification.h"
 #include "chatui/WxChatView.h"
@@ -18,6 +21,8 @@
 
 void VandorClientFrm::ShowGlobalLinkState(bool connectingOrConnected)
 {
+    if (!connectingOrConnected)
+        globalDownAt_ = LocalTimeNow();
     menuBar_->Enable(ID_MENU_CONNECT_GLOBAL, !connectingOrConnected);
     menuBar_->Enable(ID_MENU_DISCONNECT_GLOBAL, connectingOrConnected);
     toolBar_->ToggleTool(ID_TOOL_GLOBAL, connectingOrConnected);
@@ -129,21 +134,69 @@ void VandorClientFrm::StartWaitedGame(const std::string& address, const std::str
 
 void VandorClientFrm::ShowBrowserNotice(const std::string& text)
 {
-    // The status bar comes with the first notice, so that the window keeps
-    // its first look until the browser has something to say.
-    if (!GetStatusBar()) {
-        if (text.empty())
-            return;
-        wxStatusBar* bar = CreateStatusBar(1, wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE, wxID_ANY, "BrowserStatus");
-        bar->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
-            event.Skip();
-            if (browser_ && browser_->WaitingForSlot())
-                browser_->CancelSlotWait();
-        });
-        bar->SetToolTip("Click to cancel waiting for a slot");
-    }
-    GetStatusBar()->SetStatusText(BytesToWx(text));
+    // The status bar is off until the user turns it on or the browser has
+    // something to say, so that the window keeps its first look.
+    notice_ = text;
+    if (!GetStatusBar() && !text.empty())
+        ShowStatusBar(true);
+    if (wxStatusBar* bar = GetStatusBar())
+        bar->SetStatusText(BytesToWx(text), 0);
     menuBar_->Enable(ID_MENU_CANCEL_SLOT_WAIT, browser_ && browser_->WaitingForSlot());
+}
+
+void VandorClientFrm::ShowStatusBar(bool on)
+{
+    menuBar_->Check(ID_MENU_STATUS_BAR, on);
+    if (on == (GetStatusBar() != nullptr))
+        return;
+    if (!on) {
+        statusTimer_.Stop();
+        wxStatusBar* bar = GetStatusBar();
+        SetStatusBar(nullptr);
+        bar->Destroy();
+        SendSizeEvent();
+        return;
+    }
+    wxStatusBar* bar = CreateStatusBar(5, wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE, wxID_ANY,
+                                       "BrowserStatus");
+    const int widths[] = {-4, -3, -3, -2, -2};
+    bar->SetStatusWidths(5, widths);
+    bar->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (browser_ && browser_->WaitingForSlot())
+            browser_->CancelSlotWait();
+    });
+    bar->SetStatusText(BytesToWx(notice_), 0);
+    UpdateStatusBar();
+    statusTimer_.Start(500);
+}
+
+void VandorClientFrm::UpdateStatusBar()
+{
+    wxStatusBar* bar = GetStatusBar();
+    if (!bar || !browser_)
+        return;
+    const ServerDirectory& directory = browser_->Directory();
+    const int64_t listed = directory.Count();
+    bar->SetStatusText(BytesToWx(ServerCountText(listed, serverList_->RowCount(), true)), 1);
+    LinkDisplay global = LinkDisplay::Disconnected;
+    switch (browser_->Session().State()) {
+    case BrowserSession::LinkState::Connected: global = LinkDisplay::Connected; break;
+    case BrowserSession::LinkState::Connecting: global = LinkDisplay::Connecting; break;
+    case BrowserSession::LinkState::Disconnected: break;
+    }
+    bar->SetStatusText(BytesToWx(LinkText("Global server", global, globalDownAt_)), 2);
+    const LinkDisplay chat = ChatConnected() ? LinkDisplay::Connected
+                             : chatCommandsOn_ ? LinkDisplay::Connecting
+                                               : LinkDisplay::Disconnected;
+    bar->SetStatusText(BytesToWx(LinkText("Chat", chat, chatDownAt_)), 3);
+    const auto open = static_cast<int64_t>(browser_->WaitingQueries() + browser_->OutstandingQueries());
+    bar->SetStatusText(BytesToWx(QueryProgressText(listed - open, open ? listed : 0)), 4);
+}
+
+std::string VandorClientFrm::LocalTimeNow()
+{
+    return std::string(wxDateTime::Now().Format("%H:%M").utf8_str());
 }
 
 void VandorClientFrm::OnCancelSlotWait(wxCommandEvent&)

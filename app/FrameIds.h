@@ -51,6 +51,7 @@ enum FrameId {
     ID_FILTER_FAVOURITES,
     ID_MENU_TOGGLE_FAVOURITE,
     ID_MENU_FAVOURITES_ONLY,
+    ID_MENU_STATUS_BAR,
     ID_MENU_SAVED_FIRST = 1300,  // the favourites' and recent servers' items
     ID_MENU_SAVED_LAST = ID_MENU_SAVED_FIRST + 5100,
 };

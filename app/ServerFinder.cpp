@@ -44,6 +44,7 @@ ServerFinder::ServerFinder(VandorClientFrm& frame, wxToolBar* toolBar, wxMenuBar
 
     auto* view = new wxMenu;
     view->Append(ID_MENU_FIND_SERVER, "&Find Server\tCtrl+F");
+    view->AppendCheckItem(ID_MENU_STATUS_BAR, "Status &Bar");
     view->AppendSeparator();
     view->AppendCheckItem(ID_MENU_HIDE_FULL, "Hide &Full Servers");
     view->AppendCheckItem(ID_MENU_HIDE_EMPTY, "Hide &Empty Servers");

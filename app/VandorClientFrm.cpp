@@ -60,6 +60,7 @@ wxBEGIN_EVENT_TABLE(VandorClientFrm, wxFrame)
     EVT_LIST_ITEM_DESELECTED(ID_SERVER_LIST, VandorClientFrm::OnServerDeselected)
     EVT_LIST_ITEM_ACTIVATED(ID_SERVER_LIST, VandorClientFrm::OnServerActivated)
     EVT_MENU(ID_MENU_CANCEL_SLOT_WAIT, VandorClientFrm::OnCancelSlotWait)
+    EVT_MENU(ID_MENU_STATUS_BAR, VandorClientFrm::OnStatusBarItem)
     EVT_AUINOTEBOOK_PAGE_CLOSE(ID_CHAT_NOTEBOOK, VandorClientFrm::OnPageClose)
     EVT_AUINOTEBOOK_PAGE_CHANGED(ID_CHAT_NOTEBOOK, VandorClientFrm::OnPageChanged)
     EVT_MENU(ID_MENU_CHANNEL_LIST, VandorClientFrm::OnChannelList)
@@ -75,6 +76,7 @@ VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
 {
     clientIcon_ = Pictures::Icon(Pictures::ClientIcon, wxSize(32, 32));
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) { chatLogs_.Flush(); event.Skip(); });
+    statusTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { UpdateStatusBar(); });
     CreateControls();
     Initialise();
 
@@ -248,6 +250,9 @@ void VandorClientFrm::EnableJoin(bool on)
 
 void VandorClientFrm::SetChatCommandsConnected(bool connectingOrConnected)
 {
+    if (chatCommandsOn_ && !connectingOrConnected)
+        chatDownAt_ = LocalTimeNow();
+    chatCommandsOn_ = connectingOrConnected;
     menuBar_->Enable(ID_MENU_CONNECT_CHAT, !connectingOrConnected);
     menuBar_->Enable(ID_MENU_DISCONNECT_CHAT, connectingOrConnected);
     toolBar_->ToggleTool(ID_TOOL_CHAT, connectingOrConnected);

@@ -8,6 +8,7 @@
 #include <wx/socket.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
 #include <wx/stopwatch.h>
@@ -98,6 +99,9 @@ public:
     void ShowAlertLine(const std::string& text, bool createPage) override;
     wxEvtHandler* SocketEventHandler() override { return this; }
     void ShowBrowserNotice(const std::string& text) override;
+    // View > Status Bar: the notice, the servers listed and shown, the two
+    // links and the queries' progress, brought up to date twice a second.
+    void ShowStatusBar(bool on);
     void StartWaitedGame(const std::string& address, const std::string& port) override;
 
     // ChatWindowHost.
@@ -161,6 +165,9 @@ private:
     void OnServerDeselected(wxListEvent& event);
     void OnServerActivated(wxListEvent& event);
     void OnCancelSlotWait(wxCommandEvent& event);
+    void OnStatusBarItem(wxCommandEvent& event) { ShowStatusBar(event.IsChecked()); }
+    void UpdateStatusBar();
+    static std::string LocalTimeNow();
     void OnPageClose(wxAuiNotebookEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);
     void OnChannelList(wxCommandEvent& event);
@@ -193,6 +200,10 @@ private:
     std::unique_ptr<BrowserListTips> listTips_;
     std::unique_ptr<ServerFinder> finder_;
     std::unique_ptr<DesktopNotification> slotNotification_;
+    std::string notice_;
+    wxTimer statusTimer_;
+    std::string globalDownAt_, chatDownAt_;  // local times of the last losses
+    bool chatCommandsOn_ = false;
 
     std::array<wxColour, 16> palette_;
     UserSettings userSettings_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -215,4 +216,33 @@ TEST_F(ServerFinderTest, AFavouriteIsKeptInItsFileAndTheToggleShowsOnlyFavourite
     frame->GetEventHandler()->ProcessEvent(toggle);
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_FALSE(frame->Browser()->Saved().IsFavourite(address, port));
+}
+
+TEST_F(ServerFinderTest, TheStatusBarCountsServersAndTellsTheLinks)
+{
+    constexpr int kServers = 40;
+    Start(kServers);
+    ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == kServers; }, 10000)) << list->GetItemCount();
+    EXPECT_EQ(frame->GetStatusBar(), nullptr);
+    wxCommandEvent on(wxEVT_MENU, ID_MENU_STATUS_BAR);
+    on.SetInt(1);
+    frame->GetEventHandler()->ProcessEvent(on);
+    wxStatusBar* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(frame->GetMenuBar()->IsChecked(ID_MENU_STATUS_BAR));
+    auto field = [&](int i) { return std::string(bar->GetStatusText(i).utf8_str()); };
+    EXPECT_EQ(field(1), "40 servers, 40 shown");
+    EXPECT_EQ(field(2), "Global server: connected");
+    EXPECT_EQ(field(4), "");  // no queries out
+
+    frame->Browser()->SetServerFilter(ServerFilter{"\x01no such text", false, false, false, 0, false});
+    ASSERT_TRUE(WaitFor([&] { return field(1) == "40 servers, 0 shown"; }, 2000)) << field(1);
+
+    frame->Browser()->DisconnectGlobalServer();
+    ASSERT_TRUE(WaitFor([&] { return field(2).rfind("Global server: disconnected at ", 0) == 0; }, 2000)) << field(2);
+
+    wxCommandEvent off(wxEVT_MENU, ID_MENU_STATUS_BAR);
+    off.SetInt(0);
+    frame->GetEventHandler()->ProcessEvent(off);
+    EXPECT_EQ(frame->GetStatusBar(), nullptr);
 }
