@@ -9,6 +9,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -219,8 +220,16 @@ bool WriteSavedServersFile(const std::string& path, const SavedServers& saved)
 #endif
     ok = std::fclose(f) == 0 && ok;
     std::error_code error;
+#ifdef _WIN32
+    // Replacing a file that exists, as rename does elsewhere.
+    if (ok && !MoveFileExW(std::filesystem::path(temporary).wstring().c_str(),
+                           std::filesystem::path(path).wstring().c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = std::make_error_code(std::errc::io_error);
+#else
     if (ok)
         std::filesystem::rename(temporary, path, error);
+#endif
     if (!ok || error) {
         std::filesystem::remove(temporary, error);
         return false;

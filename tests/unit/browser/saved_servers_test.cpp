@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <random>
 
 #include "browser/SavedServers.h"
 
@@ -43,7 +43,7 @@ TEST(SavedServers, FavouritesAndTheLastTwentyJoinsSurviveTheFile)
 
 TEST(SavedServers, TheFileIsReplacedWholeOrNotAtAll)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("saved-servers-" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("saved-servers-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / kSavedServersFileName).string();
     SavedServers s;
