@@ -14,7 +14,9 @@
 
 #include <array>
 #include <memory>
+#include <set>
 
+#include "app/DataFolder.h"
 #include "app/ServerEndpoints.h"
 #include "app/UserSettings.h"
 #include "app/WindowLayout.h"
@@ -48,9 +50,19 @@ public:
     UserSettings& Settings() { return userSettings_; }
     const UserSettings& Settings() const override { return userSettings_; }
     bool LoadUserSettings();
+    // Writes the user data file; a failure is said once in the status window.
     void SaveUserSettings();
+    // Writes these settings to the user data file and, when that worked,
+    // makes them the program's; the failure is left to the caller to say.
+    FileWriteResult SaveUserSettings(const UserSettings& settings);
     bool LoadWindowLayout();  // returns the maximised flag to apply
     void SaveWindowLayout();
+    // Where the settings files and chat logs are kept.
+    const DataFolder& Data() const { return dataFolder_; }
+    // A line in the status window, with the chat's time stamp.
+    void SayInStatusWindow(const std::string& text);
+    // "Could not write FILE: REASON." in the status window, once per file.
+    void SayFileFailure(const std::string& path, const std::string& reason);
     const WindowLayout& Layout() const { return windowLayout_; }
     bool LayoutWasRead() const { return layoutRead_; }
 
@@ -152,6 +164,8 @@ private:
     void OnLeaveChannel(wxCommandEvent& event);
 
     ServerEndpoints endpoints_;
+    DataFolder dataFolder_;
+    std::set<std::string> filesSaid_;  // files whose failure was said
 
     wxMenuBar* menuBar_ = nullptr;
     wxToolBar* toolBar_ = nullptr;

@@ -4,6 +4,8 @@
 
 #include "app/CivilTime.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -128,6 +130,7 @@ ChatLogFiles::File* ChatLogFiles::Open(const std::string& path)
     // other writers of the same file add to it between our writes.
     std::FILE* stream = std::fopen(path.c_str(), "ab");
     if (!stream) {
+        Failed(path, errno);
         if (failed_.size() < kMaxFailedPaths)
             failed_.push_back(path);
         return nullptr;
@@ -150,6 +153,12 @@ void ChatLogFiles::Close(size_t index)
     files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+void ChatLogFiles::Failed(const std::string& path, int error)
+{
+    if (onFailure_)
+        onFailure_(path, std::strerror(error ? error : EIO));
+}
+
 void ChatLogFiles::Append(std::string_view name, std::string_view text, std::time_t when)
 {
     File* f = Find(name);
@@ -157,8 +166,10 @@ void ChatLogFiles::Append(std::string_view name, std::string_view text, std::tim
         return;
     f->lastUse = ++uses_;
     f->written = true;
+    errno = 0;
     if (!WriteLogText(f->stream, text, DateOf(when)) || std::ferror(f->stream)) {
         // A file that failed is opened afresh by the next piece.
+        Failed(f->path, errno);
         Close(static_cast<size_t>(f - files_.data()));
     }
 }
@@ -168,8 +179,11 @@ void ChatLogFiles::Flush()
     failed_.clear();
     for (size_t i = 0; i < files_.size();) {
         File& f = files_[i];
+        errno = 0;
         const bool failed = f.written && (std::fflush(f.stream) != 0 || std::ferror(f.stream));
         f.written = false;
+        if (failed)
+            Failed(f.path, errno);
         if (failed || !PathLeadsToStream(f.path, f.stream))
             Close(i);
         else

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,10 @@ std::string ChatLogFileName(std::string_view name);
 // until Flush, which the program calls whenever its event loop goes idle,
 // when a chat window closes and at exit. What reaches each file is exactly
 // what opening, appending and closing for every piece would have written.
-// Every failure is silent: a piece that cannot be written is dropped. A file
-// that could not be opened is tried again after the next Flush, so that a
-// log folder that cannot be written does not slow a busy channel down.
+// A piece that cannot be written is dropped and the failure goes to the
+// failure handler, if one is set. A file that could not be opened is tried
+// again after the next Flush, so that a log folder that cannot be written
+// does not slow a busy channel down.
 class ChatLogFiles {
 public:
     explicit ChatLogFiles(std::string folder = kChatLogFolder, size_t maxOpen = 16);
@@ -57,6 +59,11 @@ public:
 
     size_t OpenCount() const { return files_.size(); }
 
+    // Told the path and the system's reason of each failure to open, write
+    // or flush a log file.
+    using FailureHandler = std::function<void(const std::string& path, const std::string& reason)>;
+    void OnFailure(FailureHandler handler) { onFailure_ = std::move(handler); }
+
 private:
     struct File {
         std::string path;
@@ -68,6 +75,7 @@ private:
     File* Find(std::string_view name);
     File* Open(const std::string& path);
     void Close(size_t index);
+    void Failed(const std::string& path, int error);
     const std::string& DateOf(std::time_t when);
 
     std::string folder_;
@@ -80,6 +88,7 @@ private:
     std::string lastPath_;
     std::time_t dateFor_ = -1;
     std::string date_;
+    FailureHandler onFailure_;
 };
 
 // Appends `text` (transformed with today's date) to the log of `name`:
