@@ -230,7 +230,8 @@ void VandorClientFrm::Initialise()
 VandorClientFrm::~VandorClientFrm()
 {
     Hide();
-    SaveWindowLayout();
+    if (!sessionFinished_)
+        SaveWindowLayout();
     if (optionsDlg_) {
         optionsDlg_->ForgetFrame();  // destroyed with the frame's children
         optionsDlg_ = nullptr;
@@ -320,6 +321,15 @@ void VandorClientFrm::ExitProgram()
     if (trayIcon_)
         trayIcon_->RemoveIcon();
     Destroy();
+}
+
+void VandorClientFrm::FinishSession()
+{
+    if (sessionFinished_)
+        return;
+    SaveWindowLayout();
+    chatLogs_.CloseAll();
+    sessionFinished_ = true;
 }
 
 void VandorClientFrm::OnExitPendingIdle(wxIdleEvent& event)

@@ -81,6 +81,11 @@ public:
     OptionsDlg* OpenOptionsDialog() const { return optionsDlg_; }
     void OpenFromTray();  // show, restore, raise
     void ExitProgram();
+    // What ending the program must not lose, at once: the layout file
+    // written, the chat logs flushed and closed. For an end of the session
+    // that may not wait for the window to go; the window's end then does
+    // not write them again.
+    void FinishSession();
 
     // The program's icon for the frame, the status window and private windows.
     const wxIcon& ClientIcon() const { return clientIcon_; }
@@ -181,6 +186,7 @@ private:
     OptionsDlg* optionsDlg_ = nullptr;
     std::unique_ptr<ModalPrompts> modalPrompts_;
     bool exitPending_ = false;
+    bool sessionFinished_ = false;
     TaskbarIcon* trayIcon_ = nullptr;
     wxIcon clientIcon_;
 
