@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "app/VandorClientFrm.h"
-#include "app/WxChatView.h"
 #include "browser/ServerListCtrl.h"
 #include "chat/ChatSession.h"
+#include "chatui/WxChatView.h"
 
 namespace {
 

@@ -16,12 +16,13 @@
 #include <memory>
 #include <set>
 
-#include "app/DataFolder.h"
-#include "app/ServerEndpoints.h"
-#include "app/UserSettings.h"
 #include "app/WindowLayout.h"
+#include "base/DataFolder.h"
+#include "base/ServerEndpoints.h"
+#include "base/UserSettings.h"
 #include "browser/BrowserHost.h"
 #include "chatui/ChatLog.h"
+#include "chatui/ChatShell.h"
 #include "chatui/ChatWindowHost.h"
 
 class TaskbarIcon;
@@ -32,9 +33,9 @@ class ServerListCtrl;
 class ChatSession;
 class WxChatView;
 class ChannelPage;
-class BrowserListHelp;
+class BrowserListTips;
 
-class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost {
+class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost, public ChatShell {
 public:
     explicit VandorClientFrm(const ServerEndpoints& endpoints = DefaultServerEndpoints());
     ~VandorClientFrm() override;
@@ -47,11 +48,11 @@ public:
     bool StartUpPlacementDone() const { return placement_.stage == Placement::Done; }
 
     // --- settings ---
-    UserSettings& Settings() { return userSettings_; }
+    UserSettings& Settings() override { return userSettings_; }
     const UserSettings& Settings() const override { return userSettings_; }
     bool LoadUserSettings();
     // Writes the user data file; a failure is said once in the status window.
-    void SaveUserSettings();
+    void SaveUserSettings() override;
     // Writes these settings to the user data file and, when that worked,
     // makes them the program's; the failure is left to the caller to say.
     FileWriteResult SaveUserSettings(const UserSettings& settings);
@@ -60,7 +61,7 @@ public:
     // Where the settings files and chat logs are kept.
     const DataFolder& Data() const { return dataFolder_; }
     // A line in the status window, with the chat's time stamp.
-    void SayInStatusWindow(const std::string& text);
+    void SayInStatusWindow(const std::string& text) override;
     // "Could not write FILE: REASON." in the status window, once per file.
     void SayFileFailure(const std::string& path, const std::string& reason);
     const WindowLayout& Layout() const { return windowLayout_; }
@@ -69,7 +70,7 @@ public:
     // --- commands shared by several parts of the program ---
     void EnableRefresh(bool on) override;
     void EnableJoin(bool on) override;
-    void SetChatCommandsConnected(bool connectingOrConnected);
+    void SetChatCommandsConnected(bool connectingOrConnected) override;
     // Joins the game server shown in this row of the server list (-1: none).
     void JoinGame(long row);
     // The "Notification" page, created as the selected page.
@@ -79,7 +80,7 @@ public:
     void ShowOptionsDialog(bool firstRun = false);
     void OptionsDialogClosed(OptionsDlg* dlg);
     OptionsDlg* OpenOptionsDialog() const { return optionsDlg_; }
-    void OpenFromTray();  // show, restore, raise
+    void OpenFromTray() override;  // show, restore, raise
     void ExitProgram();
     // What ending the program must not lose, at once: the layout file
     // written, the chat logs flushed and closed. For an end of the session
@@ -88,21 +89,21 @@ public:
     void FinishSession();
 
     // The program's icon for the frame, the status window and private windows.
-    const wxIcon& ClientIcon() const { return clientIcon_; }
+    const wxIcon& ClientIcon() const override { return clientIcon_; }
     const std::array<wxColour, 16>& Palette() const { return palette_; }
     bool HasTrayIcon() const { return trayIcon_ != nullptr; }
     TaskbarIcon* TrayIcon() const { return trayIcon_; }
 
     // Chat link hooks used by the Options dialog.
-    const std::string& CurrentNick() const;
+    const std::string& CurrentNick() const override;
     bool ChatConnected() const;
     void ConnectChat();
     void DisconnectChat();
 
     ServerBrowser* Browser() const { return browser_.get(); }
-    ChatSession* Chat() const { return chat_.get(); }
+    ChatSession* Chat() const override { return chat_.get(); }
     WxChatView* WxView() const { return chatView_.get(); }
-    BrowserListHelp* ListHelp() const { return listHelp_.get(); }
+    BrowserListTips* ListTips() const { return listTips_.get(); }
 
     // BrowserHost.
     void ShowGlobalLinkState(bool connectingOrConnected) override;
@@ -119,6 +120,13 @@ public:
     void ChannelRowActivated(const std::string& channel) override;
     void ChannelListClosing(ChannelListDlg* window) override;
 
+    // ChatShell.
+    wxWindow* ShellWindow() override { return this; }
+    ChatWindowHost& WindowHost() override { return *this; }
+    bool ShellActive() override { return IsActive(); }
+    void ShowOptions() override { ShowOptionsDialog(); }
+    void ShowTrayTooltip(const wxString& tooltip) override;
+
     // Controls, for the parts of the program that fill them.
     wxSplitterWindow* MainSplitter() const { return mainSplitter_; }
     wxSplitterWindow* BrowserSplitter() const { return browserSplitter_; }
@@ -126,7 +134,7 @@ public:
     ServerListCtrl* ServerList() const { return serverList_; }
     wxListCtrl* PlayerList() const { return playerList_; }
     wxListCtrl* InfoList() const { return infoList_; }
-    wxAuiNotebook* ChatNotebook() const { return chatNotebook_; }
+    wxAuiNotebook* ChatNotebook() const override { return chatNotebook_; }
     wxToolBar* ToolBar() const { return toolBar_; }
 
     // Sash positions of the main, browser and details splitters on a first start.
@@ -194,7 +202,7 @@ private:
     std::unique_ptr<WxChatView> chatView_;
     ChatLogFiles chatLogs_;  // flushed when the loop goes idle
     std::unique_ptr<ChatSession> chat_;
-    std::unique_ptr<BrowserListHelp> listHelp_;
+    std::unique_ptr<BrowserListTips> listTips_;
 
     std::array<wxColour, 16> palette_;
     UserSettings userSettings_;

@@ -1,7 +1,7 @@
 #include "WindowLayout.h"
 
-#include "BinaryIO.h"
-#include "WholeFile.h"
+#include "base/BinaryIO.h"
+#include "base/WholeFile.h"
 
 std::string EncodeWindowLayout(const WindowLayout& l)
 {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/WholeFile.h"
+#include "base/WholeFile.h"
 
 struct WindowLayout {
     int32_t x = 0, y = 0, width = 0, height = 0;

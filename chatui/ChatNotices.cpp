@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/TextBytes.h"
+#include "base/TextBytes.h"
 #include "chatui/FormatCodes.h"
 
 namespace {
