@@ -19,11 +19,17 @@ std::string ChatLogDate(std::time_t when);
 // Every "\r\n[" of `text` becomes "\n[" followed by `date`.
 std::string ChatLogText(std::string_view text, std::string_view date);
 
+// The longest file name (bytes) a log gets: what file systems allow.
+inline constexpr std::size_t kMaxChatLogFileName = 255;
+
 // The file name (without folder) for a log name: each of \ / : * ? " < > |
 // and NUL becomes "_", then ".txt" is added. Names that would not be a plain
 // file name ("", ".", "..") are given underscores, so that the file always
-// lies directly inside the folder; names that need no replacement keep their
-// own file.
+// lies directly inside the folder. A name Windows takes for a device (CON,
+// PRN, AUX, NUL, COM1-9, LPT1-9, in any case, with or without an extension)
+// gets "_" after its first part, on every system. A name too long for a
+// file is cut, with a hash of the whole name in place of its end. Other
+// names that need no replacement keep their own file.
 std::string ChatLogFileName(std::string_view name);
 
 // The open log files of a running program. A busy channel writes several
