@@ -296,8 +296,12 @@ TEST_F(OptionsTest, ASaveThatCannotBeWrittenIsSaidAndKeepsTheDialogOpen)
     wxString message;
     wxTEST_DIALOG(Click(Ctrl<wxButton>(dlg, "SaveButton")), ExpectMessage(&message));
     Pump();
-    EXPECT_TRUE(message.Contains(kUserDataFileName)) << message;
+    const wxString said = wxString("Could not save the settings to ") + kUserDataFileName + ": ";
+    EXPECT_TRUE(message.StartsWith(said)) << message;
+    EXPECT_GT(message.length(), said.length() + 1) << "the system's reason follows";
+#ifndef _WIN32
     EXPECT_TRUE(message.Contains(std::system_category().message(EISDIR))) << message;
+#endif
     EXPECT_FALSE(DialogGone());
     EXPECT_FALSE(frame->IsEnabled());
     EXPECT_FALSE(std::filesystem::exists(kUserDataFileName));
