@@ -45,6 +45,9 @@ bool VandorClientFrmApp::OnInit()
     SetTopWindow(frame);
     frame->ShowAtStartUp();
     WatchEndSignals([this] { EndRequested(); });
+    // The session may always end: the toolkit's own answer would close
+    // (here: hide) the main window while the system only asks.
+    Bind(wxEVT_QUERY_END_SESSION, [](wxCloseEvent&) {});
     Bind(wxEVT_END_SESSION, &VandorClientFrmApp::OnEndSession, this);
     return true;
 }
