@@ -230,6 +230,23 @@ TEST_P(NotifyTest, ChannelLinesNamingTheUserNotifyWhileTheMainWindowIsNotActive)
     EXPECT_TRUE(WaitFor([&] { return frame->IsShown() && frame->ChatNotebook()->GetCurrentPage() == Page("#room"); }));
 }
 
+// The title is plain text like the body: a channel name with "&" or "<" is
+// not taken for markup.
+TEST_P(NotifyTest, TheTitleIsEscapedLikeTheBody)
+{
+    StartRegistered("quen");
+    IrcPeer ann;
+    ASSERT_TRUE(ann.Connect(server->Address(), server->Port(), "Ann"));
+    ann.Send("JOIN #r&d<b>");
+    ASSERT_TRUE(ann.WaitForLine(" 366 "));
+    TypeLine(Status()->CommandEdit(), "/JOIN #r&d<b>");
+    ASSERT_TRUE(WaitFor([&] { return Page("#r&d<b>") && UserLines(Page("#r&d<b>")).size() == 2; }));
+    LookAway();
+    ann.Send("PRIVMSG #r&d<b> :quen: look");
+    ASSERT_TRUE(WaitFor([&] { return RecordedNotices().size() == 1; }));
+    EXPECT_EQ(Summaries(), (std::vector<std::string>{"Ann in #r&amp;d&lt;b&gt;: quen: look"}));
+}
+
 // A service that takes the calls and never answers: the chat goes on while
 // they wait, their failure is said once, and the service is left alone for
 // a while after.
