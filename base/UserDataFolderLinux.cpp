@@ -4,7 +4,7 @@
 
 std::string UserDataFolder()
 {
-    // The base directory specification: a relative XDG_DATA_HOME is invalid
+    // By the XDG base directory rules a relative XDG_DATA_HOME is invalid
     // and ignored.
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data && data[0] == '/')
