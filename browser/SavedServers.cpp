@@ -1,18 +1,9 @@
 #include "SavedServers.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "base/WholeFile.h"
 
 namespace {
 
@@ -193,46 +184,13 @@ std::optional<SavedServers> DecodeSavedServers(std::string_view bytes)
 
 std::optional<SavedServers> ReadSavedServersFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::string> bytes = ReadWholeFile(path, kMaxSavedServersFile + 1);
+    if (!bytes || bytes->size() > kMaxSavedServersFile)
         return std::nullopt;
-    std::string bytes(kMaxSavedServersFile + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    const auto got = static_cast<size_t>(in.gcount());
-    if (got > kMaxSavedServersFile)
-        return std::nullopt;
-    bytes.resize(got);
-    return DecodeSavedServers(bytes);
+    return DecodeSavedServers(*bytes);
 }
 
 bool WriteSavedServersFile(const std::string& path, const SavedServers& saved)
 {
-    const std::string bytes = EncodeSavedServers(saved);
-    const std::string temporary = path + ".new";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-#ifdef _WIN32
-    ok = ok && _commit(_fileno(f)) == 0;
-#else
-    ok = ok && fsync(fileno(f)) == 0;
-#endif
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code error;
-#ifdef _WIN32
-    // Replacing a file that exists, as rename does elsewhere.
-    if (ok && !MoveFileExW(std::filesystem::path(temporary).wstring().c_str(),
-                           std::filesystem::path(path).wstring().c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = std::make_error_code(std::errc::io_error);
-#else
-    if (ok)
-        std::filesystem::rename(temporary, path, error);
-#endif
-    if (!ok || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return static_cast<bool>(WriteWholeFile(path, EncodeSavedServers(saved)));
 }

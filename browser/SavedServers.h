@@ -65,6 +65,6 @@ std::optional<SavedServers> DecodeSavedServers(std::string_view bytes);
 
 // Nothing when the file is missing, too large or not such a file.
 std::optional<SavedServers> ReadSavedServersFile(const std::string& path);
-// Written whole: a temporary file beside it, flushed to the disk, then
-// renamed over it, so that a full disk or a crash leaves the old file.
+// Written whole (WriteWholeFile), so that a full disk or a crash leaves the
+// old file.
 bool WriteSavedServersFile(const std::string& path, const SavedServers& saved);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 
+#include "base/WholeFile.h"
 #include "browser/SavedServers.h"
 
 TEST(SavedServers, FavouritesAndTheLastTwentyJoinsSurviveTheFile)
@@ -50,14 +51,14 @@ TEST(SavedServers, TheFileIsReplacedWholeOrNotAtAll)
     s.SetFavourite({"10.0.0.1", "19711"}, true);
     ASSERT_TRUE(WriteSavedServersFile(path, s));
     EXPECT_EQ(ReadSavedServersFile(path), s);
-    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(WholeFileTempPath(path)));
 
     // A folder where the temporary file goes: the write fails, the old file stays.
-    std::filesystem::create_directory(path + ".new");
+    std::filesystem::create_directory(WholeFileTempPath(path));
     SavedServers other;
     EXPECT_FALSE(WriteSavedServersFile(path, other));
     EXPECT_EQ(ReadSavedServersFile(path), s);
-    std::filesystem::remove(path + ".new");
+    std::filesystem::remove(WholeFileTempPath(path));
 
     // Too large to be read.
     std::ofstream(path, std::ios::binary) << "quenlo_servers 1\n" << std::string(kMaxSavedServersFile, '#');
