@@ -2,6 +2,8 @@
 
 #include <wx/menu.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "app/BrowserListTips.h"
@@ -94,7 +96,14 @@ VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
       chatLogs_(dataFolder_.PathOf(kChatLogFolder))
 {
     clientIcon_ = Pictures::Icon(Pictures::ClientIcon, wxSize(32, 32));
-    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) { chatLogs_.Flush(); event.Skip(); });
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        chatLogs_.Flush();
+        if (chatHint_ && chatHint_->IsShown() != (chatNotebook_->GetPageCount() == 0)) {
+            chatHint_->Show(chatNotebook_->GetPageCount() == 0);
+            PlaceChatHint();
+        }
+        event.Skip();
+    });
     statusTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { UpdateStatusBar(); });
     CreateControls();
     Initialise();
@@ -134,6 +143,14 @@ void VandorClientFrm::CreateControls()
     chatNotebook_ = new wxAuiNotebook(mainSplitter_, ID_CHAT_NOTEBOOK, wxPoint(75, 205), wxSize(1000, 500),
                                       wxAUI_NB_BOTTOM | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB |
                                           wxNO_BORDER);
+    // Until the first page comes the notebook is an empty grey pane; it
+    // says where the chat begins.
+    chatHint_ = new wxStaticText(chatNotebook_, wxID_ANY, "Chat > Join Channel, e.g. #vandor", wxDefaultPosition,
+                                 wxDefaultSize, 0, "ChatHint");
+    chatNotebook_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        PlaceChatHint();
+    });
 
     // GTK needs more height than a Windows tool bar; the frame lays it out anyway.
     toolBar_ = new wxToolBar(this, ID_TOOLBAR, wxPoint(0, 0), wxSize(1015, -1), wxTB_FLAT, "toolbar");
@@ -269,6 +286,17 @@ void VandorClientFrm::EnableJoin(bool on)
 {
     toolBar_->EnableTool(ID_TOOL_JOIN, on);
     menuBar_->Enable(ID_MENU_JOIN_GAME, on);
+}
+
+void VandorClientFrm::PlaceChatHint()
+{
+    if (!chatHint_)
+        return;
+    const wxSize room = chatNotebook_->GetClientSize();
+    const wxSize size = chatHint_->GetBestSize();
+    chatHint_->SetSize((room.x - size.x) / 2, std::max(0, (room.y - size.y) / 2), size.x, size.y);
+    if (chatHint_->IsShown())
+        chatHint_->Raise();
 }
 
 void VandorClientFrm::SetChatCommandsConnected(bool connectingOrConnected)

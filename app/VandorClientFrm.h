@@ -8,6 +8,7 @@
 #include <wx/socket.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
@@ -184,6 +185,7 @@ private:
     void OnCancelSlotWait(wxCommandEvent& event);
     void OnStatusBarItem(wxCommandEvent& event) { ShowStatusBar(event.IsChecked()); }
     void UpdateStatusBar();
+    void PlaceChatHint();
     static std::string LocalTimeNow();
     void OnPageClose(wxAuiNotebookEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);
@@ -221,6 +223,7 @@ private:
     std::unique_ptr<ServerFinder> finder_;
     std::unique_ptr<DesktopNotification> slotNotification_;
     std::string notice_;
+    wxStaticText* chatHint_ = nullptr;
     wxTimer statusTimer_;
     std::string globalDownAt_, chatDownAt_;  // local times of the last losses
     bool chatCommandsOn_ = false;

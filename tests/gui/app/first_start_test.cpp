@@ -7,6 +7,7 @@
 
 #include "FrameFixture.h"
 #include "app/OptionsDlg.h"
+#include "tests/gui/browser/fakes/FakeGlobalServer.h"
 
 using namespace guitest;
 
@@ -38,4 +39,24 @@ TEST_F(FrameTest, TheFirstStartSaysWhyTheOptionsOpenAndReturnInTheNicknameSaves)
     frame->ShowOptionsDialog();
     ASSERT_NE(frame->OpenOptionsDialog(), nullptr);
     EXPECT_EQ(Find<wxStaticText>("FirstStartHint", frame->OpenOptionsDialog()), nullptr);
+}
+
+TEST_F(FrameTest, TheEmptyChatPaneSaysWhereTheChatBeginsUntilItHasAPage)
+{
+    // A global server that takes the connection and says nothing: no alert
+    // opens a page; no nickname yet: the chat does not connect.
+    fakes::FakeGlobalServer global;
+    ServerEndpoints e = ClosedEndpoints();
+    e.globalPort = global.Port();
+    MakeFrame(e);
+    ASSERT_EQ(frame->ChatNotebook()->GetPageCount(), 0u);
+    auto* hint = Find<wxStaticText>("ChatHint", frame->ChatNotebook());
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return hint->IsShown(); }));
+    EXPECT_EQ(hint->GetLabel(), "Chat > Join Channel, e.g. #vandor");
+    const wxRect room(wxPoint(0, 0), frame->ChatNotebook()->GetClientSize());
+    EXPECT_TRUE(room.Contains(hint->GetRect())) << hint->GetRect().x << "," << hint->GetRect().y;
+
+    frame->CreateNotificationPage();
+    EXPECT_TRUE(WaitFor([&] { return !hint->IsShown(); }));
 }
