@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 
+#include "app/AboutBox.h"
 #include "app/BrowserListHelp.h"
 #include "app/WxChatView.h"
 #include "app/FrameIds.h"
@@ -41,6 +42,7 @@ wxBEGIN_EVENT_TABLE(VandorClientFrm, wxFrame)
     EVT_MENU(ID_MENU_EXIT, VandorClientFrm::OnMenuExit)
     EVT_MENU(ID_MENU_OPTIONS, VandorClientFrm::OnMenuOptions)
     EVT_MENU(ID_MENU_SHOW_STATUS, VandorClientFrm::OnMenuShowStatus)
+    EVT_MENU(ID_MENU_ABOUT, VandorClientFrm::OnMenuAbout)
     EVT_MENU(ID_MENU_CONNECT_CHAT, VandorClientFrm::OnConnectChat)
     EVT_MENU(ID_MENU_DISCONNECT_CHAT, VandorClientFrm::OnDisconnectChat)
     EVT_TOOL(ID_TOOL_CHAT, VandorClientFrm::OnChatTool)
@@ -145,6 +147,9 @@ void VandorClientFrm::CreateControls()
     game->AppendSeparator();
     game->Append(ID_MENU_JOIN_GAME, "&Join Game\tF6");
     menuBar_->Append(game, "&Game");
+    auto* help = new wxMenu;
+    help->Append(ID_MENU_ABOUT, "About Quenlo Server Browser");
+    menuBar_->Append(help, "&Help");
     SetMenuBar(menuBar_);
 
     detailsSplitter_->SplitHorizontally(playerList_, infoList_, 121);
@@ -368,6 +373,11 @@ void VandorClientFrm::OnMenuExit(wxCommandEvent&)
 void VandorClientFrm::OnMenuOptions(wxCommandEvent&)
 {
     ShowOptionsDialog();
+}
+
+void VandorClientFrm::OnMenuAbout(wxCommandEvent&)
+{
+    ShowAboutBox(this);
 }
 
 void VandorClientFrm::OnMenuShowStatus(wxCommandEvent&)
