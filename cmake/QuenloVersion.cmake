@@ -6,7 +6,8 @@
 # commit's date, so that the same commit always gives the same files.
 #
 # Sets QUENLO_VERSION (0.2.0), QUENLO_FULL_VERSION, QUENLO_COMMIT_COUNT (0
-# without git), QUENLO_RELEASE_DATE (YYYY-MM-DD) and QUENLO_COPYRIGHT.
+# without git), QUENLO_RELEASE_DATE (YYYY-MM-DD), QUENLO_RELEASE_TIME_RFC2822
+# (for the package's changelog) and QUENLO_COPYRIGHT.
 # A new commit or a checkout configures the build again.
 set(QUENLO_VERSION ${PROJECT_VERSION})
 set(QUENLO_FULL_VERSION ${PROJECT_VERSION})
@@ -15,6 +16,7 @@ set(QUENLO_COPYRIGHT "Copyright (c) 2026-2027 The Quenlo developers")
 # Without git (a source tarball) the date comes from SOURCE_DATE_EPOCH when
 # it is set, otherwise from the clock.
 string(TIMESTAMP QUENLO_RELEASE_DATE "%Y-%m-%d" UTC)
+string(TIMESTAMP QUENLO_RELEASE_TIME_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
 find_package(Git QUIET)
 if(GIT_FOUND)
@@ -22,7 +24,9 @@ if(GIT_FOUND)
                   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
                   OUTPUT_VARIABLE count RESULT_VARIABLE count_rc
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%h%n%cs --abbrev=7 HEAD
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C
+                          ${GIT_EXECUTABLE} log -1 --format=%h%n%cs%n%cd --abbrev=7
+                          "--date=format:%a, %d %b %Y %H:%M:%S %z" HEAD
                   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
                   OUTPUT_VARIABLE head RESULT_VARIABLE head_rc
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
@@ -30,6 +34,7 @@ if(GIT_FOUND)
     string(REPLACE "\n" ";" head "${head}")
     list(GET head 0 hash)
     list(GET head 1 date)
+    list(GET head 2 QUENLO_RELEASE_TIME_RFC2822)
     set(QUENLO_COMMIT_COUNT ${count})
     set(QUENLO_FULL_VERSION "${PROJECT_VERSION}+${count}.g${hash}")
     set(QUENLO_RELEASE_DATE ${date})
