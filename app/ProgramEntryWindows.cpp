@@ -30,8 +30,11 @@ void UseCallerConsole()
 extern "C" int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show)
 {
     wxDISABLE_DEBUG_SUPPORT();
-    const std::string program = ProgramName(__argc > 0 ? __argv[0] : nullptr);
-    const StartDecision d = DecideStart(std::vector<std::string>(__argv + (__argc > 0 ? 1 : 0), __argv + __argc));
+    // The C runtime's narrow copy of the command line (none in a wide start).
+    char** const argv = __argv;
+    const int argc = argv ? __argc : 0;
+    const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
+    const StartDecision d = DecideStart(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     if (d.action == StartAction::PrintHelp || d.action == StartAction::PrintVersion) {
         UseCallerConsole();
         const std::string text =
