@@ -41,7 +41,7 @@ set(build_number ${QUENLO_COMMIT_COUNT})
 if(build_number GREATER 65535)
   set(build_number 65535)
 endif()
-configure_file(${CMAKE_SOURCE_DIR}/resources/windows/version.rc.in ${ico_dir}/version.rc.h @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/resources/windows/version.rc.in ${ico_dir}/quenlo-version.rc @ONLY)
 # The installer's and the zip's names carry the version too
 # (tools/windows/build.sh reads it here).
 file(WRITE ${CMAKE_BINARY_DIR}/quenlo-version.txt "${QUENLO_FULL_VERSION}\n")
@@ -52,7 +52,7 @@ execute_process(COMMAND ${wxWidgets_CONFIG_EXECUTABLE} --prefix
 file(GLOB wx_include_dir LIST_DIRECTORIES true ${wx_prefix}/include/wx-3.*)
 set(rc ${CMAKE_SOURCE_DIR}/resources/windows/quenlo.rc)
 set_source_files_properties(${rc} PROPERTIES
-  OBJECT_DEPENDS "${icons};${ico_dir}/version.rc.h"
+  OBJECT_DEPENDS "${icons};${ico_dir}/quenlo-version.rc"
   INCLUDE_DIRECTORIES "${ico_dir};${wx_include_dir}")
 target_sources(quenlo PRIVATE ${rc})
 set_target_properties(quenlo PROPERTIES WIN32_EXECUTABLE ON)

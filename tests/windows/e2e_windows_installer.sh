@@ -35,6 +35,12 @@ for f in quenlo.exe README.txt NOTICES.txt uninstall.exe; do
   [ -f "$PROGRAMS/$f" ] || fail "$f is not in %LOCALAPPDATA%\\Programs\\Quenlo"
 done
 grep -q "winpthreads" "$PROGRAMS/NOTICES.txt" || fail "NOTICES.txt lacks winpthreads' notice"
+# The program file names itself in its version resource (Properties, the
+# task manager).
+resource=$(strings -el "$PROGRAMS/quenlo.exe")
+for pair in "CompanyName=Quenlo" "ProductName=Quenlo Server Browser" "FileVersion=$version" "ProductVersion=$version"; do
+  grep -A1 -x "${pair%%=*}" <<<"$resource" | tail -1 | grep -qxF "${pair#*=}" || fail "the version resource lacks ${pair%%=*} ${pair#*=}"
+done
 [ -d "$DATA" ] || fail "the installer did not create %APPDATA%\\Quenlo"
 [ -f "$SHORTCUT" ] || fail "no Start menu shortcut"
 [ "$(reg_value DisplayName)" = "Quenlo Server Browser" ] || fail "installed programs: name '$(reg_value DisplayName)'"
