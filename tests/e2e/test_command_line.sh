@@ -12,10 +12,13 @@ for arg in --version -V; do
   [[ $first =~ ^Quenlo\ Server\ Browser\ ${version//./\\.}(\+[0-9]+\.g[0-9a-f]+)?$ ]] || fail "$arg printed '$first'"
   grep -q "MIT licence" <<<"$out" || fail "$arg does not name the licence"
 done
-# The full version names the commit when the source is a git checkout.
+# The full version names a commit of the checkout it was built from, and
+# counts the commits up to it (the build may be older than the checkout).
 if git -C "$SRC" rev-parse HEAD >/dev/null 2>&1; then
-  want="$version+$(git -C "$SRC" rev-list --count HEAD).g$(git -C "$SRC" rev-parse --short=7 HEAD)"
-  [ "$first" = "Quenlo Server Browser $want" ] || fail "the version is '$first', the checkout is $want"
+  [[ $first =~ \+([0-9]+)\.g([0-9a-f]+)$ ]] || fail "the version '$first' names no commit"
+  count=${BASH_REMATCH[1]} hash=${BASH_REMATCH[2]}
+  git -C "$SRC" merge-base --is-ancestor "$hash" HEAD 2>/dev/null || fail "$hash is not a commit of the checkout"
+  [ "$(git -C "$SRC" rev-list --count "$hash")" = "$count" ] || fail "$count is not the commit count of $hash"
 fi
 
 for arg in --help -h; do

@@ -47,7 +47,7 @@ cp build-windows/icons/ClientIcon.ico build-windows/package/
 size_kb=$(du -sk "$stage" | cut -f1)
 makensis -V2 -INPUTCHARSET UTF8 \
   "-DVERSION=$version" "-DNUMERIC_VERSION=$numbers.$count" "-DSIZE_KB=$size_kb" \
-  "-DCOPYRIGHT=$(sed -n 's/^Copyright (c) /Copyright (c) /p' LICENSE | head -1)" \
+  "-DCOPYRIGHT=$(grep -m1 '^Copyright' LICENSE)" \
   "-DSTAGE=$root/$stage" "-DOUTFILE=$root/dist/quenlo-setup-$version.exe" \
   packaging/windows/quenlo.nsi >build-windows/makensis.log 2>&1 || { cat build-windows/makensis.log >&2; exit 1; }
 echo "dist/quenlo-setup-$version.exe"
