@@ -51,6 +51,9 @@ std::string HelpText(HelpSystem system, const std::string& program)
     if (system == HelpSystem::Linux) {
         t += "  WINEPREFIX          Wine prefix whose registry names the game's folder\n";
         t += "                      (default ~/.wine)\n";
+        t += "  XDG_DATA_HOME       base of the per-user data folder (see below)\n";
+        t += "  XDG_RUNTIME_DIR     folder of the lock that keeps to one running copy\n";
+        t += "                      (else a dot-file in the home folder)\n";
     }
     t += "\n";
     t += "Files, in the folder the program is started in:\n";
@@ -58,10 +61,12 @@ std::string HelpText(HelpSystem system, const std::string& program)
     t += "  quenlo_client_vars      window position, size and column widths\n";
     t += "  chatlogs/               chat logs, one file per channel or person\n";
     if (system == HelpSystem::Linux) {
-        t += "The desktop menu's entry (quenlo-launcher) starts the program in\n";
-        t += "${XDG_DATA_HOME:-~/.local/share}/quenlo.\n";
+        t += "When that folder cannot be written, they go to the per-user data folder,\n";
+        t += "${XDG_DATA_HOME:-~/.local/share}/quenlo, where the desktop menu's entry\n";
+        t += "(quenlo-launcher) starts the program.\n";
     } else {
-        t += "The Start menu's shortcut starts the program in %APPDATA%\\Quenlo.\n";
+        t += "When that folder cannot be written, they go to the per-user data folder,\n";
+        t += "%APPDATA%\\Quenlo, where the Start menu's shortcut starts the program.\n";
     }
     return t;
 }

@@ -72,7 +72,7 @@ TEST(ProgramStart, HelpNamesOptionsEnvironmentAndFiles)
     } cases[] = {
         {HelpSystem::Linux,
          {"--help", "--version", "QUENLO_SERVER_HOST", "WINEPREFIX", "quenlo_client_userdata", "quenlo_client_vars",
-          "chatlogs/", "XDG_DATA_HOME"}},
+          "chatlogs/", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}},
         {HelpSystem::Windows,
          {"--help", "--version", "QUENLO_SERVER_HOST", "quenlo_client_userdata", "quenlo_client_vars", "chatlogs/",
           "%APPDATA%\\Quenlo"}},
