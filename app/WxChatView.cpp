@@ -54,7 +54,7 @@ WxChatView::WxChatView(VandorClientFrm& frame, const ServerEndpoints& endpoints)
             return;
         }
         frame_.OpenFromTray();
-        if (const auto entry = FindChannel(chat->JoinedChannels(), notice.conversation)) {
+        if (const auto entry = FindChannel(chat->JoinedChannels(), notice.conversation, chat->Features().caseMapping)) {
             const int index = frame_.ChatNotebook()->GetPageIndex(PageOf(chat->JoinedChannels()[*entry].page));
             if (index != wxNOT_FOUND)
                 frame_.ChatNotebook()->SetSelection(static_cast<size_t>(index));
@@ -210,6 +210,16 @@ PageHandle WxChatView::CreateChannelPage(const std::string& name)
     return HandleOf(page);
 }
 
+void WxChatView::RenameChannelPage(PageHandle handle, const std::string& name)
+{
+    ChannelPage* page = PageOf(handle);
+    page->SetChannelName(name);
+    wxAuiNotebook* book = frame_.ChatNotebook();
+    const int index = book->GetPageIndex(page);
+    if (index != wxNOT_FOUND)
+        book->SetPageText(static_cast<size_t>(index), BytesToWx(name));
+}
+
 void WxChatView::AppendToPage(PageHandle page, const std::string& text, ChatStyle style)
 {
     PageOf(page)->AppendChatText(text, style);
@@ -291,8 +301,8 @@ void WxChatView::ChatMessageArrived(const std::string& sender, const std::string
                                      bool action)
 {
     bool active = frame_.IsActive();
-    if (ChatSession* chat = frame_.Chat(); chat && !target.empty() && target.front() != '#') {
-        const auto found = FindPrivateWindow(chat->PrivateWindows(), sender);
+    if (ChatSession* chat = frame_.Chat(); chat && !chat->Features().IsChannel(target)) {
+        const auto found = FindPrivateWindow(chat->PrivateWindows(), sender, chat->Features().caseMapping);
         active = found && WindowOf(chat->PrivateWindows()[*found].window)->IsActive();
     }
     attention_->MessageArrived(sender, target, text, action, active);

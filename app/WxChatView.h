@@ -69,6 +69,7 @@ public:
     void AppendToCurrentPage(const std::string& text, ChatStyle style) override;
     PageHandle CreateNotificationPage() override;
     PageHandle CreateChannelPage(const std::string& name) override;
+    void RenameChannelPage(PageHandle page, const std::string& name) override;
     void AppendToPage(PageHandle page, const std::string& text, ChatStyle style) override;
     void DestroyPage(PageHandle page) override;
     UserItemHandle AddUserItem(PageHandle page, const std::string& text) override;

@@ -30,7 +30,7 @@ const LineCase kLineCases[] = {
      {"create private bob minimised", "private bob Message! |<bob> psst"}},
     {"PrivateMessageToOpenWindow", ":ann!u@h PRIVMSG me :again\r\n", {"private ann Message! |<ann> again"}},
     {"PrivateAction", ":ann!u@h PRIVMSG me :\x01" "ACTION nods\x01\r\n", {"private ann Action! |ann nods"}},
-    {"NicksAreCaseSensitive", ":Ann!u@h PRIVMSG me :hi\r\n", {"create private Ann minimised", "private Ann Message! |<Ann> hi"}},
+    {"NicksCompareAsTheServerFoldsThem", ":ANN!u@h PRIVMSG ME :hi\r\n", {"private ann Message! |<ANN> hi"}},
     {"BytesPassUnchanged", ":bob!u@h PRIVMSG #a :\x03" "4r\0\xE9\r\n"s,
      {"page #a Message |<bob> \\x034r\\x00\xE9"}},
     {"UserNoticeGoesToCurrentPageOnly", ":bob!u@h NOTICE me :psst\r\n", {"page #b Notice |Notice from bob: psst"}},
@@ -70,12 +70,22 @@ const LineCase kLineCases[] = {
     {"VoiceTargetAsTrailing", ":op!u@h MODE #a +v :plain\r\n",
      {"user #a \"plain\" -> \"+plain\"", "page #a Event |op!u@h sets mode +v plain"}},
     {"DeopLeavesNoPrefix", ":op!u@h MODE #a -o op\r\n", {"user #a \"@op\" -> \"op\"", "page #a Event |op!u@h sets mode -o op"}},
-    {"VoicingAnOpReplacesThePrefix", ":op!u@h MODE #a +v op\r\n", {"user #a \"@op\" -> \"+op\"", "page #a Event |op!u@h sets mode +v op"}},
+    {"VoicedOpStillShowsOp", ":op!u@h MODE #a +v op\r\n", {"user #a \"@op\" -> \"@op\"", "page #a Event |op!u@h sets mode +v op"}},
     {"DevoiceOfPlainUser", ":op!u@h MODE #a -v plain\r\n", {"user #a \"plain\" -> \"plain\"", "page #a Event |op!u@h sets mode -v plain"}},
-    {"OnlyTheLastLetterAndFirstTargetCount", ":op!u@h MODE #a +ov plain voice\r\n",
-     {"user #a \"plain\" -> \"+plain\"", "page #a Event |op!u@h sets mode +v plain"}},
+    {"EveryChangeOfTheLine", ":op!u@h MODE #a +ov plain voice\r\n",
+     {"user #a \"plain\" -> \"@plain\"", "page #a Event |op!u@h sets mode +o plain",
+      "user #a \"+voice\" -> \"+voice\"", "page #a Event |op!u@h sets mode +v voice"}},
+    {"SignsSwitchWithinTheLine", ":op!u@h MODE #a -o+v op plain\r\n",
+     {"user #a \"@op\" -> \"op\"", "page #a Event |op!u@h sets mode -o op",
+      "user #a \"plain\" -> \"+plain\"", "page #a Event |op!u@h sets mode +v plain"}},
+    {"ChannelModesTakeTheirArguments", ":op!u@h MODE #a +bkv *!*@bad secret plain\r\n",
+     {"page #a Event |op!u@h sets mode +b *!*@bad", "page #a Event |op!u@h sets mode +k secret",
+      "user #a \"plain\" -> \"+plain\"", "page #a Event |op!u@h sets mode +v plain"}},
+    {"ModeNamesTheChannelInAnotherCase", ":op!u@h MODE #A +v PLAIN\r\n",
+     {"rename page #a -> #A", "user #A \"plain\" -> \"+plain\"", "page #A Event |op!u@h sets mode +v plain"}},
     {"ModeForUnlistedUser", ":op!u@h MODE #a +o zed\r\n", {}},
-    {"OtherModeLetter", ":op!u@h MODE #a +k key\r\n", {}},
+    {"OtherModeLetter", ":op!u@h MODE #a +m-l\r\n",
+     {"page #a Event |op!u@h sets mode +m", "page #a Event |op!u@h sets mode -l"}},
     {"ServerMode", ":irc.test MODE #a +o plain\r\n", {"user #a \"plain\" -> \"@plain\"", "page #a Event |irc.test sets mode +o plain"}},
     {"UnknownUserCommand", ":bob!u@h TOPIC #a :new topic\r\n", {}},
 
@@ -185,7 +195,10 @@ TEST_F(Lists, ModeChangesKeepTheOrder)
 {
     BuildWorld();
     Feed(":op!u@h MODE #a +v plain\r\n:op!u@h MODE #a +v op\r\n:op!u@h MODE #a -o voice\r\n");
-    EXPECT_EQ(Users("#a"), (std::vector<std::string>{"+op", "voice", "+plain", "me"}));
+    EXPECT_EQ(Users("#a"), (std::vector<std::string>{"@op", "+voice", "+plain", "me"}));
+    // Both statuses are kept: taking op away shows the voice again.
+    Feed(":op!u@h MODE #a -o op\r\n");
+    EXPECT_EQ(Users("#a").front(), "+op");
     Feed(":x!u@h JOIN :#a\r\n");
     EXPECT_EQ(Users("#a").back(), "x");
 }

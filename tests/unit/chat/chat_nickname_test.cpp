@@ -209,7 +209,7 @@ TEST_F(Nickname, APromptOutlivingItsLinkActsOnNothing)
     EXPECT_EQ(calls.back(), "write \"NICK me\\r\\nUSER me 0 * :Quenlo Server Browser\\r\\n\"");
 }
 
-TEST_F(Nickname, AnErrorInsideTheDialogHoldsTheOuterLoopToo)
+TEST_F(Nickname, AnErrorInsideTheDialogEndsTheLinkAndDropsTheAnswer)
 {
     BuildWorld();
     int nested = 0;
@@ -220,8 +220,9 @@ TEST_F(Nickname, AnErrorInsideTheDialogHoldsTheOuterLoopToo)
     view.answers = {"other"};
     Feed(":irc.test 433 me other :in use\r\n");
     const auto calls = view.TakeCalls();
-    EXPECT_THAT(calls, testing::Not(testing::Contains("write \"PONG :held\\r\\n\"")));
-    EXPECT_THAT(FeedAndTake(""), ElementsAre("write \"PONG :held\\r\\n\""));
+    EXPECT_THAT(calls, testing::Contains("write \"PONG :held\\r\\n\""));
+    EXPECT_THAT(calls, testing::Contains("close link"));
+    EXPECT_THAT(calls, testing::Not(testing::Contains("write \"NICK other\\r\\n\"")));
 }
 
 }  // namespace
