@@ -54,7 +54,7 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
             style = ChatStyle::Message;
         }
         if (features_.IsChannel(p0)) {
-            if (const auto entry = ChannelNamedByServer(p0)) {
+            if (const auto entry = FindChannelEntry(p0)) {
                 view_.AppendToPage(joinedChannels_[*entry].page, text, style);
                 view_.ChatMessageArrived(nick, joinedChannels_[*entry].name, said, style == ChatStyle::Action);
             }
@@ -77,16 +77,16 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
             else
                 OpenChannelPage(channel);
         } else {
-            auto entry = m.trailing.empty() ? std::nullopt : ChannelNamedByServer(m.trailing);
+            auto entry = m.trailing.empty() ? std::nullopt : FindChannelEntry(m.trailing);
             if (!entry)
-                entry = ChannelNamedByServer(p0);
+                entry = FindChannelEntry(p0);
             if (entry)
                 UserJoined(*entry, nick);
         }
     } else if (m.command == "PART") {
         if (IsOwnNick(nick)) {
             CloseChannelPage(p0);
-        } else if (const auto entry = ChannelNamedByServer(p0)) {
+        } else if (const auto entry = FindChannelEntry(p0)) {
             if (const auto user = FindUser(joinedChannels_[*entry], nick))
                 UserLeft(*entry, *user, nick);
         }
@@ -133,7 +133,7 @@ void ChatSession::Kick(const std::string& kicker, const ChatMessage& m)
     const std::string& kicked = m.Param(1);
     if (kicked.empty())
         return;
-    const auto entry = ChannelNamedByServer(channel);
+    const auto entry = FindChannelEntry(channel);
     if (IsOwnNick(kicked)) {
         // Also said when the channel has no page (the user closed it while
         // the kick was on its way): the user should still learn of it.
@@ -171,7 +171,7 @@ void ChatSession::Quit(const std::string& nick, const std::string& reason)
 
 void ChatSession::ApplyChannelMode(const std::string& setter, const ChatMessage& m)
 {
-    const auto entry = ChannelNamedByServer(m.Param(0));
+    const auto entry = FindChannelEntry(m.Param(0));
     if (!entry || m.params.size() < 2)
         return;
     const std::vector<std::string> words(m.params.begin() + 1, m.params.end());
@@ -193,8 +193,9 @@ std::optional<std::size_t> ChatSession::ChannelNamedByServer(const std::string& 
 {
     const auto entry = FindChannelEntry(name);
     if (entry && joinedChannels_[*entry].name != name) {
-        // The server's own lines spell the channel as it was created; the
-        // user's JOIN may have spelled it otherwise.
+        // The server's replies spell the channel as it was created; the
+        // user's JOIN (echoed as typed) and other users' lines may spell it
+        // otherwise.
         joinedChannels_[*entry].name = name;
         view_.RenameChannelPage(joinedChannels_[*entry].page, name);
     }
@@ -206,7 +207,7 @@ void ChatSession::HandleCtcp(const std::string& nick, const std::string& target,
     const bool toChannel = features_.IsChannel(target);
     std::optional<std::size_t> entry;
     if (toChannel) {
-        entry = ChannelNamedByServer(target);
+        entry = FindChannelEntry(target);
         if (!entry)
             return;
     } else if (!IsOwnNick(target)) {

@@ -146,8 +146,8 @@ private:
     // A CTCP request in a PRIVMSG from nick to target.
     void HandleCtcp(const std::string& nick, const std::string& target, const CtcpRequest& request);
     bool IsOwnNick(std::string_view nick) const { return SameName(nick, currentNick_, features_.caseMapping); }
-    // The entry of a channel the server names; the page takes the server's
-    // spelling of the name.
+    // The entry of a channel a server reply names (names, topic); the page
+    // takes the server's spelling of the name.
     std::optional<std::size_t> ChannelNamedByServer(const std::string& name);
     std::optional<std::size_t> FindChannelEntry(std::string_view name) const
     {
