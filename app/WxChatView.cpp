@@ -38,6 +38,10 @@ WxChatView::WxChatView(VandorClientFrm& frame, const ServerEndpoints& endpoints)
                            ChatStyle::Alert);
     };
     socket_ = std::make_unique<ChatSocket>(frame, ID_CHAT_SOCKET, endpoints, std::move(handlers));
+    linkClock_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (ChatSession* chat = frame_.Chat())
+            chat->Tick();
+    });
 
     // No parent: the status window is a window of its own; the main window
     // owns it as an object and destroys it at shut-down.
@@ -85,6 +89,7 @@ void WxChatView::DestroyWindows()
 
 void WxChatView::CloseSocket()
 {
+    linkClock_.Stop();
     if (socket_)
         socket_->Destroy();
 }
@@ -147,6 +152,10 @@ void WxChatView::HandleSocketEvent(wxSocketEvent& event)
 void WxChatView::ShowChatLinkState(bool connectingOrConnected)
 {
     frame_.SetChatCommandsConnected(connectingOrConnected);
+    if (connectingOrConnected && !linkClock_.IsRunning())
+        linkClock_.Start(1000);
+    else if (!connectingOrConnected)
+        linkClock_.Stop();
 }
 
 // --- settings ---

@@ -6,6 +6,7 @@
 // window owns, and owns the chat socket, whose events it hands to the
 // session.
 #include <wx/socket.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string_view>
@@ -100,4 +101,7 @@ private:
     ChannelPage* notificationPage_ = nullptr;
     ChannelListDlg* channelList_ = nullptr;
     std::unique_ptr<ChatAttention> attention_;
+    // Runs while the link is up or being opened, so that the session can
+    // look at the clock (the registration time-out).
+    wxTimer linkClock_;
 };
