@@ -7,7 +7,6 @@
 #include "chat/ChatLinkPort.h"
 #include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
-#include "chat/NicknameRules.h"
 
 namespace {
 
@@ -84,12 +83,10 @@ bool ChatSession::TypedCommand(const std::string& here, const std::string& value
                     view_.AppendToPrivate(privateWindows_[*window].window, Line("<" + currentNick_ + "> " + part),
                                           ChatStyle::Message, false);
     } else if (command == "NICK") {
+        // The server judges the name (its refusal opens the nickname
+        // prompt); only the first word goes, so the line stays one NICK.
         const auto [nick, extra] = FirstWord(rest);
-        if (const auto problem = NicknameProblem(rest)) {
-            echo(Line(*problem), ChatStyle::Alert);
-            return true;
-        }
-        link_.Write(NickLine(nick));
+        link_.Write(nick.empty() ? RawLine("NICK") : NickLine(nick));
     } else if (command == "JOIN") {
         const auto [channel, key] = FirstWord(rest);
         if (channel.empty()) {

@@ -40,16 +40,16 @@ TEST_P(ChatTest, ChannelPageShowsTopicJoinsModesAndParts)
     EXPECT_TRUE(WaitFor([&] { return UserLines(page).size() == 3; }));
     EXPECT_EQ(UserLines(page), (std::vector<std::string>{"ann", "@bob", "carol"}));
 
-    // A user has one prefix: taking operator status away leaves none, even
-    // from a user who still has voice on the server.
+    // A user keeps every status: taking operator status away shows the
+    // voice the user still has.
     const struct {
         const char* mode;
         std::vector<std::string> users;
     } changes[] = {
         {"+v ann", {"+ann", "@bob", "carol"}},
         {"+o ann", {"@ann", "@bob", "carol"}},
-        {"-o ann", {"ann", "@bob", "carol"}},
-        {"+o carol", {"ann", "@bob", "@carol"}},
+        {"-o ann", {"+ann", "@bob", "carol"}},
+        {"+o carol", {"+ann", "@bob", "@carol"}},
     };
     for (const auto& c : changes) {
         bob.Send(std::string("MODE #topic ") + c.mode);
@@ -58,7 +58,7 @@ TEST_P(ChatTest, ChannelPageShowsTopicJoinsModesAndParts)
 
     carol.Send("PART #topic :see you");
     EXPECT_TRUE(WaitFor([&] { return UserLines(page).size() == 2; }));
-    EXPECT_EQ(UserLines(page), (std::vector<std::string>{"ann", "@bob"}));
+    EXPECT_EQ(UserLines(page), (std::vector<std::string>{"+ann", "@bob"}));
 
     // The whole page, in order; the part reason is not shown.
     EXPECT_EQ(ShownLines(page->ChatBox()), (std::vector<std::string>{
