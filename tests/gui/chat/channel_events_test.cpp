@@ -155,3 +155,30 @@ TEST_P(ChatTest, NoticesGoWhereTheUserIsLooking)
     EXPECT_TRUE(ShowsLine(Status()->ChatBox(), serverNotice));
     EXPECT_FALSE(ShowsLine(b->ChatBox(), serverNotice));
 }
+
+// Joined in another case than the channel was made with: the page fills,
+// and its caption and name become the server's spelling.
+TEST_P(ChatTest, AChannelJoinedInAnotherCaseTakesTheServersSpelling)
+{
+    StartRegistered("ann");
+    IrcPeer bob;
+    ASSERT_TRUE(bob.Connect(server->Address(), server->Port(), "bob"));
+    bob.Send("JOIN #Cased");
+    ASSERT_TRUE(bob.WaitForLine(" JOIN "));
+
+    TypeLine(Status()->CommandEdit(), "/join #CASED");
+    ASSERT_TRUE(WaitFor([&] { return Page("#Cased") && UserLines(Page("#Cased")).size() == 2; }));
+    ChannelPage* page = Page("#Cased");
+    EXPECT_EQ(page->ChannelName(), "#Cased");
+    const int index = frame->ChatNotebook()->GetPageIndex(page);
+    ASSERT_NE(index, wxNOT_FOUND);
+    EXPECT_EQ(frame->ChatNotebook()->GetPageText(static_cast<size_t>(index)), "#Cased");
+
+    bob.Send("PRIVMSG #Cased :hello");
+    EXPECT_TRUE(WaitFor([&] { return ShowsLine(page->ChatBox(), "<bob> hello"); }));
+    TypeLine(page->CommandEdit(), "hi bob");
+    EXPECT_TRUE(bob.WaitForLine(" PRIVMSG #Cased :hi bob"));
+    bob.Send("MODE #Cased +v ann");
+    EXPECT_TRUE(WaitFor([&] { return UserLines(page) == std::vector<std::string>{"+ann", "@bob"}; }))
+        << testing::PrintToString(UserLines(page));
+}
