@@ -181,6 +181,18 @@ TEST_F(HostileServer, ErrorEndsTheLink)
     EXPECT_TRUE(WaitFor([&] { return server.CountLines("PONG :after") == 1; }));
 }
 
+// A server that takes the connection and never welcomes the user: after a
+// minute the link is closed and the user told.
+TEST_F(HostileServer, ASilentServerTimesOutTheRegistration)
+{
+    StartConnected();
+    ASSERT_TRUE(frame->ChatConnected());
+    ASSERT_TRUE(WaitFor([&] { return !frame->ChatConnected(); }, 75000));
+    EXPECT_TRUE(ShowsLine(Status()->ChatBox(), "No answer from the chat server within 60 seconds."));
+    EXPECT_TRUE(ShowsLine(Status()->ChatBox(), "Disconnected from server."));
+    EXPECT_FALSE(frame->Chat()->ChatRegistered());
+}
+
 // The server closes the link in the middle of a line: the program says it
 // is offline, and the half line is not glued to the next link's first line.
 TEST_F(HostileServer, LinkDropInTheMiddleOfALine)
