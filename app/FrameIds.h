@@ -32,6 +32,7 @@ enum FrameId {
     ID_MENU_JOIN_GAME = 1078,
     ID_MENU_OPTIONS = 1081,
     ID_MENU_EXIT = 1083,
+    ID_MENU_ABOUT = 1085,
     // Finding a server: the tool bar's filter controls and the View menu.
     ID_FILTER_TEXT = 1101,
     ID_FILTER_HIDE_FULL,

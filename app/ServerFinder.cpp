@@ -13,7 +13,7 @@ ServerFinder::ServerFinder(VandorClientFrm& frame, wxToolBar* toolBar, wxMenuBar
     : frame_(frame), menuBar_(menuBar)
 {
     toolBar->AddSeparator();
-    text_ = new wxTextCtrl(toolBar, ID_FILTER_TEXT, "", wxDefaultPosition, wxSize(200, -1), wxTE_PROCESS_ENTER,
+    text_ = new wxTextCtrl(toolBar, ID_FILTER_TEXT, "", wxDefaultPosition, toolBar->FromDIP(wxSize(200, -1)), wxTE_PROCESS_ENTER,
                            wxDefaultValidator, "ServerFilter");
     text_->SetHint("Filter servers (Ctrl+F)");
     text_->SetToolTip("Servers whose name, mode, world or players contain this text");
