@@ -44,9 +44,6 @@ wxBEGIN_EVENT_TABLE(VandorClientFrm, wxFrame)
     EVT_MENU(ID_MENU_CONNECT_CHAT, VandorClientFrm::OnConnectChat)
     EVT_MENU(ID_MENU_DISCONNECT_CHAT, VandorClientFrm::OnDisconnectChat)
     EVT_TOOL(ID_TOOL_CHAT, VandorClientFrm::OnChatTool)
-    EVT_SOCKET(ID_CHAT_SOCKET, VandorClientFrm::OnChatSocketEvent)
-    EVT_SOCKET(ID_GLOBAL_SOCKET, VandorClientFrm::OnGlobalSocketEvent)
-    EVT_SOCKET(ID_QUERY_SOCKET, VandorClientFrm::OnQuerySocketEvent)
     EVT_MENU(ID_MENU_CONNECT_GLOBAL, VandorClientFrm::OnConnectGlobal)
     EVT_MENU(ID_MENU_DISCONNECT_GLOBAL, VandorClientFrm::OnDisconnectGlobal)
     EVT_TOOL(ID_TOOL_GLOBAL, VandorClientFrm::OnGlobalTool)
@@ -57,8 +54,6 @@ wxBEGIN_EVENT_TABLE(VandorClientFrm, wxFrame)
     EVT_LIST_ITEM_SELECTED(ID_SERVER_LIST, VandorClientFrm::OnServerSelected)
     EVT_LIST_ITEM_DESELECTED(ID_SERVER_LIST, VandorClientFrm::OnServerDeselected)
     EVT_LIST_ITEM_ACTIVATED(ID_SERVER_LIST, VandorClientFrm::OnServerActivated)
-    EVT_AUINOTEBOOK_PAGE_CLOSE(ID_CHAT_NOTEBOOK, VandorClientFrm::OnPageClose)
-    EVT_AUINOTEBOOK_PAGE_CHANGED(ID_CHAT_NOTEBOOK, VandorClientFrm::OnPageChanged)
     EVT_MENU(ID_MENU_CHANNEL_LIST, VandorClientFrm::OnChannelList)
     EVT_MENU(ID_MENU_JOIN_CHANNEL, VandorClientFrm::OnJoinChannel)
     EVT_MENU(ID_MENU_LEAVE_CHANNEL, VandorClientFrm::OnLeaveChannel)
@@ -71,7 +66,6 @@ VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
       modalPrompts_(std::make_unique<ModalPrompts>())
 {
     clientIcon_ = Pictures::Icon(Pictures::ClientIcon, wxSize(32, 32));
-    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) { chatLogs_.Flush(); event.Skip(); });
     CreateControls();
     Initialise();
 
@@ -187,8 +181,9 @@ void VandorClientFrm::Initialise()
     browserSplitter_->SetSashPosition(kDefaultSashes[1]);
     detailsSplitter_->SetSashPosition(kDefaultSashes[2]);
 
-    // The global and query sockets belong to the browser, the chat socket
-    // and the status window to the chat windows; all report to this frame.
+    // The global and query sockets belong to the browser, the chat socket,
+    // the session and the status window to the chat windows; each takes its
+    // sockets' events itself.
     browser_ = std::make_unique<ServerBrowser>(*this, serverList_, playerList_, infoList_, endpoints_);
     chatView_ = std::make_unique<WxChatView>(*this, endpoints_);
 
@@ -202,7 +197,6 @@ void VandorClientFrm::Initialise()
     serverImages_->Add(Pictures::Bitmap(Pictures::ClosedIcon, wxSize(16, 16)));
     serverList_->SetImageList(serverImages_.get(), wxIMAGE_LIST_SMALL);
 
-    chat_ = std::make_unique<ChatSession>(*chatView_, chatView_->Link(), *chatView_);
     listTips_ = std::make_unique<BrowserListTips>(*this);
     browser_->ConnectGlobalServer();
 }
@@ -216,14 +210,13 @@ VandorClientFrm::~VandorClientFrm()
         optionsDlg_ = nullptr;
     }
     chatView_->DestroyWindows();
-    chatLogs_.CloseAll();
+    chatView_->CloseLogs();
     delete trayIcon_;
     trayIcon_ = nullptr;
     // The chat socket, then the global socket; nothing is sent to either server.
     chatView_->CloseSocket();
     listTips_.reset();
     browser_.reset();
-    chat_.reset();
     chatView_.reset();
 }
 

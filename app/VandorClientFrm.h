@@ -19,9 +19,7 @@
 #include "base/ServerEndpoints.h"
 #include "base/UserSettings.h"
 #include "browser/BrowserHost.h"
-#include "chatui/ChatLog.h"
 #include "chatui/ChatShell.h"
-#include "chatui/ChatWindowHost.h"
 
 class TaskbarIcon;
 class ModalPrompts;
@@ -33,7 +31,7 @@ class WxChatView;
 class ChannelPage;
 class BrowserListTips;
 
-class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost, public ChatShell {
+class VandorClientFrm : public wxFrame, public BrowserHost, public ChatShell {
 public:
     explicit VandorClientFrm(const ServerEndpoints& endpoints = DefaultServerEndpoints());
     ~VandorClientFrm() override;
@@ -61,8 +59,6 @@ public:
     void SetChatCommandsConnected(bool connectingOrConnected) override;
     // Joins the game server shown in this row of the server list (-1: none).
     void JoinGame(long row);
-    // The "Notification" page, created as the selected page.
-    ChannelPage* CreateNotificationPage();
     // The keep-at-end fix-up for the notebook's current page.
     void KeepCurrentPageAtBottom(bool repaintNow);
     void ShowOptionsDialog(bool firstRun = false);
@@ -78,34 +74,22 @@ public:
     TaskbarIcon* TrayIcon() const { return trayIcon_; }
 
     // Chat link hooks used by the Options dialog.
-    const std::string& CurrentNick() const override;
+    const std::string& CurrentNick() const;
     bool ChatConnected() const;
     void ConnectChat();
     void DisconnectChat();
 
     ServerBrowser* Browser() const { return browser_.get(); }
-    ChatSession* Chat() const override { return chat_.get(); }
+    ChatSession* Chat() const;
     WxChatView* WxView() const { return chatView_.get(); }
     BrowserListTips* ListTips() const { return listTips_.get(); }
 
     // BrowserHost.
     void ShowGlobalLinkState(bool connectingOrConnected) override;
     void ShowAlertLine(const std::string& text, bool createPage) override;
-    wxEvtHandler* SocketEventHandler() override { return this; }
-
-    // ChatWindowHost.
-    void LogChatText(const std::string& name, const std::string& piece) override;
-    InputLineOutcome StatusInputEntered(const std::string& value) override;
-    InputLineOutcome PrivateInputEntered(PrivmsgDlg* window, const std::string& value) override;
-    InputLineOutcome ChannelInputEntered(ChannelPage* page, const std::string& value) override;
-    void PrivateChatRequested(ChannelPage* page, wxTreeItemId item) override;
-    void PrivateWindowClosing(PrivmsgDlg* window) override;
-    void ChannelRowActivated(const std::string& channel) override;
-    void ChannelListClosing(ChannelListDlg* window) override;
 
     // ChatShell.
     wxWindow* ShellWindow() override { return this; }
-    ChatWindowHost& WindowHost() override { return *this; }
     bool ShellActive() override { return IsActive(); }
     void ShowOptions() override { ShowOptionsDialog(); }
     void ShowTrayTooltip(const wxString& tooltip) override;
@@ -142,9 +126,6 @@ private:
     void OnConnectChat(wxCommandEvent& event);
     void OnDisconnectChat(wxCommandEvent& event);
     void OnChatTool(wxCommandEvent& event);
-    void OnChatSocketEvent(wxSocketEvent& event);
-    void OnGlobalSocketEvent(wxSocketEvent& event);
-    void OnQuerySocketEvent(wxSocketEvent& event);
     void OnConnectGlobal(wxCommandEvent& event);
     void OnDisconnectGlobal(wxCommandEvent& event);
     void OnGlobalTool(wxCommandEvent& event);
@@ -153,8 +134,6 @@ private:
     void OnServerSelected(wxListEvent& event);
     void OnServerDeselected(wxListEvent& event);
     void OnServerActivated(wxListEvent& event);
-    void OnPageClose(wxAuiNotebookEvent& event);
-    void OnPageChanged(wxAuiNotebookEvent& event);
     void OnChannelList(wxCommandEvent& event);
     void OnJoinChannel(wxCommandEvent& event);
     void OnLeaveChannel(wxCommandEvent& event);
@@ -180,8 +159,6 @@ private:
 
     std::unique_ptr<ServerBrowser> browser_;
     std::unique_ptr<WxChatView> chatView_;
-    ChatLogFiles chatLogs_;  // flushed when the loop goes idle
-    std::unique_ptr<ChatSession> chat_;
     std::unique_ptr<BrowserListTips> listTips_;
 
     std::array<wxColour, 16> palette_;

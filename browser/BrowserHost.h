@@ -3,7 +3,6 @@
 // implements it; GUI tests may implement it with a small stand-in.
 #include <string>
 
-class wxEvtHandler;
 struct UserSettings;
 
 class BrowserHost {
@@ -29,7 +28,4 @@ public:
     virtual void ShowStatusLine(const std::string& text) { ShowAlertLine(text, false); }
 
     virtual const UserSettings& Settings() const = 0;
-
-    // Where socket events go (the main window, ids 1003 and 1004).
-    virtual wxEvtHandler* SocketEventHandler() = 0;
 };
