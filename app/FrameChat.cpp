@@ -42,6 +42,11 @@ void VandorClientFrm::ConnectChat()
     Chat()->ConnectChat();
 }
 
+void VandorClientFrm::NicknameSaved(const std::string& nickname)
+{
+    Chat()->NicknameSaved(nickname);
+}
+
 void VandorClientFrm::DisconnectChat()
 {
     Chat()->DisconnectChat();

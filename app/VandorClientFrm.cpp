@@ -197,7 +197,7 @@ void VandorClientFrm::Initialise()
     serverImages_->Add(Pictures::Bitmap(Pictures::ClosedIcon, wxSize(16, 16)));
     serverList_->SetImageList(serverImages_.get(), wxIMAGE_LIST_SMALL);
 
-    listTips_ = std::make_unique<BrowserListTips>(*this);
+    listTips_ = std::make_unique<BrowserListTips>(serverList_, playerList_, *browser_, chatView_->Session());
     browser_->ConnectGlobalServer();
 }
 
@@ -206,7 +206,7 @@ VandorClientFrm::~VandorClientFrm()
     Hide();
     SaveWindowLayout();
     if (optionsDlg_) {
-        optionsDlg_->ForgetFrame();  // destroyed with the frame's children
+        optionsDlg_->ForgetHost();  // destroyed with the frame's children
         optionsDlg_ = nullptr;
     }
     chatView_->DestroyWindows();
@@ -245,7 +245,7 @@ void VandorClientFrm::ShowOptionsDialog(bool firstRun)
         optionsDlg_->Raise();
         return;
     }
-    optionsDlg_ = new OptionsDlg(this);
+    optionsDlg_ = new OptionsDlg(this, this);
     if (firstRun) {
         userSettings_.TextColourIndex = 1;
         userSettings_.BackgroundColourIndex = 0;

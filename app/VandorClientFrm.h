@@ -18,6 +18,8 @@
 #include "app/WindowLayout.h"
 #include "base/ServerEndpoints.h"
 #include "base/UserSettings.h"
+#include "app/OptionsHost.h"
+#include "app/TrayHost.h"
 #include "browser/BrowserHost.h"
 #include "chatui/ChatShell.h"
 
@@ -31,7 +33,11 @@ class WxChatView;
 class ChannelPage;
 class BrowserListTips;
 
-class VandorClientFrm : public wxFrame, public BrowserHost, public ChatShell {
+class VandorClientFrm : public wxFrame,
+                        public BrowserHost,
+                        public ChatShell,
+                        public OptionsHost,
+                        public TrayHost {
 public:
     explicit VandorClientFrm(const ServerEndpoints& endpoints = DefaultServerEndpoints());
     ~VandorClientFrm() override;
@@ -62,21 +68,22 @@ public:
     // The keep-at-end fix-up for the notebook's current page.
     void KeepCurrentPageAtBottom(bool repaintNow);
     void ShowOptionsDialog(bool firstRun = false);
-    void OptionsDialogClosed(OptionsDlg* dlg);
+    void OptionsDialogClosed(OptionsDlg* dlg) override;
     OptionsDlg* OpenOptionsDialog() const { return optionsDlg_; }
     void OpenFromTray() override;  // show, restore, raise
-    void ExitProgram();
+    void ExitProgram() override;
 
     // The program's icon for the frame, the status window and private windows.
     const wxIcon& ClientIcon() const override { return clientIcon_; }
-    const std::array<wxColour, 16>& Palette() const { return palette_; }
+    const std::array<wxColour, 16>& Palette() const override { return palette_; }
     bool HasTrayIcon() const { return trayIcon_ != nullptr; }
     TaskbarIcon* TrayIcon() const { return trayIcon_; }
 
     // Chat link hooks used by the Options dialog.
     const std::string& CurrentNick() const;
-    bool ChatConnected() const;
-    void ConnectChat();
+    bool ChatConnected() const override;
+    void ConnectChat() override;
+    void NicknameSaved(const std::string& nickname) override;
     void DisconnectChat();
 
     ServerBrowser* Browser() const { return browser_.get(); }

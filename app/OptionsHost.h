@@ -1,0 +1,27 @@
+#pragma once
+// What the Options dialog needs of the program around it: the settings it
+// edits, the palette its colour buttons show, and what saving asks of the
+// chat. The main window implements it.
+#include <array>
+#include <string>
+
+class wxColour;
+class OptionsDlg;
+struct UserSettings;
+
+class OptionsHost {
+public:
+    virtual ~OptionsHost() = default;
+
+    virtual UserSettings& Settings() = 0;
+    virtual void SaveUserSettings() = 0;
+    virtual const std::array<wxColour, 16>& Palette() const = 0;
+
+    // The saved nickname, for the chat link to take on.
+    virtual void NicknameSaved(const std::string& nickname) = 0;
+    virtual bool ChatConnected() const = 0;
+    virtual void ConnectChat() = 0;
+
+    // The dialog is going away (it destroys itself after this call).
+    virtual void OptionsDialogClosed(OptionsDlg* dlg) = 0;
+};
