@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::string_view kActionStart = "\x01" "ACTION ";
 
-bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
-
 }  // namespace
 
 void ChatSession::DispatchChatMessage(const ChatMessage& m)
@@ -36,7 +34,7 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
         std::string text;
         std::string said = m.trailing;
         ChatStyle style;
-        if (StartsWith(m.trailing, kActionStart)) {
+        if (m.trailing.starts_with(kActionStart)) {
             // The closing \x01 is taken to be the last byte, whatever it is;
             // a bare marker leaves an empty action.
             const std::size_t after = m.trailing.size() - kActionStart.size();
@@ -47,7 +45,7 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
             text = Line("<" + nick + "> " + m.trailing);
             style = ChatStyle::Message;
         }
-        if (StartsWith(p0, "#")) {
+        if (p0.starts_with("#")) {
             if (const auto entry = FindChannel(joinedChannels_, p0)) {
                 view_.AppendToPage(joinedChannels_[*entry].page, text, style);
                 view_.ChatMessageArrived(nick, p0, said, style == ChatStyle::Action);
