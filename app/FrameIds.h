@@ -1,8 +1,8 @@
 #pragma once
 // Window, menu and tool ids of the main window. The sockets' event ids
-// (1002 the chat socket, the same number as the browser splitter; 1003 the
-// global socket, 1004 the query socket) belong to the sockets' owners,
-// WxChatView and ServerBrowser, which receive those events themselves.
+// belong to the sockets' owners, which receive those events themselves:
+// WxChatView::kSocketId (the browser splitter's number), and
+// ServerBrowser::kGlobalSocketId and kQuerySocketId.
 enum FrameId {
     ID_MAIN_FRAME = 1,
     ID_MAIN_SPLITTER = 1001,

@@ -1,9 +1,10 @@
 #pragma once
-// The server browser's window and socket glue: the global socket (events
-// 1003), the query socket (1004), the "ServerList" (1011) and the two detail
-// lists, wired to a BrowserSession, which makes every decision. One object,
-// owned by the main window, which routes the browser's menu items, tools and
-// list selection to it; the sockets' notifications come straight here.
+// The server browser's window and socket glue: the global socket, the query
+// socket (their notifications carry kGlobalSocketId and kQuerySocketId), the
+// "ServerList" and the two detail lists, wired to a BrowserSession, which
+// makes every decision. One object, owned by the main window, which routes
+// the browser's menu items, tools and list selection to it; the sockets'
+// notifications come straight here.
 #include <wx/listctrl.h>
 #include <wx/socket.h>
 
@@ -34,12 +35,13 @@ public:
     ServerBrowser(const ServerBrowser&) = delete;
     ServerBrowser& operator=(const ServerBrowser&) = delete;
 
-    // Menu 1076 and tool 1059 checked; menu 1077 and tool 1059 unchecked.
+    // Connect Global Server or the global tool checked; Disconnect Global
+    // Server or the global tool unchecked.
     void ConnectGlobalServer() { session_.ConnectGlobalServer(); }
     void DisconnectGlobalServer() { session_.DisconnectGlobalServer(); }
 
     void SendStatusQuery(int index) { session_.SendStatusQuery(index); }
-    // Menu 1071 and tool 1063.
+    // The Refresh menu item and tool.
     void RefreshServers() { session_.RefreshServers(); }
 
     void OnServerSelected(wxListEvent& event);
