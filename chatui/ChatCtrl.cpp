@@ -539,3 +539,9 @@ void ChatCtrl::OnClear(wxCommandEvent&)
 {
     Clear();
 }
+
+void FollowEndAfterResize(ChatCtrl* ctrl)
+{
+    if (ScrollAtEndOrUnsized(ctrl->ReadScrollInfo()))
+        ctrl->RequestScrollToEnd();
+}

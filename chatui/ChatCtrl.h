@@ -215,3 +215,7 @@ private:
 // Keeps a view that the user left at the end at the end after its size
 // changed; `repaintNow` also repaints it at once.
 void KeepChatAtBottom(ChatCtrl* ctrl, bool repaintNow = false);
+
+// The resize rule of the status and private windows: a view at the end (or
+// without room yet) is scrolled to the end after the new size is applied.
+void FollowEndAfterResize(ChatCtrl* ctrl);
