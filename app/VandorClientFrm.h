@@ -1,6 +1,8 @@
 #pragma once
 // The main window: owner of every long-lived object of the program and the
-// place where every menu, tool, socket, list and notebook event is routed.
+// place where its menus, tools and the server list's events are routed. The
+// sockets' owners take their sockets' events, and the chat view the
+// notebook's page events, themselves.
 #include <wx/aui/auibook.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
@@ -15,11 +17,11 @@
 #include <array>
 #include <memory>
 
+#include "app/OptionsHost.h"
+#include "app/TrayHost.h"
 #include "app/WindowLayout.h"
 #include "base/ServerEndpoints.h"
 #include "base/UserSettings.h"
-#include "app/OptionsHost.h"
-#include "app/TrayHost.h"
 #include "browser/BrowserHost.h"
 #include "chatui/ChatShell.h"
 

@@ -18,8 +18,8 @@
 #include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
 #include "chatui/ChatLog.h"
-#include "chatui/ChatWindowHost.h"
 #include "chatui/ChatSocket.h"
+#include "chatui/ChatWindowHost.h"
 
 class ChatShell;
 class ServerDlg;
