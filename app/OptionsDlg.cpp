@@ -43,6 +43,9 @@ enum {
     ID_UNDERLINE = 1031,
 };
 
+// What the nickname field takes from the keyboard.
+constexpr unsigned long kNicknameFieldLength = 32;
+
 // The layout is in fixed pixels, drawn for small dialog fonts; where the
 // desktop's font needs more room, a control grows to show its whole label.
 void FitWidth(wxWindow* w)
@@ -94,7 +97,7 @@ OptionsDlg::OptionsDlg(wxWindow* parent, OptionsHost* host)
     auto* nicknameStatic = new wxStaticText(panel, ID_NICKNAME_STATIC, "Nickname", wxPoint(16, 21), wxDefaultSize, 0, "NicknameStatic");
     nicknameEdit_ = new wxTextCtrl(panel, ID_NICKNAME_EDIT, "", wxPoint(67, 18), wxSize(185, 20), 0,
                                    wxDefaultValidator, "NicknameEdit");
-    nicknameEdit_->SetMaxLength(32);
+    nicknameEdit_->SetMaxLength(kNicknameFieldLength);
     logChatCheck_ = new wxCheckBox(panel, ID_LOG_CHAT, "Log Chat", wxPoint(14, 45), wxSize(62, 19), 0,
                                    wxDefaultValidator, "LogChatCheck");
     logPrivateChatCheck_ = new wxCheckBox(panel, ID_LOG_PRIVATE, "Log Private Chat", wxPoint(14, 65), wxSize(98, 19),
@@ -156,7 +159,13 @@ OptionsDlg::~OptionsDlg()
 void OptionsDlg::Load()
 {
     working_ = host_->Settings();
-    nicknameEdit_->ChangeValue(BytesToWx(working_.Nickname));
+    // A stored nickname may be longer than what the field takes from the
+    // keyboard (a nickname prompt or the server may have set it): it is
+    // shown whole, and written back as it was unless the user edits it.
+    const wxString nickname = BytesToWx(working_.Nickname);
+    if (nickname.length() > kNicknameFieldLength)
+        nicknameEdit_->SetMaxLength(static_cast<unsigned long>(nickname.length()));
+    nicknameEdit_->ChangeValue(nickname);
     pathEdit_->ChangeValue(BytesToWx(working_.GamePath));
     paramEdit_->ChangeValue(BytesToWx(working_.GameParameters));
     autoSearchCheck_->SetValue(working_.FindPathAutomatically);
@@ -250,9 +259,15 @@ void OptionsDlg::Save()
     working_.BoldText = boldCheck_->GetValue();
     working_.UnderlineText = underlineCheck_->GetValue();
 
+    // Settings that did not reach the disk would be gone at the next start:
+    // the user hears of it and the dialog stays, to try again or cancel.
+    if (const FileWriteResult written = host_->SaveUserSettings(working_); !written) {
+        const std::string path = host_->Data().PathOf(kUserDataFileName);
+        wxMessageBox(BytesToWx("Could not save the settings to " + path + ": " + written.reason + "."), "Error",
+                     wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
     host_->NicknameSaved(working_.Nickname);
-    host_->Settings() = working_;
-    host_->SaveUserSettings();
     parent_->Enable(true);
     if (previousWasEmpty && !host_->ChatConnected())
         host_->ConnectChat();

@@ -5,6 +5,9 @@
 #include <array>
 #include <string>
 
+#include "base/DataFolder.h"
+#include "base/WholeFile.h"
+
 class wxColour;
 class OptionsDlg;
 struct UserSettings;
@@ -14,7 +17,11 @@ public:
     virtual ~OptionsHost() = default;
 
     virtual UserSettings& Settings() = 0;
-    virtual void SaveUserSettings() = 0;
+    // Writes these settings to the user data file and, when that worked,
+    // makes them the program's; the failure is left to the caller to say.
+    virtual FileWriteResult SaveUserSettings(const UserSettings& settings) = 0;
+    // Where the settings files are kept.
+    virtual const DataFolder& Data() const = 0;
     virtual const std::array<wxColour, 16>& Palette() const = 0;
 
     // The saved nickname, for the chat link to take on.

@@ -2,12 +2,16 @@
 
 #include <wx/menu.h>
 
+#include <filesystem>
+
 #include "app/BrowserListTips.h"
 #include "app/FrameIds.h"
 #include "app/ModalPrompts.h"
 #include "app/OptionsDlg.h"
 #include "app/Pictures.h"
 #include "app/TaskbarIcon.h"
+#include "base/UserDataFolder.h"
+#include "base/WholeFile.h"
 #include "base/WxFonts.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"
@@ -22,6 +26,19 @@
 namespace {
 
 constexpr long kFrameStyle = wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN;
+
+// The working folder while it can be written; else the per-user folder,
+// made if it is not there yet.
+DataFolder StartUpDataFolder()
+{
+    std::error_code ec;
+    if (FolderIsWritable("."))
+        return {};
+    DataFolder data = ChooseDataFolder(false, std::filesystem::current_path(ec).string(), UserDataFolder());
+    if (!data.folder.empty())
+        std::filesystem::create_directories(data.folder, ec);
+    return data;
+}
 
 // Columns are inserted at position 0, so they appear in reverse order.
 void InsertColumnsReversed(wxListCtrl* list, std::initializer_list<std::pair<const char*, int>> cols)
@@ -63,11 +80,14 @@ wxEND_EVENT_TABLE()
 VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
     : wxFrame(nullptr, ID_MAIN_FRAME, "VandorClient", wxDefaultPosition, wxDefaultSize, kFrameStyle),
       endpoints_(endpoints),
+      dataFolder_(StartUpDataFolder()),
       modalPrompts_(std::make_unique<ModalPrompts>())
 {
     clientIcon_ = Pictures::Icon(Pictures::ClientIcon, wxSize(32, 32));
     CreateControls();
     Initialise();
+    if (const std::string notice = DataFolderNotice(dataFolder_); !notice.empty())
+        SayInStatusWindow(notice);
 
     if (LoadUserSettings()) {
         if (!userSettings_.Nickname.empty() && !ChatConnected())
@@ -185,7 +205,7 @@ void VandorClientFrm::Initialise()
     // the session and the status window to the chat windows; each takes its
     // sockets' events itself.
     browser_ = std::make_unique<ServerBrowser>(*this, serverList_, playerList_, infoList_, endpoints_);
-    chatView_ = std::make_unique<WxChatView>(*this, endpoints_);
+    chatView_ = std::make_unique<WxChatView>(*this, endpoints_, dataFolder_.PathOf(kChatLogFolder));
 
     palette_ = WxChatPalette();
 
@@ -204,7 +224,8 @@ void VandorClientFrm::Initialise()
 VandorClientFrm::~VandorClientFrm()
 {
     Hide();
-    SaveWindowLayout();
+    if (!sessionFinished_)
+        SaveWindowLayout();
     if (optionsDlg_) {
         optionsDlg_->ForgetHost();  // destroyed with the frame's children
         optionsDlg_ = nullptr;
@@ -299,6 +320,15 @@ void VandorClientFrm::ExitProgram()
     if (trayIcon_)
         trayIcon_->RemoveIcon();
     Destroy();
+}
+
+void VandorClientFrm::FinishSession()
+{
+    if (sessionFinished_)
+        return;
+    SaveWindowLayout();
+    chatView_->CloseLogs();
+    sessionFinished_ = true;
 }
 
 void VandorClientFrm::OnExitPendingIdle(wxIdleEvent& event)

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -101,6 +100,3 @@ private:
     size_t pos_ = 0;
     bool ok_ = true;
 };
-
-std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit);
-bool WriteWholeFile(const std::string& path, const std::string& bytes);

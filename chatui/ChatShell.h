@@ -4,6 +4,8 @@
 // dialogs, the icon, the settings, the chat commands' state, the Options
 // dialog, the tray. The main window implements it; the chat windows never
 // see the main window's own type.
+#include <string>
+
 class wxAuiNotebook;
 class wxIcon;
 class wxString;
@@ -25,7 +27,14 @@ public:
     virtual bool ShellActive() = 0;
 
     virtual UserSettings& Settings() = 0;
+    // Writes the user data file; a failure is said in the status window.
     virtual void SaveUserSettings() = 0;
+    // A line in the status window, with the chat's time stamp: what the
+    // program has to say about itself (a file it cannot write, a service it
+    // cannot reach).
+    virtual void SayInStatusWindow(const std::string& text) = 0;
+    // "Could not write FILE: REASON." in the status window, once per file.
+    virtual void SayFileFailure(const std::string& path, const std::string& reason) = 0;
 
     // The chat menu and tool follow the link's state.
     virtual void SetChatCommandsConnected(bool connectingOrConnected) = 0;

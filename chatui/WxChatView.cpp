@@ -15,8 +15,8 @@
 #include "chatui/PrivmsgDlg.h"
 #include "chatui/ServerDlg.h"
 
-WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints)
-    : shell_(shell), endpoints_(endpoints)
+WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints, const std::string& logFolder)
+    : shell_(shell), endpoints_(endpoints), chatLogs_(logFolder)
 {
     // The socket hands what happens on the link straight to the session.
     ChatSocket::Handlers handlers;
@@ -71,6 +71,7 @@ WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints)
     shellWindow->Bind(wxEVT_IDLE, &WxChatView::OnIdle, this);
 
     session_ = std::make_unique<ChatSession>(*this, *socket_, *this);
+    chatLogs_.OnFailure([this](const std::string& path, const std::string& reason) { shell_.SayFileFailure(path, reason); });
 }
 
 WxChatView::~WxChatView()

@@ -34,7 +34,8 @@ public:
     // The id the chat socket's notifications carry.
     static constexpr int kSocketId = 1002;
 
-    WxChatView(ChatShell& shell, const ServerEndpoints& endpoints);
+    // The chat logs are kept in logFolder.
+    WxChatView(ChatShell& shell, const ServerEndpoints& endpoints, const std::string& logFolder);
     ~WxChatView() override;
 
     // The session these windows serve; it lives as long as this object.
