@@ -6,6 +6,7 @@
 #include "app/VandorClientFrm.h"
 #include "browser/ServerListCtrl.h"
 #include "chat/ChatSession.h"
+#include "chat/NicknameRules.h"
 #include "chatui/WxChatView.h"
 
 namespace {
@@ -49,6 +50,10 @@ bool VandorClientFrm::LoadUserSettings()
     if (!settings)
         return false;
     userSettings_ = *settings;
+    // A file written before nicknames were checked may hold one with a
+    // space or a line break, which would spoil the registration lines and
+    // the game's command line: the first word is the nickname.
+    userSettings_.Nickname = UsableStoredNickname(userSettings_.Nickname);
     return true;
 }
 

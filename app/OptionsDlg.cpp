@@ -13,6 +13,7 @@
 
 #include "app/OptionsHost.h"
 #include "base/WxTextBytes.h"
+#include "chat/NicknameRules.h"
 #include "chat/StatusTexts.h"
 #include "chatui/ColorDlg.h"
 #include "chatui/WindowSystem.h"
@@ -248,7 +249,15 @@ void OptionsDlg::Save()
     const bool previousWasEmpty = working_.Nickname.empty();
     // A field the user did not edit keeps its stored bytes, also those that
     // are not UTF-8; what was typed is stored as UTF-8.
-    working_.Nickname = EditedBytes(nicknameEdit_->GetValue(), working_.Nickname);
+    const std::string nickname = EditedBytes(nicknameEdit_->GetValue(), working_.Nickname);
+    // A typed nickname must be one the server takes: it also goes into the
+    // registration lines and the game's command line.
+    if (nickname != working_.Nickname)
+        if (const auto problem = NicknameProblem(nickname)) {
+            wxMessageBox(BytesToWx(*problem), "Error", wxOK | wxICON_EXCLAMATION, this);
+            return;
+        }
+    working_.Nickname = nickname;
     working_.GamePath = EditedBytes(pathEdit_->GetValue(), working_.GamePath);
     working_.GameParameters = EditedBytes(paramEdit_->GetValue(), working_.GameParameters);
     working_.FindPathAutomatically = autoSearchCheck_->GetValue();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "base/CivilTime.h"
+#include "chat/NameCase.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -156,11 +157,35 @@ const std::string& ChatLogFiles::DateOf(std::time_t when)
     return date_;
 }
 
+std::string ChatLogFiles::PathFor(std::string_view name) const
+{
+    // Channel names and nicks are the same whatever their case, and a page
+    // takes the server's spelling once the server has said it: one
+    // conversation keeps one file, the one it already has.
+    const std::string file = ChatLogFileName(name);
+    const std::string path = folder_ + "/" + file;
+    for (const File& f : files_)
+        if (f.path.size() == path.size() && SameName(f.path.substr(folder_.size() + 1), file, CaseMapping::Rfc1459))
+            return f.path;
+    for (const std::string& failed : failed_)
+        if (failed == path)
+            return path;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        return path;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string existing = it->path().filename().string();
+        if (SameName(existing, file, CaseMapping::Rfc1459))
+            return folder_ + "/" + existing;
+    }
+    return path;
+}
+
 ChatLogFiles::File* ChatLogFiles::Find(std::string_view name)
 {
     if (name != lastName_ || lastPath_.empty()) {
         lastName_.assign(name);
-        lastPath_ = folder_ + "/" + ChatLogFileName(name);
+        lastPath_ = PathFor(name);
     }
     // Keyed by path: names that differ only in replaced characters share
     // one file and so one buffer, which keeps their pieces in order.

@@ -1,6 +1,6 @@
 #pragma once
 // Chat logs: one append-only text file per channel or peer in the folder
-// "chatlogs" of the working directory. Each chat line is logged with the
+// "chatlogs" of the working directory, whatever the case of its name. Each chat line is logged with the
 // date in front of its time stamp.
 #include <cstddef>
 #include <cstdint>
@@ -78,6 +78,9 @@ private:
         bool written = false;  // since the last Flush
     };
 
+    // The log file of a name: an open or existing file whose name differs
+    // only in case, else the name's own.
+    std::string PathFor(std::string_view name) const;
     File* Find(std::string_view name);
     File* Open(const std::string& path);
     void Close(size_t index);

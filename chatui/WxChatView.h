@@ -9,6 +9,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/event.h>
 #include <wx/socket.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string_view>
@@ -88,6 +89,7 @@ public:
     void AppendToCurrentPage(const std::string& text, ChatStyle style) override;
     PageHandle CreateNotificationPage() override;
     PageHandle CreateChannelPage(const std::string& name) override;
+    void RenameChannelPage(PageHandle page, const std::string& name) override;
     void AppendToPage(PageHandle page, const std::string& text, ChatStyle style) override;
     void DestroyPage(PageHandle page) override;
     UserItemHandle AddUserItem(PageHandle page, const std::string& text) override;
@@ -124,6 +126,9 @@ private:
     ChannelListDlg* channelList_ = nullptr;
     std::unique_ptr<ChatAttention> attention_;
     ChatLogFiles chatLogs_;  // written out when the loop goes idle
+    // Runs while the link is up or being opened, so that the session can
+    // look at the clock (the registration time-out).
+    wxTimer linkClock_;
     // Made last and gone first: it holds the view, the link and the settings.
     std::unique_ptr<ChatSession> session_;
 };

@@ -87,10 +87,31 @@ TEST_F(OptionsTest, SaveWithAnEmptyNicknameRefusesAndKeepsTheDialogOpen)
     EXPECT_FALSE(frame->IsEnabled());
 }
 
+// A nickname the chat server would refuse, or one that would break the
+// lines it goes into, is refused with the reason.
+TEST_F(OptionsTest, SaveRefusesANicknameTheServerWouldNotTake)
+{
+    OptionsDlg* dlg = FirstRun();
+    const struct {
+        const char* nickname;
+        const char* reason;
+    } cases[] = {{"Ann Lee", "A nickname has no spaces."},
+                 {"evil\r\nQUIT", "A nickname has only letters, digits and []\\`_^{|}-."},
+                 {"1st", "A nickname does not start with a digit or \"-\"."}};
+    for (const auto& c : cases) {
+        Ctrl<wxTextCtrl>(dlg, "NicknameEdit")->SetValue(c.nickname);
+        wxTEST_DIALOG(Click(Ctrl<wxButton>(dlg, "SaveButton")), wxExpectModal<wxMessageDialog>(wxID_OK).Describe(c.reason));
+        Pump();
+        EXPECT_FALSE(DialogGone()) << c.nickname;
+    }
+    EXPECT_FALSE(std::filesystem::exists(kUserDataFileName));
+    EXPECT_FALSE(frame->IsEnabled());
+}
+
 TEST_F(OptionsTest, SaveStoresEveryFieldAndReenablesTheFrame)
 {
     OptionsDlg* dlg = FirstRun();
-    Ctrl<wxTextCtrl>(dlg, "NicknameEdit")->SetValue("Ann Lee");
+    Ctrl<wxTextCtrl>(dlg, "NicknameEdit")->SetValue("Ann_Lee");
     Ctrl<wxTextCtrl>(dlg, "PathEdit")->SetValue("/opt/vandor/");
     Ctrl<wxTextCtrl>(dlg, "ParamEdit")->SetValue("-window");
     Toggle(Ctrl<wxCheckBox>(dlg, "AutoSearchCheck"), false);
@@ -104,7 +125,7 @@ TEST_F(OptionsTest, SaveStoresEveryFieldAndReenablesTheFrame)
 
     auto stored = ReadUserSettingsFile(kUserDataFileName);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->Nickname, "Ann Lee");
+    EXPECT_EQ(stored->Nickname, "Ann_Lee");
     EXPECT_EQ(stored->GamePath, "/opt/vandor/");
     EXPECT_EQ(stored->GameParameters, "-window");
     EXPECT_FALSE(stored->FindPathAutomatically);

@@ -200,6 +200,29 @@ TEST_F(LogFolder, OpenFilesWriteWhatOnePieceAtATimeWrites)
     EXPECT_NE(ReadFile(std::filesystem::path(kept) / "a_b.txt").find("\n[22/12/2024 "), std::string::npos);
 }
 
+// A channel spelled in another case (as typed, then as the server spells
+// it) keeps the file it already has.
+TEST_F(LogFolder, OneFilePerChannelWhateverTheCase)
+{
+    const std::string folder = (dir_ / "chatlogs").string();
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/#Vandor.txt", std::ios::binary) << "old";
+    {
+        ChatLogFiles files(folder);
+        files.Append("#VANDOR", "|typed", kWhen);
+        files.Append("#vandor", "|server", kWhen);
+        files.Append("[x]", "|a", kWhen);
+        files.Append("{X}", "|b", kWhen);
+    }
+    LogChatTextAt(folder, "#VanDor", "|later", kWhen);
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++count;
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(ReadFile(folder + "/#Vandor.txt"), "old|typed|server|later");
+    EXPECT_EQ(ReadFile(folder + "/[x].txt"), "|a|b");
+}
+
 TEST_F(LogFolder, FlushWritesOutAndCloseAllCloses)
 {
     const std::string folder = (dir_ / "chatlogs").string();
