@@ -1,6 +1,8 @@
 #pragma once
 // The main window: owner of every long-lived object of the program and the
-// place where every menu, tool, socket, list and notebook event is routed.
+// place where its menus, tools and the server list's events are routed. The
+// sockets' owners take their sockets' events, and the chat view the
+// notebook's page events, themselves.
 #include <wx/aui/auibook.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
@@ -18,14 +20,14 @@
 #include <memory>
 #include <set>
 
+#include "app/OptionsHost.h"
+#include "app/TrayHost.h"
 #include "app/WindowLayout.h"
 #include "base/DataFolder.h"
 #include "base/ServerEndpoints.h"
 #include "base/UserSettings.h"
 #include "browser/BrowserHost.h"
-#include "chatui/ChatLog.h"
 #include "chatui/ChatShell.h"
-#include "chatui/ChatWindowHost.h"
 
 class TaskbarIcon;
 class ModalPrompts;
@@ -39,7 +41,11 @@ class BrowserListTips;
 class ServerFinder;
 class DesktopNotification;
 
-class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost, public ChatShell {
+class VandorClientFrm : public wxFrame,
+                        public BrowserHost,
+                        public ChatShell,
+                        public OptionsHost,
+                        public TrayHost {
 public:
     explicit VandorClientFrm(const ServerEndpoints& endpoints = DefaultServerEndpoints());
     ~VandorClientFrm() override;
@@ -59,15 +65,15 @@ public:
     void SaveUserSettings() override;
     // Writes these settings to the user data file and, when that worked,
     // makes them the program's; the failure is left to the caller to say.
-    FileWriteResult SaveUserSettings(const UserSettings& settings);
+    FileWriteResult SaveUserSettings(const UserSettings& settings) override;
     bool LoadWindowLayout();  // returns the maximised flag to apply
     void SaveWindowLayout();
     // Where the settings files and chat logs are kept.
-    const DataFolder& Data() const { return dataFolder_; }
+    const DataFolder& Data() const override { return dataFolder_; }
     // A line in the status window, with the chat's time stamp.
     void SayInStatusWindow(const std::string& text) override;
     // "Could not write FILE: REASON." in the status window, once per file.
-    void SayFileFailure(const std::string& path, const std::string& reason);
+    void SayFileFailure(const std::string& path, const std::string& reason) override;
     const WindowLayout& Layout() const { return windowLayout_; }
     bool LayoutWasRead() const { return layoutRead_; }
 
@@ -79,15 +85,13 @@ public:
     void JoinGame(long row);
     // Joins the game server at this address and port, listed or not.
     void JoinServer(const std::string& address, const std::string& port);
-    // The "Notification" page, created as the selected page.
-    ChannelPage* CreateNotificationPage();
     // The keep-at-end fix-up for the notebook's current page.
     void KeepCurrentPageAtBottom(bool repaintNow);
     void ShowOptionsDialog(bool firstRun = false);
-    void OptionsDialogClosed(OptionsDlg* dlg);
+    void OptionsDialogClosed(OptionsDlg* dlg) override;
     OptionsDlg* OpenOptionsDialog() const { return optionsDlg_; }
     void OpenFromTray() override;  // show, restore, raise
-    void ExitProgram();
+    void ExitProgram() override;
     // What ending the program must not lose, at once: the layout file
     // written, the chat logs flushed and closed. For an end of the session
     // that may not wait for the window to go; the window's end then does
@@ -96,18 +100,19 @@ public:
 
     // The program's icon for the frame, the status window and private windows.
     const wxIcon& ClientIcon() const override { return clientIcon_; }
-    const std::array<wxColour, 16>& Palette() const { return palette_; }
+    const std::array<wxColour, 16>& Palette() const override { return palette_; }
     bool HasTrayIcon() const { return trayIcon_ != nullptr; }
     TaskbarIcon* TrayIcon() const { return trayIcon_; }
 
     // Chat link hooks used by the Options dialog.
-    const std::string& CurrentNick() const override;
-    bool ChatConnected() const;
-    void ConnectChat();
+    const std::string& CurrentNick() const;
+    bool ChatConnected() const override;
+    void ConnectChat() override;
+    void NicknameSaved(const std::string& nickname) override;
     void DisconnectChat();
 
     ServerBrowser* Browser() const { return browser_.get(); }
-    ChatSession* Chat() const override { return chat_.get(); }
+    ChatSession* Chat() const;
     WxChatView* WxView() const { return chatView_.get(); }
     BrowserListTips* ListTips() const { return listTips_.get(); }
     ServerFinder* Finder() const { return finder_.get(); }
@@ -115,26 +120,14 @@ public:
     // BrowserHost.
     void ShowGlobalLinkState(bool connectingOrConnected) override;
     void ShowAlertLine(const std::string& text, bool createPage) override;
-    wxEvtHandler* SocketEventHandler() override { return this; }
     void ShowBrowserNotice(const std::string& text) override;
     // View > Status Bar: the notice, the servers listed and shown, the two
     // links and the queries' progress, brought up to date twice a second.
     void ShowStatusBar(bool on);
     void StartWaitedGame(const std::string& address, const std::string& port) override;
 
-    // ChatWindowHost.
-    void LogChatText(const std::string& name, const std::string& piece) override;
-    InputLineOutcome StatusInputEntered(const std::string& value) override;
-    InputLineOutcome PrivateInputEntered(PrivmsgDlg* window, const std::string& value) override;
-    InputLineOutcome ChannelInputEntered(ChannelPage* page, const std::string& value) override;
-    void PrivateChatRequested(ChannelPage* page, wxTreeItemId item) override;
-    void PrivateWindowClosing(PrivmsgDlg* window) override;
-    void ChannelRowActivated(const std::string& channel) override;
-    void ChannelListClosing(ChannelListDlg* window) override;
-
     // ChatShell.
     wxWindow* ShellWindow() override { return this; }
-    ChatWindowHost& WindowHost() override { return *this; }
     bool ShellActive() override { return IsActive(); }
     void ShowOptions() override { ShowOptionsDialog(); }
     void ShowTrayTooltip(const wxString& tooltip) override;
@@ -172,9 +165,6 @@ private:
     void OnConnectChat(wxCommandEvent& event);
     void OnDisconnectChat(wxCommandEvent& event);
     void OnChatTool(wxCommandEvent& event);
-    void OnChatSocketEvent(wxSocketEvent& event);
-    void OnGlobalSocketEvent(wxSocketEvent& event);
-    void OnQuerySocketEvent(wxSocketEvent& event);
     void OnConnectGlobal(wxCommandEvent& event);
     void OnDisconnectGlobal(wxCommandEvent& event);
     void OnGlobalTool(wxCommandEvent& event);
@@ -188,8 +178,6 @@ private:
     void UpdateStatusBar();
     void PlaceChatHint();
     static std::string LocalTimeNow();
-    void OnPageClose(wxAuiNotebookEvent& event);
-    void OnPageChanged(wxAuiNotebookEvent& event);
     void OnChannelList(wxCommandEvent& event);
     void OnJoinChannel(wxCommandEvent& event);
     void OnLeaveChannel(wxCommandEvent& event);
@@ -218,8 +206,6 @@ private:
 
     std::unique_ptr<ServerBrowser> browser_;
     std::unique_ptr<WxChatView> chatView_;
-    ChatLogFiles chatLogs_;  // flushed when the loop goes idle
-    std::unique_ptr<ChatSession> chat_;
     std::unique_ptr<BrowserListTips> listTips_;
     std::unique_ptr<ServerFinder> finder_;
     std::unique_ptr<DesktopNotification> slotNotification_;

@@ -7,6 +7,7 @@
 
 #include "FrameFixture.h"
 #include "app/OptionsDlg.h"
+#include "chatui/WxChatView.h"
 #include "tests/gui/browser/fakes/FakeGlobalServer.h"
 
 using namespace guitest;
@@ -57,6 +58,6 @@ TEST_F(FrameTest, TheEmptyChatPaneSaysWhereTheChatBeginsUntilItHasAPage)
     const wxRect room(wxPoint(0, 0), frame->ChatNotebook()->GetClientSize());
     EXPECT_TRUE(room.Contains(hint->GetRect())) << hint->GetRect().x << "," << hint->GetRect().y;
 
-    frame->CreateNotificationPage();
+    frame->WxView()->CreateNotificationPage();
     EXPECT_TRUE(WaitFor([&] { return !hint->IsShown(); }));
 }
