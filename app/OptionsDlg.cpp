@@ -44,6 +44,9 @@ enum {
     ID_UNDERLINE = 1031,
 };
 
+// The panel at (3, 3), 356x335, with the same margin on the far sides.
+const wxSize kClientSize(362, 341);
+
 // The layout is in fixed pixels, drawn for small dialog fonts; where the
 // desktop's font needs more room, a control grows to show its whole label.
 void FitWidth(wxWindow* w)
@@ -124,7 +127,8 @@ OptionsDlg::OptionsDlg(VandorClientFrm* frame)
                      "WxStaticText2");
     paramEdit_ = new wxTextCtrl(panel, ID_PARAM_EDIT, "", wxPoint(122, 256), wxSize(218, 20), 0, wxDefaultValidator,
                                 "ParamEdit");
-    new wxButton(panel, ID_SAVE, "Save", wxPoint(169, 301), wxSize(87, 24), 0, wxDefaultValidator, "SaveButton");
+    auto* saveButton =
+        new wxButton(panel, ID_SAVE, "Save", wxPoint(169, 301), wxSize(87, 24), 0, wxDefaultValidator, "SaveButton");
     new wxButton(panel, ID_CANCEL, "Cancel", wxPoint(264, 301), wxSize(80, 24), 0, wxDefaultValidator,
                  "CancelButton");
 
@@ -142,9 +146,16 @@ OptionsDlg::OptionsDlg(VandorClientFrm* frame)
 
     SetTitle("Options");
     SetIcon(wxNullIcon);
-    SetSize(8, 8, 368, 362);
-    CentreOnParent();
+    // The layout's positions are inside the window: the window gets the
+    // room for them, whatever the window system draws around it (on
+    // Wayland GTK draws the title bar and shadow inside the window).
+    SetClientSize(kClientSize);
+    if (WindowSystem::CanPlaceWindows())
+        CentreOnParent();
     SetEscapeId(ID_CANCEL);
+    // Return in a field saves, as in any dialog.
+    saveButton->SetDefault();
+    nicknameEdit_->SetFocus();
 }
 
 OptionsDlg::~OptionsDlg()
@@ -173,14 +184,18 @@ void OptionsDlg::Load()
 
 void OptionsDlg::ShowOverParent()
 {
-    placedSize_ = GetSize();
     WindowSystem::PrepareFirstShow(*this);
-    CentreOnParent();
+    // Where the program cannot place windows the compositor centres a
+    // dialog over its parent.
+    if (WindowSystem::CanPlaceWindows())
+        CentreOnParent();
     Show();
     // Without a window manager nothing else puts a newly shown window in front.
     Raise();
     // The frame the window manager puts around the dialog is known only once
-    // it is on screen; the dialog gets its outer size and is centred again then.
+    // it is on screen; the dialog is centred again by its outer size then.
+    if (!WindowSystem::CanPlaceWindows())
+        return;
     placementClock_.Start();
     Bind(wxEVT_IDLE, &OptionsDlg::OnPlacementIdle, this);
 }
@@ -193,7 +208,6 @@ void OptionsDlg::OnPlacementIdle(wxIdleEvent& event)
         return;
     }
     Unbind(wxEVT_IDLE, &OptionsDlg::OnPlacementIdle, this);
-    SetSize(placedSize_);
     CentreOnParent();
 }
 

@@ -54,7 +54,6 @@ private:
     VandorClientFrm* frame_;
     UserSettings working_;
     wxStopWatch placementClock_;
-    wxSize placedSize_;
 
     wxTextCtrl* nicknameEdit_;
     wxCheckBox* logChatCheck_;

@@ -161,13 +161,10 @@ void VandorClientFrm::CreateControls()
     SetIcon(clientIcon_);
     SetMinSize(wxSize(200, 200));
 
-    // Without a notification area the icon would be invisible and a hidden
-    // window could never be brought back, so the tray icon only exists where
-    // there is a tray to hold it.
-    if (wxTaskBarIcon::IsAvailable()) {
-        trayIcon_ = new TaskbarIcon(this);
-        trayIcon_->Install(clientIcon_, "");
-    }
+    // The icon shows whenever there is a notification area to hold it, also
+    // one that comes after the program.
+    trayIcon_ = new TaskbarIcon(this);
+    trayIcon_->Install(clientIcon_, "");
 }
 
 void VandorClientFrm::Initialise()
@@ -273,6 +270,19 @@ void VandorClientFrm::OptionsDialogClosed(OptionsDlg* dlg)
         optionsDlg_ = nullptr;
 }
 
+bool VandorClientFrm::HasTrayIcon() const
+{
+    return trayIcon_ && trayIcon_->ShownInTray();
+}
+
+void VandorClientFrm::TrayWentAway()
+{
+    if (IsShown())
+        return;
+    Iconize(true);
+    Show(true);
+}
+
 void VandorClientFrm::OpenFromTray()
 {
     Show(true);
@@ -318,9 +328,10 @@ void VandorClientFrm::OnExitPendingIdle(wxIdleEvent& event)
 void VandorClientFrm::OnClose(wxCloseEvent&)
 {
     // Closing only hides: the program lives on in the tray until Exit. With
-    // no icon to come back from (no tray, or one that has not taken the
-    // icon yet), the window is minimised instead.
-    if (trayIcon_ && trayIcon_->IsIconInstalled())
+    // no icon to come back from at this moment (no tray, one that has gone
+    // away, or one that has not taken the icon yet), the window is
+    // minimised instead.
+    if (HasTrayIcon())
         Hide();
     else
         Iconize(true);
@@ -328,6 +339,10 @@ void VandorClientFrm::OnClose(wxCloseEvent&)
 
 void VandorClientFrm::OnSize(wxSizeEvent& event)
 {
+    if (StartUpPlacementDone() && !IsIconized() && IsMaximized() != seenMaximised_) {
+        seenMaximised_ = IsMaximized();
+        userMaximised_ = seenMaximised_;
+    }
     if (StartUpPlacementDone() && !IsMaximized() && !IsIconized()) {
         wxPoint pos = GetPosition();
         wxSize size = GetSize();

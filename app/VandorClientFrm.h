@@ -68,12 +68,16 @@ public:
     void OptionsDialogClosed(OptionsDlg* dlg);
     OptionsDlg* OpenOptionsDialog() const { return optionsDlg_; }
     void OpenFromTray();  // show, restore, raise
+    // The notification area has gone: a window hidden in it comes back
+    // minimised, so that the task bar and Alt+Tab still reach it.
+    void TrayWentAway();
     void ExitProgram();
 
     // The program's icon for the frame, the status window and private windows.
     const wxIcon& ClientIcon() const { return clientIcon_; }
     const std::array<wxColour, 16>& Palette() const { return palette_; }
-    bool HasTrayIcon() const { return trayIcon_ != nullptr; }
+    // Whether the tray icon stands in a notification area now.
+    bool HasTrayIcon() const;
     TaskbarIcon* TrayIcon() const { return trayIcon_; }
 
     // Chat link hooks used by the Options dialog.
@@ -180,6 +184,11 @@ private:
     UserSettings userSettings_;
     WindowLayout windowLayout_;
     bool layoutRead_ = false;
+    // The maximised state the user chose (the layout's, then his own
+    // changes), and the state last seen, to tell his changes apart from
+    // what the window manager did before the window was placed.
+    bool userMaximised_ = false;
+    bool seenMaximised_ = false;
 
     // Start-up placement. Under a window manager the window is on screen
     // with its final frame only some events after Show(); until then size

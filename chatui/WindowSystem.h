@@ -47,4 +47,13 @@ void CancelModalDialog(wxDialog& dialog);
 // requests such as maximising).
 bool HasWindowManager();
 
+// Whether the program may put its windows where it wants. A Wayland
+// compositor places every window itself (moves are ignored and the pointer
+// has no global position there); it centres a dialog over its parent.
+bool CanPlaceWindows();
+
+// Hands the window the token with which the desktop lets it come to the
+// front (a notification's or a launcher's), for its next raise.
+void UseActivationToken(wxTopLevelWindow& window, const char* token);
+
 }  // namespace WindowSystem

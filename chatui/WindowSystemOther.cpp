@@ -36,4 +36,11 @@ bool HasWindowManager()
     return true;
 }
 
+bool CanPlaceWindows()
+{
+    return true;
+}
+
+void UseActivationToken(wxTopLevelWindow&, const char*) {}
+
 }  // namespace WindowSystem

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+
+#include "FrameFixture.h"
+#include "tests/common/ChildProcess.h"
+
+using namespace guitest;
+
+// The windows as a Wayland client (see tests/gui/with-weston.sh): GTK draws
+// the title bar and shadow inside the window there, and the program cannot
+// place its windows.
+class WaylandTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        GdkDisplay* display = gdk_display_get_default();
+        if (!display || std::string(G_OBJECT_TYPE_NAME(display)) != "GdkWaylandDisplay")
+            GTEST_SKIP() << "needs a Wayland display";
+    }
+
+    // Keys typed on the X server that the nested compositor runs on.
+    static void Type(const std::vector<std::string>& args)
+    {
+        const char* x = std::getenv("QUENLO_WESTON_X_DISPLAY");
+        ASSERT_NE(x, nullptr);
+        std::vector<std::string> all{"DISPLAY=" + std::string(x), "xdotool"};
+        all.insert(all.end(), args.begin(), args.end());
+        testkit::ChildProcess typing("/usr/bin/env", all);
+        // The program's loop keeps running while xdotool types.
+        int status = testkit::ChildProcess::kRunning;
+        WaitFor([&] { return (status = typing.Wait(0)) != testkit::ChildProcess::kRunning; }, 10000);
+        EXPECT_EQ(status, 0);
+    }
+
+    // The size GTK gave the window's client area, as drawn.
+    static wxSize Allocated(wxWindow* w)
+    {
+        return wxSize(gtk_widget_get_allocated_width(w->m_wxwindow), gtk_widget_get_allocated_height(w->m_wxwindow));
+    }
+};
+
+TEST_F(WaylandTest, TheFirstRunOptionsDialogShowsWholeAndReturnSaves)
+{
+    MakeFrame();
+    OptionsDlg* dlg = frame->OpenOptionsDialog();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return dlg->IsShown() && gtk_widget_get_mapped(dlg->GetHandle()); }));
+    PumpFor(300);
+
+    // Every control, Save and Cancel included, lies inside the area GTK drew.
+    const wxSize client = Allocated(dlg);
+    for (const char* name : {"SaveButton", "CancelButton", "ParamEdit", "ButtonBrowse"}) {
+        wxWindow* w = Find<wxWindow>(name, dlg);
+        ASSERT_NE(w, nullptr) << name;
+        const wxRect r = w->GetRect();
+        const wxPoint inPanel = w->GetParent()->GetPosition() + r.GetBottomRight();
+        EXPECT_LE(inPanel.x, client.x) << name << " is cut off at the right";
+        EXPECT_LE(inPanel.y, client.y) << name << " is cut off at the bottom";
+    }
+
+    // From the keyboard alone: the nickname field has the focus, Return saves.
+    ASSERT_TRUE(WaitFor([&] { return dlg->IsActive(); }, 5000)) << "the compositor did not activate the dialog";
+    Type({"type", "--delay", "30", "ann"});
+    Type({"key", "Return"});
+    ASSERT_TRUE(WaitFor([&] { return frame->OpenOptionsDialog() == nullptr; }, 5000)) << "Return did not save";
+    auto stored = ReadUserSettingsFile(kUserDataFileName);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Nickname, "ann");
+    EXPECT_TRUE(frame->IsEnabled());
+}
