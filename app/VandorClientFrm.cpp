@@ -283,6 +283,12 @@ void VandorClientFrm::TrayWentAway()
     Show(true);
 }
 
+void VandorClientFrm::BringForward(const std::string& activationToken)
+{
+    WindowSystem::UseActivationToken(*this, activationToken.c_str());
+    OpenFromTray();
+}
+
 void VandorClientFrm::OpenFromTray()
 {
     Show(true);

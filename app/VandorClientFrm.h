@@ -68,6 +68,9 @@ public:
     void OptionsDialogClosed(OptionsDlg* dlg);
     OptionsDlg* OpenOptionsDialog() const { return optionsDlg_; }
     void OpenFromTray();  // show, restore, raise
+    // As OpenFromTray, with the desktop's token for coming to the front
+    // (a second start's, a notification's; may be empty).
+    void BringForward(const std::string& activationToken);
     // The notification area has gone: a window hidden in it comes back
     // minimised, so that the task bar and Alt+Tab still reach it.
     void TrayWentAway();
