@@ -1,7 +1,8 @@
 #pragma once
 // One notification of the desktop's notification service, with a title and a
-// body (plain UTF-8 text). A click on it runs
-// `onClick`; `onGone` runs when the service has closed it (expired,
+// body (plain UTF-8 text). A click on it runs `onClick` with the token the
+// service gave for bringing a window to the front (empty where it gives
+// none; see WindowSystem::UseActivationToken); `onGone` runs when the service has closed it (expired,
 // dismissed or clicked). Both run on the GUI thread, from the event loop.
 //
 // The GTK build talks to the notification service through libnotify, so that
@@ -13,8 +14,8 @@
 
 class DesktopNotification {
 public:
-    DesktopNotification(std::string title, std::string body, std::function<void()> onClick,
-                        std::function<void()> onGone);
+    DesktopNotification(std::string title, std::string body,
+                        std::function<void(const std::string& activationToken)> onClick, std::function<void()> onGone);
     ~DesktopNotification();  // lets go of the notification; it stays on screen until it expires
     DesktopNotification(const DesktopNotification&) = delete;
     DesktopNotification& operator=(const DesktopNotification&) = delete;

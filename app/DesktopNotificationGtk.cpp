@@ -16,13 +16,16 @@ bool InitNotify()
 
 struct DesktopNotification::Impl {
     std::string title, body;
-    std::function<void()> onClick, onGone;
+    std::function<void(const std::string&)> onClick;
+    std::function<void()> onGone;
     NotifyNotification* notification = nullptr;
 
-    static void OnAction(NotifyNotification*, char*, gpointer self)
+    static void OnAction(NotifyNotification* notification, char*, gpointer self)
     {
+        // The service's token is only known while its action is handled.
+        const char* token = notify_notification_get_activation_token(notification);
         if (auto& click = static_cast<Impl*>(self)->onClick)
-            click();
+            click(token ? token : "");
     }
     static void OnClosed(NotifyNotification*, gpointer self)
     {
@@ -31,8 +34,8 @@ struct DesktopNotification::Impl {
     }
 };
 
-DesktopNotification::DesktopNotification(std::string title, std::string body, std::function<void()> onClick,
-                                         std::function<void()> onGone)
+DesktopNotification::DesktopNotification(std::string title, std::string body,
+                                         std::function<void(const std::string&)> onClick, std::function<void()> onGone)
     : impl_(std::make_unique<Impl>())
 {
     impl_->title = std::move(title);

@@ -13,6 +13,7 @@
 #include "chatui/OwnStylePrefix.h"
 #include "chatui/PrivmsgDlg.h"
 #include "chatui/ServerDlg.h"
+#include "chatui/WindowSystem.h"
 
 WxChatView::WxChatView(VandorClientFrm& frame, const ServerEndpoints& endpoints)
     : frame_(frame), endpoints_(endpoints)
@@ -45,15 +46,20 @@ WxChatView::WxChatView(VandorClientFrm& frame, const ServerEndpoints& endpoints)
                                   frame.GetWindowStyleFlag());
 
     // A click on a notification brings its conversation to the front.
-    attention_ = std::make_unique<ChatAttention>(frame, [this](const ChatNotice& notice) {
+    attention_ = std::make_unique<ChatAttention>(frame, [this](const ChatNotice& notice, const std::string& token) {
         ChatSession* chat = frame_.Chat();
         if (!chat)
             return;
         if (notice.privateConversation) {
             chat->ShowPrivateWindow(notice.conversation);
+            // The desktop lets the window come to the front with the
+            // notification's token (GNOME's focus-stealing prevention
+            // keeps it behind otherwise).
+            if (const auto window = FindPrivateWindow(chat->PrivateWindows(), notice.conversation))
+                WindowSystem::UseActivationToken(*WindowOf(chat->PrivateWindows()[*window].window), token.c_str());
             return;
         }
-        frame_.OpenFromTray();
+        frame_.BringForward(token);
         if (const auto entry = FindChannel(chat->JoinedChannels(), notice.conversation)) {
             const int index = frame_.ChatNotebook()->GetPageIndex(PageOf(chat->JoinedChannels()[*entry].page));
             if (index != wxNOT_FOUND)

@@ -8,7 +8,8 @@ DBUS_SESSION_BUS_ADDRESS (a private bus, such as dbus-run-session's), writes
 one line per notification to LOG (id, app name, summary, body and actions,
 separated by tabs), runs COMMAND once the name is owned and exits with its
 status. The test clicks a notification by calling
-org.quenlo.TestNotifications.Click(id) on the same object.
+org.quenlo.TestNotifications.Click(id) on the same object; the click comes
+with the activation token "quenlo-test-token-<id>".
 """
 import os
 import sys
@@ -32,6 +33,7 @@ XML = """
     </method>
     <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
     <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
+    <signal name="ActivationToken"><arg type="u"/><arg type="s"/></signal>
   </interface>
   <interface name="org.quenlo.TestNotifications">
     <method name="Click"><arg direction="in" type="u"/></method>
@@ -76,6 +78,9 @@ def main():
             invocation.return_value(None)
         elif method == "Click":
             (nid,) = params.unpack()
+            # As GNOME and KDE do: the token for bringing a window to the
+            # front comes just before the action.
+            emit(conn, "ActivationToken", GLib.Variant("(us)", (nid, f"quenlo-test-token-{nid}")))
             emit(conn, "ActionInvoked", GLib.Variant("(us)", (nid, "default")))
             emit(conn, "NotificationClosed", GLib.Variant("(uu)", (nid, 2)))
             invocation.return_value(None)
