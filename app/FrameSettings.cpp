@@ -1,7 +1,7 @@
 // The main window's side of the two settings files.
 #include <wx/display.h>
 
-#include "app/ScreenFit.h"
+#include "base/ScreenFit.h"
 #include "app/VandorClientFrm.h"
 #include "browser/ServerListCtrl.h"
 

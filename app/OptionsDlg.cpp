@@ -16,6 +16,7 @@
 #include "chat/ChatSession.h"
 #include "chat/StatusTexts.h"
 #include "chatui/ColorDlg.h"
+#include "chatui/WindowPlacement.h"
 #include "chatui/WindowSystem.h"
 
 namespace {
@@ -305,14 +306,14 @@ wxString OptionsDlg::FolderOfChosenFile(const wxString& file)
 void OptionsDlg::OnPickTextColour(wxCommandEvent&)
 {
     auto* picker = new ColorDlg(this, frame_->Palette(), false, [this](int i) { ColourPicked(false, i); });
-    picker->Move(wxGetMousePosition());
+    PlaceBelow(*picker, *colorPicker_);
     picker->Show();
 }
 
 void OptionsDlg::OnPickBackgroundColour(wxCommandEvent&)
 {
     auto* picker = new ColorDlg(this, frame_->Palette(), true, [this](int i) { ColourPicked(true, i); });
-    picker->Move(wxGetMousePosition());
+    PlaceBelow(*picker, *backgroundColorPicker_);
     picker->Show();
 }
 

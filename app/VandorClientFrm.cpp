@@ -15,6 +15,7 @@
 #include "chatui/ChannelPage.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ServerDlg.h"
+#include "chatui/WindowPlacement.h"
 #include "chatui/WindowSystem.h"
 #include "chatui/WxChatColours.h"
 #include "chatui/WxChatView.h"
@@ -401,6 +402,12 @@ void VandorClientFrm::OnMenuShowStatus(wxCommandEvent&)
 {
     ServerDlg* status = chatView_->StatusWindow();
     status->SetIcon(clientIcon_);
+    // Made before the main window stood on screen: it opens, the first
+    // time, on the monitor the main window is on; later where it was left.
+    if (!statusShownBefore_) {
+        CentreOnMonitorOf(*status, *this);
+        statusShownBefore_ = true;
+    }
     status->Show();
     status->Raise();
 }

@@ -198,6 +198,7 @@ private:
     // what the window manager did before the window was placed.
     bool userMaximised_ = false;
     bool seenMaximised_ = false;
+    bool statusShownBefore_ = false;
 
     // Start-up placement. Under a window manager the window is on screen
     // with its final frame only some events after Show(); until then size

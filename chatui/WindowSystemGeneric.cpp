@@ -41,6 +41,8 @@ bool CanPlaceWindows()
     return true;
 }
 
+void KeepOver(wxTopLevelWindow&, wxWindow&) {}
+
 void UseActivationToken(wxTopLevelWindow&, const char*) {}
 
 }  // namespace WindowSystem

@@ -179,6 +179,13 @@ bool CanPlaceWindows()
 #endif
 }
 
+void KeepOver(wxTopLevelWindow& window, wxWindow& owner)
+{
+    GtkWidget* top = owner.GetHandle() ? gtk_widget_get_toplevel(owner.GetHandle()) : nullptr;
+    if (top && GTK_IS_WINDOW(top) && window.GetHandle())
+        gtk_window_set_transient_for(Native(window), GTK_WINDOW(top));
+}
+
 void UseActivationToken(wxTopLevelWindow& window, const char* token)
 {
     if (token && *token && window.GetHandle())

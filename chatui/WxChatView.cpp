@@ -14,6 +14,7 @@
 #include "chatui/OwnStylePrefix.h"
 #include "chatui/PrivmsgDlg.h"
 #include "chatui/ServerDlg.h"
+#include "chatui/WindowPlacement.h"
 #include "chatui/WindowSystem.h"
 
 WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints)
@@ -259,6 +260,7 @@ void WxChatView::DeleteAllUserItems(PageHandle page)
 PrivateWindowHandle WxChatView::CreatePrivateWindow(const std::string& nick, bool minimised)
 {
     auto* window = new PrivmsgDlg(&shell_.WindowHost());
+    CentreOnMonitorOf(*window, *shell_.ShellWindow());
     window->SetIcon(shell_.ClientIcon());
     window->SetNickname(nick);
     attention_->WatchPrivateWindow(window);
@@ -317,6 +319,7 @@ void WxChatView::OpenChannelList()
     if (channelList_)
         return;
     channelList_ = new ChannelListDlg(&shell_.WindowHost());
+    CentreOnMonitorOf(*channelList_, *shell_.ShellWindow());
     channelList_->Show();
 }
 

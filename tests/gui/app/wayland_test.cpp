@@ -62,6 +62,23 @@ TEST_F(WaylandTest, TheFirstRunOptionsDialogShowsWholeAndReturnSaves)
         EXPECT_LE(inPanel.y, client.y) << name << " is cut off at the bottom";
     }
 
+    // The colour picker cannot be put at its button here: it is tied to the
+    // dialog, over which the compositor shows it.
+    auto* colour = Find<wxButton>("ColorPicker", dlg);
+    ASSERT_NE(colour, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, colour->GetId());
+    click.SetEventObject(colour);
+    colour->GetEventHandler()->ProcessEvent(click);
+    wxWindow* swatch = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (swatch = wxWindow::FindWindowByName("c1")) != nullptr; }));
+    wxTopLevelWindow* picker = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(swatch));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(picker->GetHandle())), GTK_WINDOW(dlg->GetHandle()));
+    picker->Close();
+    ASSERT_TRUE(WaitFor([] { return wxWindow::FindWindowByName("c1") == nullptr; }));
+    dlg->Raise();
+    PumpFor(200);
+
     // From the keyboard alone: the nickname field has the focus, Return saves.
     ASSERT_TRUE(WaitFor([&] { return dlg->IsActive(); }, 5000)) << "the compositor did not activate the dialog";
     Type({"type", "--delay", "30", "ann"});

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ScreenFit.h"
+#include "base/ScreenFit.h"
 
 namespace {
 
@@ -43,3 +43,22 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"far-out values do not overflow", {2147483000, 2147483000, 2147483000, 2147483000}, {kSmall},
                 {0, 0, 1024, 576}},
         FitCase{"no work area known: as saved", {1800, 1000, 1600, 1000}, {}, {1800, 1000, 1600, 1000}}));
+
+TEST(CentredBeside, OpensOnTheMonitorThatShowsTheMainWindow)
+{
+    const std::vector<ScreenRect> two{{0, 0, 1920, 1080}, kRight};
+    struct Case {
+        ScreenRect reference;
+        std::optional<ScreenRect> expected;
+    } cases[] = {
+        {{100, 100, 800, 600}, ScreenRect{660, 290, 600, 500}},        // on the first monitor
+        {{2000, 100, 800, 600}, ScreenRect{2260, 262, 600, 500}},      // on the second
+        {{1700, 100, 1000, 600}, ScreenRect{2260, 262, 600, 500}},     // mostly on the second
+        {{-5000, -5000, 10, 10}, ScreenRect{660, 290, 600, 500}},      // on none: the first
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CentredBeside(c.reference, 600, 500, two), c.expected) << c.reference.x;
+    // Larger than the monitor: its corner stays on it.
+    EXPECT_EQ(CentredBeside({2000, 100, 800, 600}, 1500, 1200, two), (ScreenRect{1920, 0, 1500, 1200}));
+    EXPECT_EQ(CentredBeside({0, 0, 10, 10}, 600, 500, {}), std::nullopt);
+}

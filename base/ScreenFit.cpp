@@ -1,4 +1,4 @@
-#include "app/ScreenFit.h"
+#include "base/ScreenFit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,6 +31,21 @@ void FitAxis(int& start, int& length, int areaStart, int areaLength)
     start = static_cast<int>(std::clamp<int64_t>(start, areaStart, std::max<int64_t>(latest, areaStart)));
 }
 
+// The work area that shows most of `r`, the first one when none does.
+const ScreenRect& MostOf(const ScreenRect& r, const std::vector<ScreenRect>& workAreas)
+{
+    const ScreenRect* best = &workAreas.front();
+    int64_t bestOverlap = 0;
+    for (const ScreenRect& area : workAreas) {
+        const int64_t overlap = OverlapArea(r, area);
+        if (overlap > bestOverlap) {
+            bestOverlap = overlap;
+            best = &area;
+        }
+    }
+    return *best;
+}
+
 }  // namespace
 
 ScreenRect FitOnWorkAreas(const ScreenRect& saved, const std::vector<ScreenRect>& workAreas)
@@ -40,17 +55,26 @@ ScreenRect FitOnWorkAreas(const ScreenRect& saved, const std::vector<ScreenRect>
     for (const ScreenRect& area : workAreas)
         if (Inside(saved, area) && saved.width > 0 && saved.height > 0)
             return saved;
-    const ScreenRect* best = &workAreas.front();
-    int64_t bestOverlap = 0;
-    for (const ScreenRect& area : workAreas) {
-        const int64_t overlap = OverlapArea(saved, area);
-        if (overlap > bestOverlap) {
-            bestOverlap = overlap;
-            best = &area;
-        }
-    }
+    const ScreenRect* best = &MostOf(saved, workAreas);
     ScreenRect fitted = saved;
     FitAxis(fitted.x, fitted.width, best->x, best->width);
     FitAxis(fitted.y, fitted.height, best->y, best->height);
     return fitted;
+}
+
+std::optional<ScreenRect> CentredBeside(const ScreenRect& reference, int width, int height,
+                                        const std::vector<ScreenRect>& workAreas)
+{
+    if (workAreas.empty())
+        return std::nullopt;
+    const ScreenRect& area = MostOf(reference, workAreas);
+    ScreenRect placed{static_cast<int>(int64_t{area.x} + (int64_t{area.width} - width) / 2),
+                      static_cast<int>(int64_t{area.y} + (int64_t{area.height} - height) / 2), width, height};
+    // A window larger than the area keeps its top-left corner (and title
+    // bar) on it.
+    FitAxis(placed.x, placed.width, area.x, area.width);
+    FitAxis(placed.y, placed.height, area.y, area.height);
+    placed.width = width;
+    placed.height = height;
+    return placed;
 }
