@@ -15,6 +15,7 @@
 #include "chatui/ChannelPage.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ServerDlg.h"
+#include "chatui/NotebookKeys.h"
 #include "chatui/WindowPlacement.h"
 #include "chatui/WindowSystem.h"
 #include "chatui/WxChatColours.h"
@@ -108,6 +109,7 @@ void VandorClientFrm::CreateControls()
     chatNotebook_ = new wxAuiNotebook(mainSplitter_, ID_CHAT_NOTEBOOK, wxPoint(75, 205), wxSize(1000, 500),
                                       wxAUI_NB_BOTTOM | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB |
                                           wxNO_BORDER);
+    FollowPageKeys(chatNotebook_);
 
     // GTK needs more height than a Windows tool bar; the frame lays it out anyway.
     toolBar_ = new wxToolBar(this, ID_TOOLBAR, wxPoint(0, 0), wxSize(1015, -1), wxTB_FLAT, "toolbar");

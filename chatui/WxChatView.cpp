@@ -215,6 +215,8 @@ PageHandle WxChatView::CreateChannelPage(const std::string& name)
 {
     auto* page = new ChannelPage(shell_.ChatNotebook(), &shell_.WindowHost(), name);
     shell_.ChatNotebook()->AddPage(page, BytesToWx(name), true);
+    // The user has just joined it: what he types next is for the channel.
+    page->CommandEdit()->SetFocus();
     return HandleOf(page);
 }
 
