@@ -15,6 +15,7 @@
 #include "chatui/ChannelPage.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ServerDlg.h"
+#include "base/ListFocus.h"
 #include "chatui/NotebookKeys.h"
 #include "chatui/WindowPlacement.h"
 #include "chatui/WindowSystem.h"
@@ -105,6 +106,10 @@ void VandorClientFrm::CreateControls()
     InsertColumnsReversed(infoList_, {{"Value", 170}, {"Key", 122}});
     infoList_->SetFont(ListFont());
     WindowSystem::UseClassicScrollbars(*browserSplitter_);
+
+    ShowFocusInList(serverList_);
+    ShowFocusInList(playerList_);
+    ShowFocusInList(infoList_);
 
     chatNotebook_ = new wxAuiNotebook(mainSplitter_, ID_CHAT_NOTEBOOK, wxPoint(75, 205), wxSize(1000, 500),
                                       wxAUI_NB_BOTTOM | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB |

@@ -2,9 +2,11 @@
 // the user list's menu.
 #include <gtk/gtk.h>
 #include <wx/aui/auibook.h>
+#include <wx/listctrl.h>
 #include <wx/uiaction.h>
 
 #include "ChatTestUtil.h"
+#include "base/ListFocus.h"
 #include "chatui/NotebookKeys.h"
 
 using namespace chattest;
@@ -137,4 +139,18 @@ TEST_F(KeyboardPages, TheMenuKeysOpenTheUserMenuAtTheSelectedUser)
         EXPECT_LE(std::abs(watch.shownAt.y - at.y), 4) << key;
         guitest::PumpFor(100);
     }
+}
+
+TEST_F(KeyboardPages, AListThatTakesTheFocusShowsItOnARow)
+{
+    auto* list = new wxListCtrl(pages[0], wxID_ANY, wxPoint(0, 0), wxSize(200, 120), wxLC_REPORT);
+    list->InsertColumn(0, "Player");
+    for (const char* name : {"ann", "bob", "carol"})
+        list->InsertItem(list->GetItemCount(), name);
+    ShowFocusInList(list);
+    ASSERT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), -1);
+    list->SetFocus();
+    EXPECT_TRUE(guitest::WaitFor([&] { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) == 0; }))
+        << "the focus is in the list but on no row";
+    EXPECT_EQ(list->GetSelectedItemCount(), 0) << "nothing is selected by it";
 }
