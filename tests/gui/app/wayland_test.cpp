@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/modalhook.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "FrameFixture.h"
 #include "tests/common/ChildProcess.h"
@@ -22,14 +26,20 @@ protected:
             GTEST_SKIP() << "needs a Wayland display";
     }
 
-    // Keys typed on the X server that the nested compositor runs on.
-    static void Type(const std::vector<std::string>& args)
+    // xdotool on the X server that the nested compositor runs on.
+    static testkit::ChildProcess Typing(const std::vector<std::string>& args)
     {
         const char* x = std::getenv("QUENLO_WESTON_X_DISPLAY");
-        ASSERT_NE(x, nullptr);
-        std::vector<std::string> all{"DISPLAY=" + std::string(x), "xdotool"};
+        std::vector<std::string> all{"DISPLAY=" + std::string(x ? x : ""), "xdotool"};
         all.insert(all.end(), args.begin(), args.end());
-        testkit::ChildProcess typing("/usr/bin/env", all);
+        return testkit::ChildProcess("/usr/bin/env", all);
+    }
+
+    // Keys typed there, waited for.
+    static void Type(const std::vector<std::string>& args)
+    {
+        ASSERT_NE(std::getenv("QUENLO_WESTON_X_DISPLAY"), nullptr);
+        testkit::ChildProcess typing = Typing(args);
         // The program's loop keeps running while xdotool types.
         int status = testkit::ChildProcess::kRunning;
         WaitFor([&] { return (status = typing.Wait(0)) != testkit::ChildProcess::kRunning; }, 10000);
@@ -88,4 +98,74 @@ TEST_F(WaylandTest, TheFirstRunOptionsDialogShowsWholeAndReturnSaves)
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Nickname, "ann");
     EXPECT_TRUE(frame->IsEnabled());
+}
+
+TEST_F(WaylandTest, TheChannelPromptShowsWholeAndReturnAnswersIt)
+{
+    WriteSettings(UserSettings{});
+    MakeFrame();
+
+    // Sees the prompt while its own loop runs, and how it ended.
+    struct Watch : wxModalDialogHook {
+        int Enter(wxDialog*) override { return wxID_NONE; }
+        void Exit(wxDialog* dialog) override
+        {
+            code = dialog->GetReturnCode();
+            if (auto* text = dynamic_cast<wxTextEntryDialog*>(dialog))
+                value = text->GetValue();
+        }
+        int code = -1;
+        wxString value;
+        bool okShown = false;
+        std::atomic<bool> typed{false};  // also read by the thread that presses Return
+        int ticks = 0;
+        testkit::ChildProcess typing;
+    } watch;
+    watch.Register();
+    // A GLib source runs inside the prompt's loop too.
+    const guint source = g_timeout_add(
+        50,
+        [](gpointer data) -> gboolean {
+            auto* w = static_cast<Watch*>(data);
+            for (wxWindow* top : wxTopLevelWindows) {
+                auto* prompt = dynamic_cast<wxTextEntryDialog*>(top);
+                if (!prompt || !prompt->IsModal())
+                    continue;
+                if (++w->ticks > 200) {  // ten seconds: give up rather than hang
+                    prompt->EndModal(wxID_CANCEL);
+                    return G_SOURCE_REMOVE;
+                }
+                if (!prompt->IsActive() || w->typed)
+                    return G_SOURCE_CONTINUE;
+                wxWindow* ok = prompt->FindWindow(wxID_OK);
+                const wxSize client(gtk_widget_get_allocated_width(prompt->m_wxwindow),
+                                    gtk_widget_get_allocated_height(prompt->m_wxwindow));
+                if (ok) {
+                    const wxPoint corner =
+                        prompt->ScreenToClient(ok->ClientToScreen(wxPoint(ok->GetSize().x, ok->GetSize().y)));
+                    w->okShown = corner.x <= client.x && corner.y <= client.y;
+                }
+                w->typing = Typing({"type", "--delay", "30", "#vandor"});
+                w->typed = true;
+                return G_SOURCE_CONTINUE;
+            }
+            return G_SOURCE_CONTINUE;
+        },
+        &watch);
+    // Return once the name is typed.
+    std::thread press([&] {
+        for (int i = 0; i < 200 && !watch.typed; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        watch.typing.Wait(10000);
+        testkit::ChildProcess enter = Typing({"key", "Return"});
+        enter.Wait(10000);
+    });
+    wxCommandEvent join(wxEVT_MENU, 1069);  // Chat > Join Channel
+    frame->ProcessWindowEvent(join);
+    press.join();
+    g_source_remove(source);
+    watch.Unregister();
+    EXPECT_TRUE(watch.okShown) << "OK is cut off";
+    EXPECT_EQ(watch.code, wxID_OK) << "Return did not answer the prompt";
+    EXPECT_EQ(watch.value, "#vandor");
 }
