@@ -16,17 +16,16 @@ public:
     int OnRun() override;
     int OnExit() override;
 
-    // The name of the single-instance lock: the program's and the login
-    // name, so that other accounts on the same machine may run their own.
-    static wxString InstanceLockName();
-    // Where the running program hears a second start.
-    static std::string InstanceSocketPath();
-
 private:
+    // A desktop logout, a shutdown or a signal: what File > Exit does.
+    void EndRequested();
+    void OnEndSession(wxCloseEvent& event);
+
     std::unique_ptr<wxSingleInstanceChecker> instanceChecker_;
     std::unique_ptr<InstanceChannel> instanceChannel_;
     // This start has asked the running program to show its window.
     bool handedOver_ = false;
+    bool ending_ = false;
 };
 
 wxDECLARE_APP(VandorClientFrmApp);

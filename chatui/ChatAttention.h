@@ -36,6 +36,8 @@ public:
 
     // How long a conversation stays quiet after a notification.
     void SetNoticeGap(NoticeThrottle::Clock::duration gap) { throttle_ = NoticeThrottle(gap); }
+    // How many notifications may go out in a while, all conversations together.
+    void SetNoticeRate(NoticeRate::Limits limits) { rate_ = NoticeRate(limits); }
 
     std::size_t UnreadCount() const { return unread_.Count(); }
     // The tooltip last given to the tray icon (kept also while there is no tray).
@@ -48,6 +50,7 @@ private:
     void OnPrivateClose(wxCloseEvent& event);
     void NoticeClicked(const std::string& conversation, unsigned serial, const std::string& activationToken);
     void NoticeGone(const std::string& conversation, unsigned serial);
+    void NoticeFailed(const std::string& reason);
     void UpdateTray();
 
     struct Shown {
@@ -62,6 +65,9 @@ private:
     ChatShell& shell_;
     ShowConversation showConversation_;
     NoticeThrottle throttle_;
+    NoticeRate rate_;
+    // Failures may be heard after this object is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     UnreadConversations unread_;
     std::map<std::string, Shown> shown_;
     std::string trayTooltip_;

@@ -6,8 +6,8 @@ struct DesktopNotification::Impl {
     wxNotificationMessage message;
 };
 
-DesktopNotification::DesktopNotification(std::string title, std::string body,
-                                         std::function<void(const std::string&)> onClick, std::function<void()> onGone)
+DesktopNotification::DesktopNotification(std::string title, std::string body, std::function<void(const std::string&)> onClick,
+                                         std::function<void()> onGone, std::function<void(const std::string&)>)
     : impl_(std::make_unique<Impl>())
 {
     impl_->message.SetTitle(wxString::FromUTF8(title.data(), title.size()));
