@@ -4,7 +4,10 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/DesktopIdentity.h"
 #include "app/EndSignals.h"
@@ -49,6 +52,17 @@ VandorClientFrmApp::~VandorClientFrmApp() = default;
 
 bool VandorClientFrmApp::OnInit()
 {
+    // The entry point has answered --help and --version; what is left after
+    // the toolkit took its own options is refused rather than ignored.
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(argv[i].utf8_string());
+    const StartDecision start = DecideStart(arguments);
+    if (start.action == StartAction::RefuseArgument) {
+        std::fputs(RefusalText(ProgramName(argc > 0 ? argv[0].utf8_string().c_str() : nullptr), start.argument).c_str(),
+                   stderr);
+        return false;
+    }
     // Before the first window: the desktop links windows to the program's
     // menu entry by this name.
     DesktopIdentity::SetProgramName();

@@ -61,7 +61,8 @@ WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints)
             // The desktop lets the window come to the front with the
             // notification's token (GNOME's focus-stealing prevention
             // keeps it behind otherwise).
-            if (const auto window = FindPrivateWindow(chat->PrivateWindows(), notice.conversation))
+            if (const auto window = FindPrivateWindow(chat->PrivateWindows(), notice.conversation,
+                                                    chat->Features().caseMapping))
                 WindowSystem::UseActivationToken(*WindowOf(chat->PrivateWindows()[*window].window), token.c_str());
             return;
         }
