@@ -12,6 +12,7 @@
 #include "app/DesktopIdentity.h"
 #include "app/EndSignals.h"
 #include "app/InstanceChannel.h"
+#include "app/ProgramStart.h"
 #include "app/ShowRequest.h"
 #include "app/VandorClientFrm.h"
 
