@@ -16,6 +16,7 @@
 #include "browser/StatusBarText.h"
 #include "chat/ChatSession.h"
 #include "chatui/DesktopNotification.h"
+#include "chatui/WindowSystem.h"
 #include "chatui/WxChatView.h"
 #include "launch/GameLauncher.h"
 
@@ -115,7 +116,12 @@ void VandorClientFrm::StartWaitedGame(const std::string& address, const std::str
 {
     if (!IsActive()) {
         slotNotification_ = std::make_unique<DesktopNotification>(
-            "A slot came free", "Starting Vandor on " + address + ":" + port, [this] { OpenFromTray(); }, [] {});
+            "A slot came free", "Starting Vandor on " + address + ":" + port,
+            [this](const std::string& token) {
+                WindowSystem::UseActivationToken(*this, token.c_str());
+                OpenFromTray();
+            },
+            [] {});
         slotNotification_->Show();
     }
     browser_->NoteJoin(address, port);
