@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "app/WxFonts.h"
 #include "chatui/ChatColoursWx.h"
@@ -43,6 +44,7 @@ wxEND_EVENT_TABLE()
 
 ChatCtrl::ChatCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                    const wxString& name)
+    : fonts_(this)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, pos, size, kWindowStyle, name);
@@ -50,6 +52,11 @@ ChatCtrl::ChatCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     SetBackgroundColour(ToWxColour(kChatBackground));
     SetFont(ChatFont());
     SetCursor(wxCursor(wxCURSOR_IBEAM));
+    // Measured again now that the window exists: its resolution and font
+    // options, not the screen's defaults.
+    fonts_.Reset();
+    Bind(wxEVT_SYS_COLOUR_CHANGED, &ChatCtrl::OnLookChanged, this);
+    Bind(wxEVT_DPI_CHANGED, &ChatCtrl::OnLookChanged, this);
 
     rowHeight_ = fonts_.RowHeight();
     rows_.assign(store_.LineCount(), 0);
@@ -94,8 +101,12 @@ void ChatCtrl::AppendChatText(const std::string& text, ChatStyle style, char res
         ChatRunStyle rs;
         rs.text = p.style.text >= 0 ? kChatPalette[p.style.text] : caller;
         rs.background = p.style.background >= 0 ? kChatPalette[p.style.background] : kChatBackground;
-        rs.flags = (p.style.bold ? kRunBold : 0) | (p.style.italic ? kRunItalic : 0) |
-                   (p.style.underline ? kRunUnderline : 0);
+        if (p.style.reverse)
+            std::swap(rs.text, rs.background);
+        rs.flags = static_cast<uint8_t>((p.style.bold ? kRunBold : 0) | (p.style.italic ? kRunItalic : 0) |
+                                        (p.style.underline ? kRunUnderline : 0) |
+                                        (p.style.strike ? kRunStrike : 0) |
+                                        (p.style.monospace ? kRunMonospace : 0));
         store_.Append(p.text, rs);
         if (onPiece)
             onPiece(std::string(p.text));
@@ -422,6 +433,20 @@ void ChatCtrl::OnSize(wxSizeEvent& event)
 {
     FollowSize();
     UpdateScrollbar();
+    event.Skip();
+}
+
+void ChatCtrl::OnLookChanged(wxEvent& event)
+{
+    // The theme, the fonts or the resolution changed: every shaped row and
+    // every measured width is stale.
+    fonts_.Reset();
+    rowHeight_ = fonts_.RowHeight();
+    InvalidateLayouts();
+    sizedAs_ = {};
+    FollowSize();
+    UpdateScrollbar();
+    Refresh();
     event.Skip();
 }
 

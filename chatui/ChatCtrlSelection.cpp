@@ -90,15 +90,16 @@ std::string ChatCtrl::GetSelectedText() const
         const std::string_view bytes = store_.LineText(line);
         const size_t from = line == a.line ? a.byte : 0;
         const size_t to = line == b.line ? b.byte : bytes.size();
+        // Per run, as the characters are laid out for the screen.
         for (size_t r = 0; r < store_.RunCount(line); ++r) {
             const ChatRun run = store_.Run(line, r);
             const size_t s = std::max(from, run.begin), e = std::min(to, run.end);
             if (s >= e)
                 continue;
             chars.clear();
-            const bool utf8 = IsValidUtf8(bytes.substr(run.begin, run.end - run.begin));
-            DisplayChars(bytes.substr(s, e - s), utf8, chars, nullptr, 0, ChatCharsFor::Copy);
-            out.append(WxToBytes(wxString(chars)));
+            DisplayChars(bytes.substr(s, e - s), chars, nullptr, 0, ChatCharsFor::Copy);
+            for (wchar_t c : chars)
+                AppendUtf8(out, static_cast<uint32_t>(c));
         }
     }
     return out;

@@ -27,13 +27,13 @@ class ChatView : public PageFixture {};
 
 TEST_F(ChatView, RunsCarryColoursAndWeights)
 {
-    page->AppendChatText("\r\n[12:00:00] <ann> \x03" "4,1hi\x02" " bold\x0F" " reset\x11",
+    page->AppendChatText("\r\n[12:00:00] <ann> \x03" "4,1hi\x02" " bold\x0F" " reset\x11" "mono\x11"
+                         "\x03" "4\x16" "rev\x03" "\x1E" "gone",
                          ChatStyle::Event);
     page->AppendChatText(" continued", ChatStyle::Alert);
     const ChatLineStore& s = View()->Store();
     ASSERT_EQ(s.LineCount(), 2u);
     EXPECT_EQ(s.LineText(0), "");
-    ASSERT_EQ(s.RunCount(1), 5u);
     const struct {
         std::string text;
         ChatRgb fg, bg;
@@ -42,10 +42,14 @@ TEST_F(ChatView, RunsCarryColoursAndWeights)
         {"[12:00:00] <ann> ", kEventStyleColour, kChatBackground, 0},
         {"hi", kChatPalette[4], kChatPalette[1], 0},
         {" bold", kChatPalette[4], kChatPalette[1], kRunBold},
-        {" reset\x11", kChatResetText, kChatBackground, 0},  // 0x11 is text in a channel page
+        {" reset", kChatResetText, kChatBackground, 0},
+        {"mono", kChatResetText, kChatBackground, kRunMonospace},
+        {"rev", kChatBackground, kChatPalette[4], 0},  // reversed: white on red
+        {"gone", kChatBackground, kEventStyleColour, kRunStrike},  // a bare 0x03 ends the colours
         {" continued", kAlertStyleColour, kChatBackground, 0},
     };
-    for (size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(s.RunCount(1), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
         const ChatRun r = s.Run(1, i);
         EXPECT_EQ(RunText(s, 1, i), expected[i].text) << i;
         EXPECT_EQ(r.style.text, expected[i].fg) << i;
@@ -171,10 +175,10 @@ TEST_F(ChatView, SelectionSurvivesNewTextAndCopiesShownCharacters)
 {
     page->AppendChatText("\r\nh\xC3\xA9llo \x02world", ChatStyle::Message);  // UTF-8
     page->AppendChatText("\r\ncaf\xE9 \x03" "4cr\xE8me", ChatStyle::Message);  // Windows-1252
-    page->AppendChatText("\r\nctl\x16x\tz", ChatStyle::Message);
+    page->AppendChatText("\r\nctl\x01x\tz", ChatStyle::Message);
     View()->SetSelection({1, 1}, {3, 6});
     // A control byte copies as shown (caret notation), a TAB as a TAB.
-    const std::string expected = "\xC3\xA9llo world\ncaf\xC3\xA9 cr\xC3\xA8me\nctl^Vx\t";
+    const std::string expected = "\xC3\xA9llo world\ncaf\xC3\xA9 cr\xC3\xA8me\nctl^Ax\t";
     EXPECT_EQ(View()->GetSelectedText(), expected);
 
     AddLines(500);
@@ -502,6 +506,35 @@ TEST_F(ChatView, ControlBytesAreShownVisibly)
     EXPECT_EQ(l.text, L"a b^Ac^?");
     EXPECT_EQ(l.byteOf, (std::vector<uint32_t>{0, 1, 2, 3, 3, 4, 5, 5, 6}));
     EXPECT_GT(l.x[2] - l.x[1], 0);  // the TAB takes room
+}
+
+// One stray 8-bit byte leaves the rest of its line readable: each valid
+// UTF-8 sequence shows as UTF-8, each other byte as Windows-1252; copying
+// gives the same characters.
+TEST_F(ChatView, MixedTextIsDecodedCharacterByCharacter)
+{
+    const struct {
+        std::string bytes;
+        std::wstring shown;
+    } cases[] = {
+        {"rtl[\xD7\xA9\xD7\x9C] caf\xE9", L"rtl[\u05E9\u05DC] caf\u00E9"},
+        {"\xE2\x82\xAC \x80 \xE2\x82x", L"\u20AC \u20AC \u00E2\u201Ax"},  // a cut sequence is two bytes
+        {"\xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80", L"\u00C0\u20AC \u00ED\u00A0\u20AC \u00F4\uFFFD\u20AC\u20AC"},
+        {"\xC3\xA9\xFF\xC3", L"\u00E9\u00FF\u00C3"},
+    };
+    for (const auto& c : cases) {
+        ChatLineStore store;
+        store.Append(c.bytes, {});
+        ChatFonts fonts;
+        ChatLineLayout l;
+        LayoutChatLine(fonts, store, 0, 500, l);
+        EXPECT_EQ(l.text, c.shown) << c.bytes;
+        EXPECT_EQ(l.byteOf.back(), c.bytes.size());
+    }
+    page->AppendChatText(Line(cases[0].bytes), ChatStyle::Message);
+    const size_t line = View()->Store().LineCount() - 1;
+    View()->SetSelection({line, 0}, {line, View()->Store().LineText(line).size()});
+    EXPECT_EQ(View()->GetSelectedText(), "[12:00:00] rtl[\xD7\xA9\xD7\x9C] caf\xC3\xA9");
 }
 
 // A server reply appended parameter by parameter to one line of a window
