@@ -209,6 +209,10 @@ private:
     ChatPosition anchor_, caret_;
     bool selecting_ = false;
     bool overAddress_ = false;
+    // The web address the left button went down on, until the press turns
+    // out to be a drag; and where it went down.
+    std::string pressedAddress_;
+    wxPoint pressedAt_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,9 +1,11 @@
 // What lies under the pointer in the chat view, and the selection: hit
 // testing, web addresses, selecting with the mouse and keys, copying.
 #include <wx/clipbrd.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/TextBytes.h"
 #include "app/WxTextBytes.h"
@@ -147,11 +149,11 @@ void ChatCtrl::ReleasePrimarySelection()
 void ChatCtrl::OnLeftDown(wxMouseEvent& event)
 {
     SetFocus();
-    const std::string address = AddressAt(event.GetPosition());
-    if (!address.empty()) {
-        wxLaunchDefaultBrowser(BytesToWx(address));
-        return;
-    }
+    // A press on a web address opens it only if it turns out to be a click:
+    // a drag from there selects, so that an address can be selected from
+    // its first character.
+    pressedAddress_ = AddressAt(event.GetPosition());
+    pressedAt_ = event.GetPosition();
     const ChatPosition at = PositionAt(event.GetPosition());
     if (!event.ShiftDown())
         anchor_ = at;
@@ -183,6 +185,14 @@ void ChatCtrl::OnLeftUp(wxMouseEvent&)
     selecting_ = false;
     if (HasCapture())
         ReleaseMouse();
+    std::string address;
+    address.swap(pressedAddress_);
+    if (!address.empty()) {
+        anchor_ = caret_;
+        Refresh();
+        wxLaunchDefaultBrowser(BytesToWx(address));
+        return;
+    }
     if (wasSelecting)
         OfferPrimarySelection();
 }
@@ -190,12 +200,22 @@ void ChatCtrl::OnLeftUp(wxMouseEvent&)
 void ChatCtrl::OnCaptureLost(wxMouseCaptureLostEvent&)
 {
     selecting_ = false;
+    pressedAddress_.clear();
 }
 
 void ChatCtrl::OnMotion(wxMouseEvent& event)
 {
     const wxPoint pt = event.GetPosition();
     if (selecting_ && event.LeftIsDown()) {
+        // Moving further than the desktop's drag threshold makes a press on
+        // an address a drag.
+        const auto threshold = [this](wxSystemMetric m) {
+            const int t = wxSystemSettings::GetMetric(m, this);
+            return t > 0 ? t : 4;
+        };
+        if (!pressedAddress_.empty() && (std::abs(pt.x - pressedAt_.x) > threshold(wxSYS_DRAG_X) ||
+                                         std::abs(pt.y - pressedAt_.y) > threshold(wxSYS_DRAG_Y)))
+            pressedAddress_.clear();
         const bool scrolled = pt.y < 0 ? ScrollLines(-1) : pt.y >= GetClientSize().y ? ScrollLines(1) : false;
         if (scrolled)
             UserScrolled();

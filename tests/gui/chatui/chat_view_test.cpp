@@ -218,7 +218,7 @@ TEST_F(ChatView, MouseDragSelectsAcrossLines)
     EXPECT_EQ(View()->GetSelectedText().substr(0, 1), "\n");  // the empty first line
 }
 
-TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
+TEST_F(ChatView, ClickOnAnAddressOpensItADragSelects)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "Linux only: the desktop's handler is xdg-open from PATH";
@@ -239,6 +239,15 @@ TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
     EXPECT_EQ(View()->AddressAt(over), "http://www.vandor.net/a?b=1&c=2");
     EXPECT_EQ(View()->AddressAt({over.x, y + View()->RowHeight()}), "");
 
+    // A drag that starts on the address selects and opens nothing.
+    const wxPoint beyond(over.x + 80, y);
+    Mouse(View(), wxEVT_LEFT_DOWN, over, true);
+    Mouse(View(), wxEVT_MOTION, beyond, true);
+    Mouse(View(), wxEVT_LEFT_UP, beyond, false);
+    EXPECT_TRUE(View()->HasSelection());
+    EXPECT_NE(View()->GetSelectedText().find("ww.vandor"), std::string::npos);
+
+    // A click opens it, once.
     Mouse(View(), wxEVT_MOTION, over, false);
     Mouse(View(), wxEVT_LEFT_DOWN, over, true);
     Mouse(View(), wxEVT_LEFT_UP, over, false);
@@ -249,6 +258,7 @@ TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
         all.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return !all.empty() && all.back() == '\n';
     }, 5000);
+    guitest::Pump();
     setenv("PATH", oldPath.c_str(), 1);
     ASSERT_TRUE(opened);
     EXPECT_EQ(all, "1|http://www.vandor.net/a?b=1&c=2\n");
