@@ -6,10 +6,10 @@
 #include <climits>
 #include <utility>
 
-#include "app/WxFonts.h"
-#include "chatui/ChatColoursWx.h"
+#include "base/WxFonts.h"
 #include "chatui/FreedMemory.h"
 #include "chatui/WindowSystem.h"
+#include "chatui/WxChatColours.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/TextBytes.h"
-#include "app/WxTextBytes.h"
+#include "base/TextBytes.h"
+#include "base/WxTextBytes.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatRowText.h"
 #include "chatui/WebAddress.h"
