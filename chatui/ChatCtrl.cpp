@@ -1,8 +1,10 @@
 #include "chatui/ChatCtrl.h"
 
 #include <wx/settings.h>
+#include <wx/time.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <utility>
 
@@ -57,6 +59,11 @@ ChatCtrl::ChatCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     fonts_.Reset();
     Bind(wxEVT_SYS_COLOUR_CHANGED, &ChatCtrl::OnLookChanged, this);
     Bind(wxEVT_DPI_CHANGED, &ChatCtrl::OnLookChanged, this);
+    scrollbarTimer_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (scrollbarDirty_)
+            UpdateScrollbar();
+    });
 
     rowHeight_ = fonts_.RowHeight();
     rows_.assign(store_.LineCount(), 0);
@@ -112,6 +119,7 @@ void ChatCtrl::AppendChatText(const std::string& text, ChatStyle style, char res
             onPiece(std::string(p.text));
     }
 
+    changedFrom_ = std::min(changedFrom_, changed);
     rows_[changed] = 0;
     if (auto it = layouts_.find(changed); it != layouts_.end()) {
         layoutChars_ -= it->second.text.size();
@@ -129,7 +137,7 @@ void ChatCtrl::RefreshIfVisible(size_t line)
     if (refreshQueued_ || line > firstLine_ + VisibleRows())
         return;
     refreshQueued_ = true;
-    Refresh();
+    RefreshMoved();
 }
 
 void ChatCtrl::Clear()
@@ -304,14 +312,14 @@ void ChatCtrl::RequestScrollToEnd()
         if (!endRequested_)
             return;  // the user has scrolled away since
         endRequested_ = false;
-        MoveTo(EndPos());
+        MoveTo(EndPos(), true);
         snapshot_ = ReadScrollInfo();
         if (scrollbarDirty_)
-            UpdateScrollbar();
+            UpdateScrollbar(true);
     });
 }
 
-void ChatCtrl::MoveTo(RowPos pos)
+void ChatCtrl::MoveTo(RowPos pos, bool following)
 {
     const RowPos end = EndPos();
     pos = std::min(pos, end);
@@ -323,8 +331,8 @@ void ChatCtrl::MoveTo(RowPos pos)
         return;
     firstLine_ = pos.line;
     firstRow_ = pos.row;
-    UpdateScrollbar();
-    Refresh();
+    UpdateScrollbar(following);
+    RefreshMoved();
 }
 
 void ChatCtrl::ScrollToLine(long line)
@@ -371,10 +379,34 @@ bool ChatCtrl::ScrollLines(int lines)
     return Pos() != before;
 }
 
-void ChatCtrl::UpdateScrollbar()
+void ChatCtrl::UpdateScrollbar(bool soon)
 {
+    // Following new text, the bar changes a few times a second at most: a
+    // change repaints the windows around the view too (the toolkit draws
+    // the bar in its parent's surface).
+    const wxLongLong now = wxGetLocalTimeMillis();
+    if (soon && now - scrollbarAt_ < kScrollbarInterval) {
+        scrollbarDirty_ = true;
+        if (!scrollbarTimer_.IsRunning())
+            scrollbarTimer_.StartOnce(static_cast<int>((kScrollbarInterval - (now - scrollbarAt_)).GetLo()) + 1);
+        return;
+    }
+    scrollbarAt_ = now;
     scrollbarDirty_ = false;
     const ScrollSnapshot s = ReadScrollInfo();
+    // In a long busy channel one more line seldom moves the thumb by a
+    // pixel, so the bar changes only when its thumb would be drawn
+    // elsewhere. Its units stay
+    // the view's own; a thumb dragged meanwhile is at most a pixel's worth
+    // of lines off.
+    const long track = std::max(1, GetClientSize().y);
+    const auto pixel = [&](long units) { return s.maximum > 0 ? units * track / s.maximum : 0; };
+    const std::array<long, 3> shown = {pixel(s.position), pixel(s.position + static_cast<long>(s.page)),
+                                       s.maximum > track ? track : s.maximum};
+    if (shown == scrollbarShown_ && s.page == scrollbarPage_)
+        return;
+    scrollbarShown_ = shown;
+    scrollbarPage_ = s.page;
     SetScrollbar(wxVERTICAL, s.position, static_cast<int>(s.page), s.maximum);
 }
 
@@ -452,8 +484,10 @@ void ChatCtrl::OnLookChanged(wxEvent& event)
 
 void ChatCtrl::OnIdle(wxIdleEvent& event)
 {
+    if (!ownSurface_)
+        ownSurface_ = WindowSystem::PaintOnItsOwn(*this);
     if (scrollbarDirty_)
-        UpdateScrollbar();
+        UpdateScrollbar(true);
     event.Skip();
 }
 

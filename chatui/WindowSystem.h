@@ -39,6 +39,13 @@ void UseTightPictureButton(wxWindow& button);
 // server list is all the time.
 void UseClassicScrollbars(wxWindow& window);
 
+// Makes a window that repaints often (a busy chat view) paint on a surface
+// of its own, so that its repaints do not also repaint the windows around
+// and below it (splitter sashes, docking frames). Returns true once done or
+// where nothing is needed; false while the window is not realized yet (call
+// again later).
+bool PaintOnItsOwn(wxWindow& window);
+
 // Ends a modal dialog as its Cancel would, whether wx or the platform's own
 // dialog code runs its loop.
 void CancelModalDialog(wxDialog& dialog);

@@ -25,6 +25,11 @@ void UseTightPictureButton(wxWindow&) {}
 
 void UseClassicScrollbars(wxWindow&) {}
 
+bool PaintOnItsOwn(wxWindow&)
+{
+    return true;
+}
+
 void CancelModalDialog(wxDialog& dialog)
 {
     if (dialog.IsModal())

@@ -468,6 +468,57 @@ TEST_F(ChatView, WrappedLinesAndNarrowViews)
     EXPECT_EQ(View()->FirstVisibleLine(), 1u);
 }
 
+// A busy channel: a new line at the end, or a scroll, moves the picture on
+// screen and draws only the rows that are new, and the picture is still the
+// one that drawing every row gives.
+TEST_F(ChatView, MovingDrawsOnlyTheNewRows)
+{
+    AddLines(100);
+    ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && !View()->ScrollToEndPending(); }));
+    const auto paint = [&] {
+        View()->Update();
+        guitest::Pump();
+    };
+    const auto samePicture = [&] {
+        const wxSize size = View()->GetClientSize();
+        wxBitmap full(size.x, size.y);
+        {
+            wxMemoryDC dc(full);
+            View()->Render(dc);
+        }
+        const wxImage a = View()->Picture().ConvertToImage(), b = full.ConvertToImage();
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    };
+    paint();
+    const size_t visible = View()->GetClientSize().y / View()->RowHeight();
+    ASSERT_GT(visible, 8u);
+    for (int i = 0; i < 10; ++i) {
+        const size_t before = View()->RowsDrawn();
+        page->AppendChatText(Line("<ann> \x03" "4,2new\x03 " + std::to_string(i)), ChatStyle::Message);
+        ASSERT_TRUE(guitest::WaitFor([&] { return !View()->ScrollToEndPending(); }));
+        paint();
+        EXPECT_GE(View()->RowsDrawn() - before, 1u);
+        // The new line and the one it follows, and, when a paint falls
+        // between the line and the scroll to it, the row that comes into sight.
+        EXPECT_LE(View()->RowsDrawn() - before, 3u);
+    }
+    EXPECT_TRUE(samePicture());
+
+    const size_t before = View()->RowsDrawn();
+    Wheel(View(), 120);  // five lines up
+    paint();
+    EXPECT_LE(View()->RowsDrawn() - before, 6u);
+    EXPECT_GE(View()->RowsDrawn() - before, 4u);  // the top row was partly in sight
+    EXPECT_TRUE(samePicture());
+
+    // A new selection draws everything again.
+    View()->SelectAll();
+    paint();
+    EXPECT_GE(View()->RowsDrawn() - before, visible);
+    EXPECT_TRUE(samePicture());
+}
+
 // Right-to-left words in pieces of their own are still ordered as they read:
 // the second Hebrew word (blue) stands left of the first (red).
 TEST_F(ChatView, RightToLeftPiecesReadInTheirOrder)
