@@ -2,6 +2,8 @@
 
 #include <wx/menu.h>
 
+#include <chrono>
+
 #include "app/BrowserListTips.h"
 #include "app/FrameIds.h"
 #include "app/ModalPrompts.h"
@@ -71,7 +73,10 @@ VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
       modalPrompts_(std::make_unique<ModalPrompts>())
 {
     clientIcon_ = Pictures::Icon(Pictures::ClientIcon, wxSize(32, 32));
-    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) { chatLogs_.Flush(); event.Skip(); });
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        chatLogs_.WriteOut(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+        event.Skip();
+    });
     CreateControls();
     Initialise();
 

@@ -177,6 +177,24 @@ void ChatLogFiles::Flush()
     }
 }
 
+void ChatLogFiles::WriteOut(double now)
+{
+    if (now - pathsCheckedAt_ >= 1.0 || now < pathsCheckedAt_) {
+        pathsCheckedAt_ = now;
+        Flush();
+        return;
+    }
+    for (size_t i = 0; i < files_.size();) {
+        File& f = files_[i];
+        const bool failed = f.written && (std::fflush(f.stream) != 0 || std::ferror(f.stream));
+        f.written = false;
+        if (failed)
+            Close(i);
+        else
+            ++i;
+    }
+}
+
 void ChatLogFiles::CloseAll()
 {
     while (!files_.empty())
