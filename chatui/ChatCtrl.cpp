@@ -59,11 +59,13 @@ ChatCtrl::ChatCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     fonts_.Reset();
     Bind(wxEVT_SYS_COLOUR_CHANGED, &ChatCtrl::OnLookChanged, this);
     Bind(wxEVT_DPI_CHANGED, &ChatCtrl::OnLookChanged, this);
-    scrollbarTimer_.SetOwner(this);
+    scrollbarTimer_.SetOwner(this, kScrollbarTimerId);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         if (scrollbarDirty_)
             UpdateScrollbar();
-    });
+    }, kScrollbarTimerId);
+    paintTimer_.SetOwner(this, kPaintTimerId);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RefreshMoved(); }, kPaintTimerId);
 
     rowHeight_ = fonts_.RowHeight();
     rows_.assign(store_.LineCount(), 0);
@@ -137,7 +139,7 @@ void ChatCtrl::RefreshIfVisible(size_t line)
     if (refreshQueued_ || line > firstLine_ + VisibleRows())
         return;
     refreshQueued_ = true;
-    RefreshMoved();
+    RefreshSoon();
 }
 
 void ChatCtrl::Clear()
@@ -332,7 +334,10 @@ void ChatCtrl::MoveTo(RowPos pos, bool following)
     firstLine_ = pos.line;
     firstRow_ = pos.row;
     UpdateScrollbar(following);
-    RefreshMoved();
+    if (following)
+        RefreshSoon();
+    else
+        RefreshMoved();
 }
 
 void ChatCtrl::ScrollToLine(long line)

@@ -174,6 +174,9 @@ private:
     // Repaints after the view moved or lines changed: the picture of the
     // last paint is moved and only what is new is drawn.
     void RefreshMoved();
+    // RefreshMoved for new text: soon, but no sooner than kPaintInterval
+    // after the last paint.
+    void RefreshSoon();
     // Draws the rows of `start`'s view that meet [bandTop, bandBottom) and
     // every row of the lines from `changedFrom` on.
     void DrawRows(wxDC& dc, DrawStart start, int bandTop, int bandBottom, size_t changedFrom);
@@ -232,6 +235,11 @@ private:
     static constexpr int kScrollbarInterval = 250;  // milliseconds
     wxLongLong scrollbarAt_ = 0;
     wxTimer scrollbarTimer_;
+    static constexpr int kPaintInterval = 40;  // milliseconds
+    wxLongLong paintedAt_ = 0;
+    wxTimer paintTimer_;
+    static constexpr int kScrollbarTimerId = 1;
+    static constexpr int kPaintTimerId = 2;
     bool refreshQueued_ = false;
 
     // The picture of the last paint, the view it shows, and the first line

@@ -8,6 +8,7 @@
 // selection, a new look, a refresh asked for from outside) draws every row.
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/time.h>
 
 #include <algorithm>
 #include <climits>
@@ -25,6 +26,19 @@ void ChatCtrl::Refresh(bool eraseBackground, const wxRect* rect)
 void ChatCtrl::RefreshMoved()
 {
     wxWindow::Refresh(false);
+}
+
+void ChatCtrl::RefreshSoon()
+{
+    // New text is shown at most kPaintInterval after the last paint: a
+    // steady channel then paints a few dozen times a second, not once a line.
+    if (paintTimer_.IsRunning())
+        return;
+    const wxLongLong since = wxGetLocalTimeMillis() - paintedAt_;
+    if (since >= kPaintInterval || since < 0)
+        RefreshMoved();
+    else
+        paintTimer_.StartOnce(static_cast<int>(kPaintInterval - since.GetLo()));
 }
 
 void ChatCtrl::DrawRows(wxDC& dc, DrawStart start, int bandTop, int bandBottom, size_t changedFrom)
@@ -106,6 +120,7 @@ void ChatCtrl::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     refreshQueued_ = false;
+    paintedAt_ = wxGetLocalTimeMillis();
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0)
         return;

@@ -212,6 +212,9 @@ TEST_F(LogFolder, FollowsThePathAfterAFlush)
 // system look-up per line; a file taken away is followed a second later.
 TEST_F(LogFolder, WriteOutLooksAtPathsOnceASecond)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows: a file that is open cannot be removed";
+#endif
     namespace fs = std::filesystem;
     const fs::path folder = dir_ / "chatlogs";
     ChatLogFiles files(folder.string());
