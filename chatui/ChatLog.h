@@ -82,7 +82,10 @@ private:
         std::string path;
         std::FILE* stream = nullptr;
         std::uint64_t lastUse = 0;
-        bool written = false;  // since the last Flush
+        bool written = false;  // since the last Flush or WriteOut
+        // The next piece looks whether the path still leads to the file
+        // (set by Flush, not by WriteOut).
+        bool lookAgain = false;
     };
 
     // The log file of a name: an open or existing file whose name differs

@@ -298,10 +298,11 @@ TEST_F(LogFolder, WriteOutLooksAtPathsOnceASecond)
     ChatLogFiles files(folder.string());
     files.Append("#x", "one", kWhen);
     files.WriteOut(100.0);
-    EXPECT_EQ(ReadFile(folder / "#x.txt"), "one");
+    files.Append("#x", " more", kWhen);  // the first piece after a look at the paths
+    files.WriteOut(100.2);
+    EXPECT_EQ(ReadFile(folder / "#x.txt"), "one more");
 
     fs::remove(folder / "#x.txt");
-    files.WriteOut(100.5);
     files.Append("#x", "two", kWhen);  // still to the file that was removed
     files.WriteOut(100.9);
     EXPECT_FALSE(fs::exists(folder / "#x.txt"));
