@@ -390,10 +390,11 @@ void ChatCtrl::UpdateScrollbar(bool soon)
     // change repaints the windows around the view too (the toolkit draws
     // the bar in its parent's surface).
     const wxLongLong now = wxGetLocalTimeMillis();
-    if (soon && now - scrollbarAt_ < kScrollbarInterval) {
+    const int interval = 6 * WindowSystem::BusyViewInterval();
+    if (soon && now - scrollbarAt_ < interval && now >= scrollbarAt_) {
         scrollbarDirty_ = true;
         if (!scrollbarTimer_.IsRunning())
-            scrollbarTimer_.StartOnce(static_cast<int>((kScrollbarInterval - (now - scrollbarAt_)).GetLo()) + 1);
+            scrollbarTimer_.StartOnce(static_cast<int>((interval - (now - scrollbarAt_)).GetLo()) + 1);
         return;
     }
     scrollbarAt_ = now;

@@ -168,14 +168,14 @@ private:
     void QueueRecheck();
     void Recheck();
     void FollowAfterUserScroll();
-    // `soon`: within kScrollbarInterval rather than at once.
+    // `soon`: within a few busy-view intervals rather than at once.
     void UpdateScrollbar(bool soon = false);
     void RefreshIfVisible(size_t line);
     // Repaints after the view moved or lines changed: the picture of the
     // last paint is moved and only what is new is drawn.
     void RefreshMoved();
-    // RefreshMoved for new text: soon, but no sooner than kPaintInterval
-    // after the last paint.
+    // RefreshMoved for new text: soon, but no sooner than the busy-view
+    // interval after the last paint.
     void RefreshSoon();
     // Draws the rows of `start`'s view that meet [bandTop, bandBottom) and
     // every row of the lines from `changedFrom` on.
@@ -232,10 +232,8 @@ private:
     // and its page in lines.
     std::array<long, 3> scrollbarShown_{-1, -1, -1};
     unsigned scrollbarPage_ = 0;
-    static constexpr int kScrollbarInterval = 250;  // milliseconds
     wxLongLong scrollbarAt_ = 0;
     wxTimer scrollbarTimer_;
-    static constexpr int kPaintInterval = 40;  // milliseconds
     wxLongLong paintedAt_ = 0;
     wxTimer paintTimer_;
     static constexpr int kScrollbarTimerId = 1;

@@ -16,6 +16,7 @@
 
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatRowText.h"
+#include "chatui/WindowSystem.h"
 
 void ChatCtrl::Refresh(bool eraseBackground, const wxRect* rect)
 {
@@ -30,15 +31,17 @@ void ChatCtrl::RefreshMoved()
 
 void ChatCtrl::RefreshSoon()
 {
-    // New text is shown at most kPaintInterval after the last paint: a
-    // steady channel then paints a few dozen times a second, not once a line.
+    // New text is shown at most the busy-view interval after the last
+    // paint: a steady channel then paints a few dozen times a second, not
+    // once a line.
     if (paintTimer_.IsRunning())
         return;
+    const int interval = WindowSystem::BusyViewInterval();
     const wxLongLong since = wxGetLocalTimeMillis() - paintedAt_;
-    if (since >= kPaintInterval || since < 0)
+    if (since >= interval || since < 0)
         RefreshMoved();
     else
-        paintTimer_.StartOnce(static_cast<int>(kPaintInterval - since.GetLo()));
+        paintTimer_.StartOnce(static_cast<int>(interval - since.GetLo()));
 }
 
 void ChatCtrl::DrawRows(wxDC& dc, DrawStart start, int bandTop, int bandBottom, size_t changedFrom)

@@ -46,6 +46,13 @@ void UseClassicScrollbars(wxWindow& window);
 // again later).
 bool PaintOnItsOwn(wxWindow& window);
 
+// The least time, in milliseconds, between two repaints (and two scroll bar
+// changes) of a view that follows new text; 0: at once. On GTK every repaint
+// and every scroll bar change goes through the whole window's drawing
+// machinery, so a steady channel is shown a few dozen times a second
+// rather than once a line.
+int BusyViewInterval();
+
 // Ends a modal dialog as its Cancel would, whether wx or the platform's own
 // dialog code runs its loop.
 void CancelModalDialog(wxDialog& dialog);

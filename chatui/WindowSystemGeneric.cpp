@@ -30,6 +30,11 @@ bool PaintOnItsOwn(wxWindow&)
     return true;
 }
 
+int BusyViewInterval()
+{
+    return 0;
+}
+
 void CancelModalDialog(wxDialog& dialog)
 {
     if (dialog.IsModal())

@@ -165,6 +165,11 @@ bool PaintOnItsOwn(wxWindow& window)
     return true;
 }
 
+int BusyViewInterval()
+{
+    return 40;
+}
+
 void CancelModalDialog(wxDialog& dialog)
 {
     // Message boxes and file dialogs are GTK dialogs run by GTK's own loop,
