@@ -344,9 +344,8 @@ void ChatCtrl::UpdateScrollbar(bool soon)
     const ScrollSnapshot s = ReadScrollInfo();
     // In a long busy channel one more line seldom moves the thumb by a
     // pixel, so the bar changes only when its thumb would be drawn
-    // elsewhere. Its units stay
-    // the view's own; a thumb dragged meanwhile is at most a pixel's worth
-    // of lines off.
+    // elsewhere. Its units stay the view's own; a thumb dragged meanwhile
+    // is at most a pixel's worth of lines off.
     const long track = std::max(1, GetClientSize().y);
     const auto pixel = [&](long units) { return s.maximum > 0 ? units * track / s.maximum : 0; };
     const std::array<long, 3> shown = {pixel(s.position), pixel(s.position + static_cast<long>(s.page)),
