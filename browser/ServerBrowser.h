@@ -8,6 +8,7 @@
 #include <wx/socket.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "browser/BrowserView.h"
 #include "browser/CallbackTimer.h"
 #include "browser/DatagramBatch.h"
+#include "browser/ReplyReader.h"
 
 class ServerListCtrl;
 
@@ -61,12 +63,12 @@ public:
     // The receive buffer the system granted the query socket, in bytes.
     int QueryReceiveBufferSize() const;
 
-    // How many queries may be outstanding (0: no limit). Set from the
-    // receive buffer the system grants; changing it is a measuring aid.
-    size_t QueryWindow() const { return session_.QueryWindow(); }
-    void SetQueryWindow(size_t window) { session_.SetQueryWindow(window); }
-    // Asks for another receive buffer and sizes the window to it.
+    // How fast queries go out: a measuring aid.
+    void SetQueryPacing(const QueryPacer::Tuning& pacing) { session_.SetQueryPacing(pacing); }
+    // Asks for another receive buffer (the system may grant less).
     void SetQueryReceiveBuffer(int bytes);
+    // Whether the system reports replies it dropped at the query socket.
+    bool WatchesDrops() const { return dropsWatched_; }
 
 private:
     // BrowserView.
@@ -94,7 +96,8 @@ private:
     void WakeAt(std::optional<Clock::time_point> when) override;
 
     void ReadGlobalSocket();
-    void ReadQuerySocket();
+    void StartReader();
+    void HandleReplies();
     void OnIdle(wxIdleEvent& event);
     void* GlobalTag() const { return reinterpret_cast<void*>(globalGeneration_); }
 
@@ -119,7 +122,13 @@ private:
     // still queued from an earlier connection does nothing to the current one.
     uintptr_t globalGeneration_ = 1;
 
-    std::vector<char> readBuffer_;
-    std::vector<datagram_batch::Received> received_;
+    bool dropsWatched_ = false;
+    uint32_t dropCounter_ = 0;  // the system's count of replies dropped
+
+    std::vector<char> readBuffer_;  // of the global socket
+    std::unique_ptr<ReplyReader> reader_;
+    // Gone with the browser: a handling posted by the reader then does nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::deque<ReplyReader::Datagram> taken_;
     std::vector<StatusDatagram> datagrams_;
 };

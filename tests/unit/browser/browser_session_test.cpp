@@ -15,9 +15,28 @@ namespace {
 using browsertest::RecordingBrowser;
 using Calls = std::vector<std::string>;
 
+// Two queries at once, then one a millisecond.
+QueryPacer::Tuning Pacing()
+{
+    QueryPacer::Tuning t;
+    t.initialRate = 1000;
+    t.burstTime = {};
+    t.minBurst = 2;
+    return t;
+}
+
+// As many at once as are asked for.
+QueryPacer::Tuning Unlimited()
+{
+    QueryPacer::Tuning t;
+    t.initialRate = t.maxRate = 1e9;
+    return t;
+}
+
 struct Env {
+    explicit Env(const QueryPacer::Tuning& pacing = Unlimited()) : session(rec, rec, rec, pacing, [this] { return rec.now; }) {}
     RecordingBrowser rec;
-    BrowserSession session{rec, rec, rec, 2, std::chrono::milliseconds(1000), [this] { return rec.now; }};
+    BrowserSession session;
 };
 
 struct Step {
@@ -105,7 +124,7 @@ std::vector<Step> TwoRows()
         Connect({"link on", "connect"}),
         Connected(kUp),
         Global(L(1, "127.0.0.2") + L(2, "127.0.0.3"), {"wake soon"}),
-        Pump({"send 127.0.0.2 127.0.0.3"}),
+        Pump({"send 127.0.0.2 127.0.0.3", "wake in 1000 ms"}),
         Reply("127.0.0.3", "B", 0, {"rows 1"}),
         Reply("127.0.0.2", "A", 2, {"rows 2", "settled"}),
     };
@@ -121,6 +140,7 @@ struct Case {
     const char* name;
     std::vector<Step> steps;
     std::function<void(RecordingBrowser&)> setup = nullptr;
+    QueryPacer::Tuning pacing = Unlimited();
 };
 
 std::vector<Case> Cases()
@@ -138,57 +158,69 @@ std::vector<Case> Cases()
         {"the user disconnects while connecting",
          {Connect({"link on", "connect"}), Disconnect(kDisconnected), Connected({})}},
         {"the first reply appends a row, later ones rewrite it",
-         Script(TwoRows(), {Global(C(2) + C(99), {"wake soon"}), Pump({"send 127.0.0.3"}),
+         Script(TwoRows(), {Global(C(2) + C(99), {"wake soon"}), Pump({"send 127.0.0.3", "wake in 1000 ms"}),
                             Reply("127.0.0.3", "B2", 1, {"row 0 changed", "settled"})})},
         {"a message split across reads waits for its end",
          {Connect({"link on", "connect"}), Connected(kUp), Global(L(1, "127.0.0.2").substr(0, 5), {}),
-          Global(L(1, "127.0.0.2").substr(5), {"wake soon"}), Pump({"send 127.0.0.2"})}},
+          Global(L(1, "127.0.0.2").substr(5), {"wake soon"}), Pump({"send 127.0.0.2", "wake in 1000 ms"})}},
         {"the selected server's details follow its replies; others leave them",
          Script(TwoRows(), {Select(1, {"join on", "details A 2 players"}), Global(C(1) + C(2), {"wake soon"}),
-                            Pump({"send 127.0.0.2 127.0.0.3"}),
+                            Pump({"send 127.0.0.2 127.0.0.3", "wake in 1000 ms"}),
                             Reply("127.0.0.2", "A2", 3, {"row 1 changed", "details A2 3 players"}),
                             Reply("127.0.0.3", "B2", 0, {"row 0 changed", "settled"}), Deselect({"join off"})})},
         {"a removed server loses its row; servers without a row and unknown ids delete nothing",
-         Script(TwoRows(), {Global(L(3, "127.0.0.4"), {"wake soon"}), Pump({"send 127.0.0.4"}),
+         Script(TwoRows(), {Global(L(3, "127.0.0.4"), {"wake soon"}), Pump({"send 127.0.0.4", "wake in 1000 ms"}),
                             Global(R(3) + R(77), {}), Select(1, {"join on", "details A 2 players"}),
                             Global(R(2), {"rows deleted 0"}), Global(R(1), {"rows deleted 0"})})},
         {"a refresh empties the lists and rebuilds them in reply order",
          Script(TwoRows(), {Refresh({"join off", "all rows deleted", "clear details", "wake soon"}),
-                            Pump({"send 127.0.0.2 127.0.0.3"}), Reply("127.0.0.2", "A", 0, {"rows 1"}),
+                            Pump({"send 127.0.0.2 127.0.0.3", "wake in 1000 ms"}), Reply("127.0.0.2", "A", 0, {"rows 1"}),
                             Reply("127.0.0.3", "B", 0, {"rows 2", "settled"})})},
         {"losing the link empties the rows and keeps the details",
          Script(TwoRows(), {Select(0, {"join on", "details B 0 players"}), Lost(kDisconnected)})},
         {"replies that match no server are dropped",
          Script(TwoRows(), {Reply("127.0.0.9", "X", 0, {"settled"}),
                             Reply("127.0.0.2", "A", 0, {"settled"}, "019711")})},
-        {"at most the window is outstanding; a query that times out makes room",
+        {"queries go out at the rate; the rest as it allows",
          {Connect({"link on", "connect"}), Connected(kUp),
           Global(L(1, "127.0.0.2") + L(2, "127.0.0.3") + L(3, "127.0.0.4"), {"wake soon"}),
-          Pump({"send 127.0.0.2 127.0.0.3", "wake in 1000 ms"}), Wait(999, {"wake in 1 ms"}),
-          Wait(1, {"send 127.0.0.4"}), Reply("127.0.0.4", "C", 0, {"rows 1", "settled"})}},
-        {"a reply makes room for a waiting query",
-         {Connect({"link on", "connect"}), Connected(kUp),
-          Global(L(1, "127.0.0.2") + L(2, "127.0.0.3") + L(3, "127.0.0.4"), {"wake soon"}),
-          Pump({"send 127.0.0.2 127.0.0.3", "wake in 1000 ms"}),
-          Reply("127.0.0.3", "B", 0, {"rows 1", "send 127.0.0.4"})}},
+          Pump({"send 127.0.0.2 127.0.0.3", "wake in 1 ms"}), Pump({"wake in 1 ms"}),
+          Wait(1, {"send 127.0.0.4", "wake in 999 ms"}), Reply("127.0.0.4", "C", 0, {"rows 1"})},
+         nullptr, Pacing()},
+        {"a server that does not answer is asked again at its time-out, twice, then given up",
+         {Connect({"link on", "connect"}), Connected(kUp), Global(L(1, "127.0.0.2"), {"wake soon"}),
+          Pump({"send 127.0.0.2", "wake in 1000 ms"}), Wait(999, {"wake in 1 ms"}),
+          Wait(1, {"send 127.0.0.2", "wake in 1000 ms"}), Wait(1000, {"send 127.0.0.2", "wake in 1000 ms"}),
+          Wait(1000, {"settled"}), Wait(1000, {}), Reply("127.0.0.2", "A", 0, {"rows 1", "settled"})}},
+        {"a reply that comes after the retry is taken, and the server is not asked again",
+         {Connect({"link on", "connect"}), Connected(kUp), Global(L(1, "127.0.0.2") + L(2, "127.0.0.3"), {"wake soon"}),
+          Pump({"send 127.0.0.2 127.0.0.3", "wake in 1000 ms"}), Reply("127.0.0.3", "B", 0, {"rows 1"}),
+          Wait(1000, {"send 127.0.0.2", "wake in 1000 ms"}), Reply("127.0.0.2", "A", 0, {"rows 2", "settled"}),
+          Wait(1000, {}), Wait(1000, {})}},
+        {"a refresh forgets the retries of the round before",
+         {Connect({"link on", "connect"}), Connected(kUp), Global(L(1, "127.0.0.2"), {"wake soon"}),
+          Pump({"send 127.0.0.2", "wake in 1000 ms"}), Wait(1000, {"send 127.0.0.2", "wake in 1000 ms"}),
+          Refresh({"join off", "all rows deleted", "clear details", "wake soon"}),
+          Pump({"send 127.0.0.2", "wake in 1000 ms"}), Wait(999, {"wake in 1 ms"})}},
         {"a full send buffer keeps the rest waiting; a failed send is not retried",
          {Connect({"link on", "connect"}), Connected(kUp), Room(1),
           Global(L(1, "127.0.0.2") + L(2, "127.0.0.3"), {"wake soon"}),
-          Pump({"send 127.0.0.2 127.0.0.3(full)", "wake soon"}), Room(100), Pump({"send 127.0.0.3(failed)"}),
-          Pump({})},
+          Pump({"send 127.0.0.2 127.0.0.3(full)", "wake soon", "wake in 0 ms"}), Room(100),
+          Pump({"send 127.0.0.3(failed)", "wake in 1000 ms"}), Pump({"wake in 1000 ms"})},
          [](RecordingBrowser& r) { r.failing = "127.0.0.3"; }},
         {"announcements in a form no sender is printed in are not queried",
          {Connect({"link on", "connect"}), Connected(kUp),
           Global(L(1, "no.such.host.invalid") + L(2, "127.1") + L(3, "127.0.0.2"), {"wake soon"}),
-          Pump({"send 127.0.0.2"})}},
+          Pump({"send 127.0.0.2", "wake in 1000 ms"})}},
         {"a server that went while its query waited leaves its place to the next",
          {Connect({"link on", "connect"}), Connected(kUp),
           Global(L(1, "127.0.0.2") + L(2, "127.0.0.3") + L(3, "127.0.0.4") + R(1), {"wake soon"}),
-          Pump({"send 127.0.0.3", "send 127.0.0.4"})}},
+          Pump({"send 127.0.0.3", "send 127.0.0.4", "wake in 1000 ms"})},
+         nullptr, Pacing()},
         {"asking again for a server whose query waits changes nothing",
          {Connect({"link on", "connect"}), Connected(kUp), Global(L(1, "127.0.0.2") + C(1) + L(5, "127.0.0.2"),
                                                                {"wake soon"}),
-          Pump({"send 127.0.0.2"})}},
+          Pump({"send 127.0.0.2", "wake in 1000 ms"})}},
     };
 }
 
@@ -198,7 +230,7 @@ TEST(BrowserSession, DecisionsFollowTheScript)
 {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
-        Env env;
+        Env env(c.pacing);
         if (c.setup)
             c.setup(env.rec);
         for (size_t i = 0; i < c.steps.size(); ++i) {
