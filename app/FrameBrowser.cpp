@@ -2,12 +2,12 @@
 // the browser's requests, and joining a game.
 #include <wx/menu.h>
 
-#include "app/WxChatView.h"
 #include "app/FrameIds.h"
 #include "app/VandorClientFrm.h"
-#include "browser/GameLauncher.h"
 #include "browser/ServerBrowser.h"
 #include "chat/ChatSession.h"
+#include "chatui/WxChatView.h"
+#include "launch/GameLauncher.h"
 
 void VandorClientFrm::ShowGlobalLinkState(bool connectingOrConnected)
 {

@@ -1,12 +1,12 @@
 // The main window's side of the chat: the chat socket's events, the chat
 // commands, the notebook's events and the chat windows' requests, all handed
 // to the chat session.
-#include "app/WxChatView.h"
 #include "app/VandorClientFrm.h"
 #include "chat/ChatSession.h"
 #include "chatui/ChannelPage.h"
 #include "chatui/ChatLog.h"
 #include "chatui/PrivmsgDlg.h"
+#include "chatui/WxChatView.h"
 
 void VandorClientFrm::OnConnectChat(wxCommandEvent&)
 {

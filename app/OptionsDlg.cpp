@@ -11,10 +11,10 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "app/StatusTexts.h"
 #include "app/VandorClientFrm.h"
-#include "app/WxTextBytes.h"
+#include "base/WxTextBytes.h"
 #include "chat/ChatSession.h"
+#include "chat/StatusTexts.h"
 #include "chatui/ColorDlg.h"
 #include "chatui/WindowSystem.h"
 

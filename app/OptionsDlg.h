@@ -8,7 +8,7 @@
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 
-#include "app/UserSettings.h"
+#include "base/UserSettings.h"
 
 class VandorClientFrm;
 

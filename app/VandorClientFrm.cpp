@@ -2,22 +2,22 @@
 
 #include <wx/menu.h>
 
-#include "app/BrowserListHelp.h"
-#include "app/WxChatView.h"
+#include "app/BrowserListTips.h"
 #include "app/FrameIds.h"
 #include "app/ModalPrompts.h"
 #include "app/OptionsDlg.h"
 #include "app/Pictures.h"
 #include "app/TaskbarIcon.h"
-#include "app/WxFonts.h"
+#include "base/WxFonts.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"
 #include "chat/ChatSession.h"
 #include "chatui/ChannelPage.h"
-#include "chatui/ChatColoursWx.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ServerDlg.h"
 #include "chatui/WindowSystem.h"
+#include "chatui/WxChatColours.h"
+#include "chatui/WxChatView.h"
 
 namespace {
 
@@ -203,7 +203,7 @@ void VandorClientFrm::Initialise()
     serverList_->SetImageList(serverImages_.get(), wxIMAGE_LIST_SMALL);
 
     chat_ = std::make_unique<ChatSession>(*chatView_, chatView_->Link(), *chatView_);
-    listHelp_ = std::make_unique<BrowserListHelp>(*this);
+    listTips_ = std::make_unique<BrowserListTips>(*this);
     browser_->ConnectGlobalServer();
 }
 
@@ -221,7 +221,7 @@ VandorClientFrm::~VandorClientFrm()
     trayIcon_ = nullptr;
     // The chat socket, then the global socket; nothing is sent to either server.
     chatView_->CloseSocket();
-    listHelp_.reset();
+    listTips_.reset();
     browser_.reset();
     chat_.reset();
     chatView_.reset();
@@ -279,6 +279,12 @@ void VandorClientFrm::OpenFromTray()
     if (IsIconized())
         Iconize(false);
     Raise();
+}
+
+void VandorClientFrm::ShowTrayTooltip(const wxString& tooltip)
+{
+    if (trayIcon_)
+        trayIcon_->Install(clientIcon_, tooltip);
 }
 
 void VandorClientFrm::ExitProgram()

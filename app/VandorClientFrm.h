@@ -15,11 +15,12 @@
 #include <array>
 #include <memory>
 
-#include "app/ServerEndpoints.h"
-#include "app/UserSettings.h"
 #include "app/WindowLayout.h"
+#include "base/ServerEndpoints.h"
+#include "base/UserSettings.h"
 #include "browser/BrowserHost.h"
 #include "chatui/ChatLog.h"
+#include "chatui/ChatShell.h"
 #include "chatui/ChatWindowHost.h"
 
 class TaskbarIcon;
@@ -30,9 +31,9 @@ class ServerListCtrl;
 class ChatSession;
 class WxChatView;
 class ChannelPage;
-class BrowserListHelp;
+class BrowserListTips;
 
-class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost {
+class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost, public ChatShell {
 public:
     explicit VandorClientFrm(const ServerEndpoints& endpoints = DefaultServerEndpoints());
     ~VandorClientFrm() override;
@@ -45,10 +46,10 @@ public:
     bool StartUpPlacementDone() const { return placement_.stage == Placement::Done; }
 
     // --- settings ---
-    UserSettings& Settings() { return userSettings_; }
+    UserSettings& Settings() override { return userSettings_; }
     const UserSettings& Settings() const override { return userSettings_; }
     bool LoadUserSettings();
-    void SaveUserSettings();
+    void SaveUserSettings() override;
     bool LoadWindowLayout();  // returns the maximised flag to apply
     void SaveWindowLayout();
     const WindowLayout& Layout() const { return windowLayout_; }
@@ -57,7 +58,7 @@ public:
     // --- commands shared by several parts of the program ---
     void EnableRefresh(bool on) override;
     void EnableJoin(bool on) override;
-    void SetChatCommandsConnected(bool connectingOrConnected);
+    void SetChatCommandsConnected(bool connectingOrConnected) override;
     // Joins the game server shown in this row of the server list (-1: none).
     void JoinGame(long row);
     // The "Notification" page, created as the selected page.
@@ -67,25 +68,25 @@ public:
     void ShowOptionsDialog(bool firstRun = false);
     void OptionsDialogClosed(OptionsDlg* dlg);
     OptionsDlg* OpenOptionsDialog() const { return optionsDlg_; }
-    void OpenFromTray();  // show, restore, raise
+    void OpenFromTray() override;  // show, restore, raise
     void ExitProgram();
 
     // The program's icon for the frame, the status window and private windows.
-    const wxIcon& ClientIcon() const { return clientIcon_; }
+    const wxIcon& ClientIcon() const override { return clientIcon_; }
     const std::array<wxColour, 16>& Palette() const { return palette_; }
     bool HasTrayIcon() const { return trayIcon_ != nullptr; }
     TaskbarIcon* TrayIcon() const { return trayIcon_; }
 
     // Chat link hooks used by the Options dialog.
-    const std::string& CurrentNick() const;
+    const std::string& CurrentNick() const override;
     bool ChatConnected() const;
     void ConnectChat();
     void DisconnectChat();
 
     ServerBrowser* Browser() const { return browser_.get(); }
-    ChatSession* Chat() const { return chat_.get(); }
+    ChatSession* Chat() const override { return chat_.get(); }
     WxChatView* WxView() const { return chatView_.get(); }
-    BrowserListHelp* ListHelp() const { return listHelp_.get(); }
+    BrowserListTips* ListTips() const { return listTips_.get(); }
 
     // BrowserHost.
     void ShowGlobalLinkState(bool connectingOrConnected) override;
@@ -102,6 +103,13 @@ public:
     void ChannelRowActivated(const std::string& channel) override;
     void ChannelListClosing(ChannelListDlg* window) override;
 
+    // ChatShell.
+    wxWindow* ShellWindow() override { return this; }
+    ChatWindowHost& WindowHost() override { return *this; }
+    bool ShellActive() override { return IsActive(); }
+    void ShowOptions() override { ShowOptionsDialog(); }
+    void ShowTrayTooltip(const wxString& tooltip) override;
+
     // Controls, for the parts of the program that fill them.
     wxSplitterWindow* MainSplitter() const { return mainSplitter_; }
     wxSplitterWindow* BrowserSplitter() const { return browserSplitter_; }
@@ -109,7 +117,7 @@ public:
     ServerListCtrl* ServerList() const { return serverList_; }
     wxListCtrl* PlayerList() const { return playerList_; }
     wxListCtrl* InfoList() const { return infoList_; }
-    wxAuiNotebook* ChatNotebook() const { return chatNotebook_; }
+    wxAuiNotebook* ChatNotebook() const override { return chatNotebook_; }
     wxToolBar* ToolBar() const { return toolBar_; }
 
     // Sash positions of the main, browser and details splitters on a first start.
@@ -174,7 +182,7 @@ private:
     std::unique_ptr<WxChatView> chatView_;
     ChatLogFiles chatLogs_;  // flushed when the loop goes idle
     std::unique_ptr<ChatSession> chat_;
-    std::unique_ptr<BrowserListHelp> listHelp_;
+    std::unique_ptr<BrowserListTips> listTips_;
 
     std::array<wxColour, 16> palette_;
     UserSettings userSettings_;

@@ -1,6 +1,6 @@
 #include "WindowLayout.h"
 
-#include "BinaryIO.h"
+#include "base/BinaryIO.h"
 
 std::string EncodeWindowLayout(const WindowLayout& l)
 {

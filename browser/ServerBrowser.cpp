@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "app/WxTextBytes.h"
+#include "base/WxTextBytes.h"
 #include "browser/ServerAddress.h"
 #include "browser/ServerListCtrl.h"
 #include "browser/ServerViewText.h"

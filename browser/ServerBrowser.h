@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ServerEndpoints.h"
+#include "base/ServerEndpoints.h"
 #include "browser/BrowserHost.h"
 #include "browser/BrowserPorts.h"
 #include "browser/BrowserSession.h"

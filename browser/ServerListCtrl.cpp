@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/WxFonts.h"
-#include "app/WxTextBytes.h"
+#include "base/WxFonts.h"
+#include "base/WxTextBytes.h"
 #include "browser/ServerDirectory.h"
 #include "browser/ServerListRows.h"
 #include "browser/ServerViewText.h"

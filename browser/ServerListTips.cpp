@@ -1,6 +1,6 @@
 #include "browser/ServerListTips.h"
 
-#include "app/TextBytes.h"
+#include "base/TextBytes.h"
 #include "browser/ServerViewText.h"
 
 std::string ServerCellTip(int column, std::string_view shown, bool cut, std::string_view gameMode)

@@ -2,12 +2,12 @@
 // windows that change the session's lists.
 #include <string_view>
 
-#include "app/StatusTexts.h"
 #include "chat/ChatLines.h"
-#include "chat/ChatSession.h"
 #include "chat/ChatLinkPort.h"
+#include "chat/ChatSession.h"
 #include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
+#include "chat/StatusTexts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/TextBytes.h"
+#include "base/TextBytes.h"
 
 namespace {
 

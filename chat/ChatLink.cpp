@@ -1,11 +1,11 @@
 // The chat link: connecting, registering, disconnecting, and cutting the
 // received bytes into lines.
-#include "app/StatusTexts.h"
 #include "chat/ChatLines.h"
-#include "chat/ChatSession.h"
 #include "chat/ChatLinkPort.h"
+#include "chat/ChatSession.h"
 #include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
+#include "chat/StatusTexts.h"
 
 ChatSession::ChatSession(ChatView& view, ChatLinkPort& link, ChatSettings& settings, ChatClock clock)
     : view_(view), link_(link), settings_(settings), clock_(std::move(clock))

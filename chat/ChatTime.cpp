@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/CivilTime.h"
+#include "base/CivilTime.h"
 
 ChatClock ChatClock::System()
 {

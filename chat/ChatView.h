@@ -3,7 +3,7 @@
 // window, the notebook's pages, the private windows, the channel list
 // window, the chat commands' state and the modal prompts. The link and the
 // settings have interfaces of their own (ChatLinkPort, ChatSettings).
-// WxChatView (app/WxChatView.*) implements it in wx windows; unit tests
+// WxChatView (chatui/WxChatView.*) implements it in wx windows; unit tests
 // implement it with a recording stand-in.
 //
 // Texts are bytes, passed on unchanged. A shown line arrives as one text

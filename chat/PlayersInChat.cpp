@@ -1,6 +1,6 @@
 #include "chat/PlayersInChat.h"
 
-#include "app/TextBytes.h"
+#include "base/TextBytes.h"
 
 std::optional<std::string> ChatUserForPlayer(const std::vector<ChannelEntry>& channels,
                                              std::string_view shownPlayerName, std::string_view ownNick)

@@ -1,7 +1,7 @@
 #include "chatui/ChannelListDlg.h"
 
-#include "app/WxFonts.h"
-#include "app/WxTextBytes.h"
+#include "base/WxFonts.h"
+#include "base/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
 #include "chatui/WindowSystem.h"
 

@@ -2,10 +2,10 @@
 
 #include <wx/sizer.h>
 
-#include "app/UserSettings.h"
-#include "app/WxFonts.h"
+#include "base/UserSettings.h"
+#include "base/WxFonts.h"
+#include "base/WxTextBytes.h"
 #include "chatui/ChatCtrl.h"
-#include "app/WxTextBytes.h"
 #include "chatui/ChatWindowSupport.h"
 #include "chatui/InputLineKeys.h"
 

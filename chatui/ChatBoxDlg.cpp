@@ -2,7 +2,7 @@
 
 #include <wx/sizer.h>
 
-#include "app/WxFonts.h"
+#include "base/WxFonts.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatWindowSupport.h"
 #include "chatui/WindowSystem.h"

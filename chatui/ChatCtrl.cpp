@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/WxFonts.h"
-#include "chatui/ChatColoursWx.h"
+#include "base/WxFonts.h"
 #include "chatui/FreedMemory.h"
 #include "chatui/WindowSystem.h"
+#include "chatui/WxChatColours.h"
 
 namespace {
 

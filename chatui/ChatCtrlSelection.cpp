@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/TextBytes.h"
-#include "app/WxTextBytes.h"
+#include "base/TextBytes.h"
+#include "base/WxTextBytes.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatRowText.h"
 #include "chatui/WebAddress.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/WxFonts.h"
-#include "app/WxTextBytes.h"
-#include "chatui/ChatColoursWx.h"
+#include "base/WxFonts.h"
+#include "base/WxTextBytes.h"
 #include "chatui/WebAddress.h"
+#include "chatui/WxChatColours.h"
 
 namespace {
 

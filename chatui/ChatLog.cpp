@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "app/CivilTime.h"
+#include "base/CivilTime.h"
 
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/TextBytes.h"
+#include "base/TextBytes.h"
 #include "chatui/FormatCodes.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TextBytes.h"
+#include "base/TextBytes.h"
 #include "chatui/ChatColours.h"
 #include "chatui/ChatRowText.h"
 

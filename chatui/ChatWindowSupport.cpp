@@ -1,6 +1,6 @@
 #include "chatui/ChatWindowSupport.h"
 
-#include "app/WxTextBytes.h"
+#include "base/WxTextBytes.h"
 #include "chatui/ChatCtrl.h"
 
 void EnterInputLine(wxTextCtrl* input, const std::function<InputLineOutcome(const std::string&)>& handle)

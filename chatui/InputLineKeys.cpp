@@ -1,6 +1,6 @@
 #include "chatui/InputLineKeys.h"
 
-#include "app/WxTextBytes.h"
+#include "base/WxTextBytes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/UserSettings.h"
+#include "base/UserSettings.h"
 #include "chatui/FormatCodes.h"
 
 namespace {

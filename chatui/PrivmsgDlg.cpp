@@ -2,8 +2,8 @@
 
 #include <wx/evtloop.h>
 
-#include "app/UserSettings.h"
-#include "app/WxTextBytes.h"
+#include "base/UserSettings.h"
+#include "base/WxTextBytes.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatWindowSupport.h"
 

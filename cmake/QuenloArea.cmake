@@ -42,10 +42,14 @@ function(quenlo_area name)
     endif()
   endforeach()
 
-  # app_core holds the shared byte and file helpers every other area builds on.
-  set(base app_core)
-  if(name STREQUAL "app")
+  # base/ is the ground floor every other area stands on: its core (bytes,
+  # settings records, time, endpoints, files) under every core, its wx helpers
+  # under every window library.
+  set(base base_core)
+  set(base_windows base_ui)
+  if(name STREQUAL "base")
     set(base "")
+    set(base_windows "")
   endif()
 
   if(core)
@@ -58,10 +62,17 @@ function(quenlo_area name)
     target_link_libraries(${name}_core INTERFACE ${base})
   endif()
 
-  if(ui)
+  set(ui_compiled ${ui})
+  list(FILTER ui_compiled INCLUDE REGEX "\\.cpp$")
+  if(ui_compiled)
     add_library(${name}_ui STATIC ${ui})
     target_include_directories(${name}_ui PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name}_ui PUBLIC ${name}_core ${base} quenlo_wx ${ARG_UI_DEPS})
+    target_link_libraries(${name}_ui PUBLIC ${name}_core ${base_windows} quenlo_wx ${ARG_UI_DEPS})
+  elseif(ui)
+    # Only header-only window helpers: nothing to compile, but whoever links
+    # the library gets wx with them.
+    add_library(${name}_ui INTERFACE)
+    target_link_libraries(${name}_ui INTERFACE ${name}_core ${base_windows} quenlo_wx ${ARG_UI_DEPS})
   else()
     add_library(${name}_ui INTERFACE)
     target_link_libraries(${name}_ui INTERFACE ${name}_core ${ARG_UI_DEPS})

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UserSettings.h"
+#include "base/UserSettings.h"
 #include "browser/BrowserHost.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"

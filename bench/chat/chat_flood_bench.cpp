@@ -51,16 +51,16 @@
 #include <thread>
 #include <vector>
 
-#include "app/WxChatView.h"
 #include "app/FrameIds.h"
-#include "app/ServerEndpoints.h"
-#include "app/UserSettings.h"
 #include "app/VandorClientFrm.h"
+#include "base/ServerEndpoints.h"
+#include "base/UserSettings.h"
 #include "chat/ChatSession.h"
 #include "chatui/ChannelPage.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatLog.h"
 #include "chatui/FormatCodes.h"
+#include "chatui/WxChatView.h"
 
 #include "bench/common/BenchApp.h"
 #include "bench/common/BenchLoop.h"

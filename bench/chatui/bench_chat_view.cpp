@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UserSettings.h"
+#include "base/UserSettings.h"
 #include "chatui/ChannelPage.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ChatWindowHost.h"

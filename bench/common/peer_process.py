@@ -68,7 +68,7 @@ def quiet_desktop_env(env, folder):
 
 
 def write_user_data(folder, nick):
-    """This program's user data in folder (app/UserSettings.h): the
+    """This program's user data in folder (base/UserSettings.h): the
     nickname, empty game path and parameters, then "Find path
     automatically" on, logging off; so that it starts with its main window
     only, not the first start's Options dialog."""

@@ -12,7 +12,7 @@ NICK=quen
 CHANNEL='#e2e'
 TODAY=$(date +%d/%m/%Y)
 
-# A user data file (app/UserSettings.h): nickname, empty game path and
+# A user data file (base/UserSettings.h): nickname, empty game path and
 # parameters, then the flags with "Log Chat" and "Log Private Chat" on.
 write_userdata() {  # usage: write_userdata FILE NICK
   python3 - "$1" "$2" <<'PY'

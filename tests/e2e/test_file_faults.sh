@@ -15,7 +15,7 @@ wait_until 30 port_free || fail "$ADDRESS:6667 stays taken"
 server=$("$SRC/tests/irc/start-server.sh" ngircd "$ADDRESS" 6667 "$E2E_TMP/server") || fail "ngircd did not start"
 E2E_PIDS+=("$server")
 
-# A valid user data file (app/UserSettings.h) with "Log Private Chat" on.
+# A valid user data file (base/UserSettings.h) with "Log Private Chat" on.
 userdata() {  # usage: userdata NICK
   python3 - "$1" <<'PY'
 import struct, sys

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "app/CivilTime.h"
+#include "base/CivilTime.h"
 #include "chat/ChatSession.h"
 #include "unit/chat/FixedChatClock.h"
 #include "unit/chat/RecordingView.h"

@@ -45,7 +45,7 @@ port_free() { ! (exec 3<>"/dev/tcp/$HOST/6667") 2>/dev/null; }
 wait_until 30 port_free || fail "$HOST:6667 stays taken"
 E2E_PIDS+=("$("$SRC/tests/irc/start-server.sh" ngircd $HOST 6667 "$E2E_TMP/ircd")") || fail "ngIRCd did not start"
 
-# User data (app/UserSettings.h): the nickname, empty game path and
+# User data (base/UserSettings.h): the nickname, empty game path and
 # parameters, then "Find path automatically", "Log Chat" and "Log Private
 # Chat" on.
 python3 - "$E2E_TMP/work/quenlo_client_userdata" "$NICK" <<'PY'

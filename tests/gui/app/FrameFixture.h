@@ -9,9 +9,9 @@
 #include "GuiTestUtil.h"
 #include "app/OptionsDlg.h"
 #include "app/TaskbarIcon.h"
-#include "browser/ServerListCtrl.h"
-#include "app/UserSettings.h"
 #include "app/VandorClientFrm.h"
+#include "base/UserSettings.h"
+#include "browser/ServerListCtrl.h"
 
 namespace guitest {
 

@@ -4,11 +4,11 @@
 
 #include "DevnetProcess.h"
 #include "FrameFixture.h"
-#include "app/WxChatView.h"
 #include "app/FrameIds.h"
 #include "browser/ServerBrowser.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ServerDlg.h"
+#include "chatui/WxChatView.h"
 
 using namespace guitest;
 

@@ -3,11 +3,11 @@
 
 #include "FrameFixture.h"
 #include "ScreenGeometry.h"
-#include "app/WxChatView.h"
 #include "app/FrameIds.h"
 #include "chatui/ChannelListDlg.h"
 #include "chatui/PrivmsgDlg.h"
 #include "chatui/ServerDlg.h"
+#include "chatui/WxChatView.h"
 
 using namespace guitest;
 

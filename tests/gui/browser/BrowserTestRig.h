@@ -13,7 +13,7 @@
 
 #include "BrowserWindows.h"
 #include "GuiTestUtil.h"
-#include "app/UserSettings.h"
+#include "base/UserSettings.h"
 #include "browser/BrowserHost.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "app/ServerEndpoints.h"
+#include "base/ServerEndpoints.h"
 #include "browser/BrowserHost.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"

@@ -16,9 +16,9 @@
 #include <sys/stat.h>
 
 #include "GuiTestUtil.h"
-#include "app/UserSettings.h"
-#include "browser/GameLauncher.h"
-#include "tests/unit/browser/LaunchSettings.h"
+#include "base/UserSettings.h"
+#include "launch/GameLauncher.h"
+#include "tests/unit/launch/LaunchSettings.h"
 
 namespace fs = std::filesystem;
 

@@ -13,12 +13,12 @@
 
 #include "FrameFixture.h"
 #include "IrcTestServer.h"
-#include "app/WxChatView.h"
 #include "chat/ChatSession.h"
 #include "chatui/ChannelPage.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/PrivmsgDlg.h"
 #include "chatui/ServerDlg.h"
+#include "chatui/WxChatView.h"
 
 namespace guitest {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "ChatFixture.h"
-#include "app/ChatAttention.h"
+#include "chatui/ChatAttention.h"
 
 using namespace guitest;
 

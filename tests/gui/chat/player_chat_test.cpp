@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChatFixture.h"
-#include "app/BrowserListHelp.h"
+#include "app/BrowserListTips.h"
 
 using namespace guitest;
 
@@ -43,7 +43,7 @@ TEST_P(ChatTest, PlayerInTheChatOpensAPrivateWindow)
     for (const char* name : {"Zed", "Ann", "quen"})
         players->InsertItem(players->GetItemCount(), name);
     Pump();
-    const BrowserListHelp* help = frame->ListHelp();
+    const BrowserListTips* help = frame->ListTips();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->PlayerTips().TipAt(RowPoint(players, help->PlayerTips(), 1)),
               "Ann is in the chat: double click (or Enter) to talk privately");

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/UserSettings.h"
-#include "chatui/ChatLog.h"
+#include "base/UserSettings.h"
 #include "chatui/ChannelPage.h"
+#include "chatui/ChatLog.h"
 #include "chatui/ChatWindowHost.h"
 #include "chatui/PrivmsgDlg.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/UserSettings.h"
 #include "app/WindowLayout.h"
+#include "base/UserSettings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // stamps in expected lines are fixed texts.
 #include <ctime>
 
-#include "app/CivilTime.h"
+#include "base/CivilTime.h"
 #include "chat/ChatTime.h"
 
 inline constexpr std::time_t kNow = 1700000000;           // 14-11-2023 22:13:20 UTC

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CivilTime.h"
+#include "base/CivilTime.h"
 #include "chat/ChatSession.h"
 #include "unit/chat/FixedChatClock.h"
 #include "unit/chat/RecordingView.h"

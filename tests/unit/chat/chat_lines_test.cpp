@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TextBytes.h"
+#include "base/TextBytes.h"
 #include "chat/ChatLines.h"
 #include "chat/ChatTime.h"
 #include "unit/chat/SessionFixture.h"

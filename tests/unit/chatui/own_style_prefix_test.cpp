@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/UserSettings.h"
+#include "base/UserSettings.h"
 #include "chatui/OwnStylePrefix.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <optional>
 
 #include "GuiTestUtil.h"
-#include "app/UserSettings.h"
-#include "browser/GameLauncher.h"
+#include "base/UserSettings.h"
+#include "launch/GameLauncher.h"
+#include "tests/unit/launch/LaunchSettings.h"
 #include "unit/common/TestSystem.h"
-#include "tests/unit/browser/LaunchSettings.h"
 
 // After wx, which brings in the Windows headers in the order they need.
 #include <windows.h>

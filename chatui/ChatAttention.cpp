@@ -1,0 +1,116 @@
+#include "chatui/ChatAttention.h"
+
+#include "base/WxTextBytes.h"
+#include "chatui/ChatShell.h"
+#include "chatui/PrivmsgDlg.h"
+
+namespace {
+
+wxString FromUtf8(const std::string& text)
+{
+    return BytesToWx(text);
+}
+
+std::uintptr_t KeyOf(const wxObject* window)
+{
+    return reinterpret_cast<std::uintptr_t>(window);
+}
+
+}  // namespace
+
+ChatAttention::ChatAttention(ChatShell& shell, std::function<void(const ChatNotice&)> showConversation)
+    : shell_(shell), showConversation_(std::move(showConversation))
+{
+}
+
+ChatAttention::~ChatAttention() = default;
+
+void ChatAttention::MessageArrived(const std::string& sender, const std::string& target, const std::string& text,
+                                   bool action, bool active)
+{
+    ReceivedChatMessage message;
+    message.sender = sender;
+    message.target = target;
+    message.text = text;
+    message.action = action;
+    const std::string& own = shell_.CurrentNick();
+    message.ownNick = own;
+    message.conversationActive = active;
+    const std::optional<ChatNotice> notice = NoticeFor(message);
+    if (!notice || !throttle_.Allow(notice->conversation, NoticeThrottle::Clock::now()))
+        return;
+
+    // A newer notification of a conversation takes the older one's place.
+    shown_.erase(notice->conversation);
+    if (shown_.size() >= kMaxShown)
+        shown_.erase(shown_.begin());
+
+    // The service's callbacks come from inside the notification object:
+    // what they do (which may let go of it) waits until they have returned.
+    const unsigned serial = ++nextSerial_;
+    const std::string conversation = notice->conversation;
+    auto notification = std::make_unique<DesktopNotification>(
+        notice->title, notice->body,
+        [this, conversation, serial] { CallAfter([=, this] { NoticeClicked(conversation, serial); }); },
+        [this, conversation, serial] { CallAfter([=, this] { NoticeGone(conversation, serial); }); });
+    if (!notification->Show())
+        return;
+    shown_[conversation] = Shown{std::move(notification), *notice, serial};
+}
+
+void ChatAttention::WatchPrivateWindow(PrivmsgDlg* window)
+{
+    window->Bind(wxEVT_ACTIVATE, &ChatAttention::OnPrivateActivate, this);
+    window->Bind(wxEVT_CLOSE_WINDOW, &ChatAttention::OnPrivateClose, this);
+}
+
+void ChatAttention::PrivateLineArrived(PrivmsgDlg* window)
+{
+    if (window->IsActive())
+        return;
+    unread_.MarkUnread(KeyOf(window));
+    UpdateTray();
+}
+
+void ChatAttention::OnPrivateActivate(wxActivateEvent& event)
+{
+    if (event.GetActive()) {
+        unread_.MarkRead(KeyOf(event.GetEventObject()));
+        UpdateTray();
+    }
+    event.Skip();
+}
+
+void ChatAttention::OnPrivateClose(wxCloseEvent& event)
+{
+    unread_.MarkRead(KeyOf(event.GetEventObject()));
+    UpdateTray();
+    event.Skip();  // the window's own close handling follows
+}
+
+void ChatAttention::NoticeClicked(const std::string& conversation, unsigned serial)
+{
+    const auto it = shown_.find(conversation);
+    if (it == shown_.end() || it->second.serial != serial)
+        return;
+    const ChatNotice notice = it->second.notice;
+    shown_.erase(it);
+    if (showConversation_)
+        showConversation_(notice);
+}
+
+void ChatAttention::NoticeGone(const std::string& conversation, unsigned serial)
+{
+    const auto it = shown_.find(conversation);
+    if (it != shown_.end() && it->second.serial == serial)
+        shown_.erase(it);
+}
+
+void ChatAttention::UpdateTray()
+{
+    const std::string tooltip = UnreadTooltip(unread_.Count());
+    if (tooltip == trayTooltip_)
+        return;
+    trayTooltip_ = tooltip;
+    shell_.ShowTrayTooltip(FromUtf8(tooltip));
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What the chat's window side needs of the program's main window: the
+// notebook the channel pages live in, the window that parents the chat's
+// dialogs, the icon, the settings, the chat commands' state, the Options
+// dialog, the tray. The main window implements it; the chat windows never
+// see the main window's own type.
+#include <string>
+
+class wxAuiNotebook;
+class wxIcon;
+class wxString;
+class wxWindow;
+class ChatSession;
+class ChatWindowHost;
+struct UserSettings;
+
+class ChatShell {
+public:
+    virtual ~ChatShell() = default;
+
+    // The main window: parent of the chat's dialogs and receiver of the chat
+    // socket's notifications.
+    virtual wxWindow* ShellWindow() = 0;
+    // Whom the channel pages, the status window, the private windows and the
+    // channel list window report to.
+    virtual ChatWindowHost& WindowHost() = 0;
+    // The session the chat windows serve (none while the program is built or
+    // torn down).
+    virtual ChatSession* Chat() const = 0;
+    // The notebook that holds the channel pages.
+    virtual wxAuiNotebook* ChatNotebook() const = 0;
+    // The program's icon for the status window and private windows.
+    virtual const wxIcon& ClientIcon() const = 0;
+    // Whether the main window is the active window.
+    virtual bool ShellActive() = 0;
+
+    virtual UserSettings& Settings() = 0;
+    virtual void SaveUserSettings() = 0;
+    virtual const std::string& CurrentNick() const = 0;
+
+    // The chat menu and tool follow the link's state.
+    virtual void SetChatCommandsConnected(bool connectingOrConnected) = 0;
+    virtual void ShowOptions() = 0;
+    // Shows, restores and raises the main window.
+    virtual void OpenFromTray() = 0;
+    // The tray icon's tooltip (nothing where there is no tray icon).
+    virtual void ShowTrayTooltip(const wxString& tooltip) = 0;
+};

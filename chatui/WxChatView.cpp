@@ -1,0 +1,348 @@
+#include "WxChatView.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+#include "base/UserSettings.h"
+#include "base/WxTextBytes.h"
+#include "chat/ChatSession.h"
+#include "chatui/ChannelListDlg.h"
+#include "chatui/ChannelPage.h"
+#include "chatui/ChatAttention.h"
+#include "chatui/ChatShell.h"
+#include "chatui/OwnStylePrefix.h"
+#include "chatui/PrivmsgDlg.h"
+#include "chatui/ServerDlg.h"
+
+WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints)
+    : shell_(shell), endpoints_(endpoints)
+{
+    // The socket hands what happens on the link straight to the session.
+    ChatSocket::Handlers handlers;
+    handlers.connected = [this] {
+        if (ChatSession* chat = shell_.Chat())
+            chat->ChatConnected();
+    };
+    handlers.input = [this](std::string_view bytes) {
+        if (ChatSession* chat = shell_.Chat())
+            chat->ChatInput(bytes);
+    };
+    handlers.lost = [this] {
+        if (ChatSession* chat = shell_.Chat())
+            chat->ChatLost();
+    };
+    handlers.overflow = [this] {
+        if (ChatSession* chat = shell_.Chat(); chat && statusWindow_)
+            AppendToStatus("\r\n" + chat->ChatTimestamp() +
+                               "Too many lines waiting to be sent: further lines were not sent.",
+                           ChatStyle::Alert);
+    };
+    socket_ = std::make_unique<ChatSocket>(*shell.ShellWindow(), kSocketId, endpoints, std::move(handlers));
+
+    // No parent: the status window is a window of its own; the main window
+    // owns it as an object and destroys it at shut-down.
+    statusWindow_ = new ServerDlg(nullptr, &shell.WindowHost(), 1, "Dialog", wxDefaultPosition, wxDefaultSize,
+                                  shell.ShellWindow()->GetWindowStyleFlag());
+
+    // A click on a notification brings its conversation to the front.
+    attention_ = std::make_unique<ChatAttention>(shell, [this](const ChatNotice& notice) {
+        ChatSession* chat = shell_.Chat();
+        if (!chat)
+            return;
+        if (notice.privateConversation) {
+            chat->ShowPrivateWindow(notice.conversation);
+            return;
+        }
+        shell_.OpenFromTray();
+        if (const auto entry = FindChannel(chat->JoinedChannels(), notice.conversation)) {
+            const int index = shell_.ChatNotebook()->GetPageIndex(PageOf(chat->JoinedChannels()[*entry].page));
+            if (index != wxNOT_FOUND)
+                shell_.ChatNotebook()->SetSelection(static_cast<size_t>(index));
+        }
+    });
+}
+
+WxChatView::~WxChatView()
+{
+    CloseSocket();
+}
+
+void WxChatView::DestroyWindows()
+{
+    if (ChatSession* chat = shell_.Chat()) {
+        for (const PrivateWindow& w : chat->PrivateWindows())
+            WindowOf(w.window)->Destroy();
+    }
+    if (statusWindow_) {
+        statusWindow_->Destroy();
+        statusWindow_ = nullptr;
+    }
+    if (channelList_) {
+        channelList_->Destroy();
+        channelList_ = nullptr;
+    }
+}
+
+void WxChatView::CloseSocket()
+{
+    if (socket_)
+        socket_->Destroy();
+}
+
+PageHandle WxChatView::HandleOf(ChannelPage* page)
+{
+    return static_cast<PageHandle>(reinterpret_cast<std::uintptr_t>(page));
+}
+
+ChannelPage* WxChatView::PageOf(PageHandle page)
+{
+    return reinterpret_cast<ChannelPage*>(static_cast<std::uintptr_t>(page));
+}
+
+PrivateWindowHandle WxChatView::HandleOf(PrivmsgDlg* window)
+{
+    return static_cast<PrivateWindowHandle>(reinterpret_cast<std::uintptr_t>(window));
+}
+
+PrivmsgDlg* WxChatView::WindowOf(PrivateWindowHandle window)
+{
+    return reinterpret_cast<PrivmsgDlg*>(static_cast<std::uintptr_t>(window));
+}
+
+namespace {
+UserItemHandle HandleOfItem(wxTreeItemId item)
+{
+    return static_cast<UserItemHandle>(reinterpret_cast<std::uintptr_t>(item.GetID()));
+}
+wxTreeItemId ItemOf(UserItemHandle item)
+{
+    return wxTreeItemId(reinterpret_cast<void*>(static_cast<std::uintptr_t>(item)));
+}
+}  // namespace
+
+ChannelPage* WxChatView::CurrentPage() const
+{
+    return dynamic_cast<ChannelPage*>(shell_.ChatNotebook()->GetCurrentPage());
+}
+
+void WxChatView::ChannelListClosing(ChannelListDlg* dlg)
+{
+    if (dlg == channelList_)
+        channelList_ = nullptr;
+}
+
+void WxChatView::PageClosing(ChannelPage* page)
+{
+    if (page == notificationPage_)
+        notificationPage_ = nullptr;
+}
+
+// --- the chat link ---
+
+void WxChatView::HandleSocketEvent(wxSocketEvent& event)
+{
+    socket_->HandleEvent(event);
+}
+
+void WxChatView::ShowChatLinkState(bool connectingOrConnected)
+{
+    shell_.SetChatCommandsConnected(connectingOrConnected);
+}
+
+// --- settings ---
+
+std::string WxChatView::Nickname() const
+{
+    return shell_.Settings().Nickname;
+}
+
+void WxChatView::SetNickname(const std::string& nickname)
+{
+    shell_.Settings().Nickname = nickname;
+}
+
+void WxChatView::SaveUserSettings()
+{
+    shell_.SaveUserSettings();
+}
+
+std::string WxChatView::OwnStylePrefix() const
+{
+    return ::OwnStylePrefix(shell_.Settings());
+}
+
+void WxChatView::ShowOptionsDialog()
+{
+    shell_.ShowOptions();
+}
+
+// --- status window and notebook ---
+
+void WxChatView::AppendToStatus(const std::string& text, ChatStyle style)
+{
+    statusWindow_->AppendChatText(text, style);
+}
+
+bool WxChatView::HasCurrentPage() const
+{
+    return CurrentPage() != nullptr;
+}
+
+void WxChatView::AppendToCurrentPage(const std::string& text, ChatStyle style)
+{
+    if (ChannelPage* page = CurrentPage())
+        page->AppendChatText(text, style);
+}
+
+PageHandle WxChatView::CreateNotificationPage()
+{
+    auto* page = new ChannelPage(shell_.ChatNotebook(), &shell_.WindowHost(), "Notification");
+    shell_.ChatNotebook()->AddPage(page, "Notification", true);
+    page->SetNotification(true);
+    notificationPage_ = page;
+    return HandleOf(page);
+}
+
+PageHandle WxChatView::CreateChannelPage(const std::string& name)
+{
+    auto* page = new ChannelPage(shell_.ChatNotebook(), &shell_.WindowHost(), name);
+    shell_.ChatNotebook()->AddPage(page, BytesToWx(name), true);
+    return HandleOf(page);
+}
+
+void WxChatView::AppendToPage(PageHandle page, const std::string& text, ChatStyle style)
+{
+    PageOf(page)->AppendChatText(text, style);
+}
+
+void WxChatView::DestroyPage(PageHandle handle)
+{
+    ChannelPage* page = PageOf(handle);
+    PageClosing(page);
+    wxAuiNotebook* book = shell_.ChatNotebook();
+    int index = book->GetPageIndex(page);
+    if (index != wxNOT_FOUND)
+        book->DeletePage(static_cast<size_t>(index));
+}
+
+// --- user lists ---
+
+UserItemHandle WxChatView::AddUserItem(PageHandle page, const std::string& text)
+{
+    return HandleOfItem(PageOf(page)->AddUserLine(text));
+}
+
+void WxChatView::SetUserItemText(PageHandle page, UserItemHandle item, const std::string& text)
+{
+    PageOf(page)->SetUserLineText(ItemOf(item), text);
+}
+
+void WxChatView::DeleteUserItem(PageHandle page, UserItemHandle item)
+{
+    PageOf(page)->DeleteUserLine(ItemOf(item));
+}
+
+void WxChatView::DeleteAllUserItems(PageHandle page)
+{
+    PageOf(page)->DeleteAllUserLines();
+}
+
+// --- private windows ---
+
+PrivateWindowHandle WxChatView::CreatePrivateWindow(const std::string& nick, bool minimised)
+{
+    auto* window = new PrivmsgDlg(&shell_.WindowHost());
+    window->SetIcon(shell_.ClientIcon());
+    window->SetNickname(nick);
+    attention_->WatchPrivateWindow(window);
+    if (minimised)
+        window->Iconize(true);
+    window->Show();
+    return HandleOf(window);
+}
+
+void WxChatView::RaisePrivateWindow(PrivateWindowHandle window)
+{
+    WindowOf(window)->Raise();
+}
+
+void WxChatView::ShowPrivateWindow(PrivateWindowHandle handle)
+{
+    PrivmsgDlg* window = WindowOf(handle);
+    if (window->IsIconized())
+        window->Iconize(false);
+    window->Raise();
+}
+
+void WxChatView::RenamePrivateWindow(PrivateWindowHandle window, const std::string& nick)
+{
+    WindowOf(window)->SetNickname(nick);
+}
+
+void WxChatView::AppendToPrivate(PrivateWindowHandle window, const std::string& text, ChatStyle style,
+                                  bool attention)
+{
+    WindowOf(window)->AppendChatText(text, style, attention);
+    if (attention)
+        attention_->PrivateLineArrived(WindowOf(window));
+}
+
+void WxChatView::ChatMessageArrived(const std::string& sender, const std::string& target, const std::string& text,
+                                     bool action)
+{
+    bool active = shell_.ShellActive();
+    if (ChatSession* chat = shell_.Chat(); chat && !target.empty() && target.front() != '#') {
+        const auto found = FindPrivateWindow(chat->PrivateWindows(), sender);
+        active = found && WindowOf(chat->PrivateWindows()[*found].window)->IsActive();
+    }
+    attention_->MessageArrived(sender, target, text, action, active);
+}
+
+// --- the channel list window ---
+
+bool WxChatView::IsChannelListOpen() const
+{
+    return channelList_ != nullptr;
+}
+
+void WxChatView::OpenChannelList()
+{
+    if (channelList_)
+        return;
+    channelList_ = new ChannelListDlg(&shell_.WindowHost());
+    channelList_->Show();
+}
+
+void WxChatView::AddChannelRow(const std::string& channel, const std::string& users, const std::string& topic)
+{
+    if (channelList_)
+        channelList_->AddChannelRow(channel, users, topic);
+}
+
+void WxChatView::ClearChannelRows()
+{
+    if (channelList_)
+        channelList_->ClearChannelRows();
+}
+
+void WxChatView::RaiseChannelList()
+{
+    if (channelList_)
+        channelList_->Raise();
+}
+
+// --- modal prompts ---
+
+std::optional<std::string> WxChatView::AskText(const std::string& caption, const std::string& message)
+{
+    wxTextEntryDialog dlg(shell_.ShellWindow(), BytesToWx(message), BytesToWx(caption), "", wxOK | wxCANCEL | wxCENTRE);
+    if (dlg.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return WxToBytes(dlg.GetValue());
+}
+
+void WxChatView::ShowError(const std::string& text)
+{
+    wxMessageBox(BytesToWx(text), "Error", wxOK | wxICON_EXCLAMATION, shell_.ShellWindow());
+}
