@@ -1,5 +1,6 @@
 #include "BrowserSession.h"
 
+#include "base/HostLookup.h"
 #include "browser/BrowserView.h"
 #include "browser/ServerAddress.h"
 #include "browser/StatusReply.h"
@@ -21,6 +22,9 @@ void BrowserSession::ConnectGlobalServer()
     fullReported_ = false;
     switch (global_.StartConnect()) {
     case GlobalLinkPort::ConnectStart::Pending:
+        break;
+    case GlobalLinkPort::ConnectStart::LookingUp:
+        view_.ShowAlertLine("Looking up " + global_.HostName() + "\u2026", false);
         break;
     case GlobalLinkPort::ConnectStart::Connected:
         OnConnected();
@@ -60,6 +64,18 @@ void BrowserSession::DisconnectGlobalServer()
     global_.Close();
     globalBuffer_.Clear();
     view_.ShowAlertLine("Disconnected from global server.", true);
+}
+
+void BrowserSession::GlobalLookupFailed(bool timedOut)
+{
+    if (state_ != LinkState::Connecting)
+        return;
+    const std::string host = global_.HostName();
+    view_.ShowAlertLine(timedOut ? "No answer looking up " + host + " within " +
+                                       std::to_string(HostLookup::kLimit.count()) + " s."
+                                 : "Could not look up " + host + ".",
+                        false);
+    DisconnectGlobalServer();
 }
 
 void BrowserSession::GlobalLost()

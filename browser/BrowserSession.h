@@ -62,6 +62,9 @@ public:
     void GlobalConnected();
     void GlobalInput(std::string_view bytes);
     void GlobalLost();
+    // The host's name could not be looked up (timedOut: no answer within
+    // the lookup's limit): said, and then as a failed connect.
+    void GlobalLookupFailed(bool timedOut);
 
     // --- status queries ---
     // Asks the server at this directory index for its status: the query

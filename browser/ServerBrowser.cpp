@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "base/WxTextBytes.h"
+#include "base/HostAddress.h"
 #include "browser/ServerAddress.h"
 #include "browser/ServerListCtrl.h"
 #include "browser/ServerViewText.h"
@@ -62,6 +63,10 @@ ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxLi
                              wxListCtrl* infoList, const ServerEndpoints& endpoints)
     : host_(host), serverList_(serverList), playerList_(playerList), infoList_(infoList), endpoints_(endpoints),
       session_(*this, *this, *this),
+      lookup_([handler = host.SocketEventHandler()](std::function<void()> delivery) {
+          // Called on the lookup's worker thread: CallAfter only queues.
+          handler->CallAfter(std::move(delivery));
+      }),
       expiryTimer_([this] { session_.PumpQueries(); }),
       readBuffer_(kGlobalReadChunk)
 {
@@ -126,17 +131,44 @@ GlobalLinkPort::ConnectStart ServerBrowser::StartConnect()
 {
     ++globalGeneration_;
     globalSocket_->SetClientData(GlobalTag());
+    if (const std::optional<uint32_t> address = NumericIPv4(endpoints_.host))
+        return ConnectTo(*address);
+    // The lookup's outcome comes back on this thread; a disconnect in the
+    // meantime cancels it (Close).
+    lookup_.Start(endpoints_.host, [this](HostLookup::Outcome outcome, uint32_t address) {
+        if (outcome != HostLookup::Outcome::Found) {
+            session_.GlobalLookupFailed(outcome == HostLookup::Outcome::TimedOut);
+            return;
+        }
+        switch (ConnectTo(address)) {
+        case ConnectStart::Connected:
+            session_.GlobalConnected();
+            break;
+        case ConnectStart::Failed:
+            session_.GlobalLost();
+            break;
+        default:
+            break;
+        }
+    });
+    return ConnectStart::LookingUp;
+}
+
+GlobalLinkPort::ConnectStart ServerBrowser::ConnectTo(uint32_t ipv4)
+{
     wxIPV4address address;
-    const bool resolved = address.Hostname(BytesToWx(endpoints_.host)) && address.Service(endpoints_.globalPort);
-    if (resolved && globalSocket_->Connect(address, false))
+    // A dotted address: the toolkit looks nothing up.
+    const bool ok = address.Hostname(BytesToWx(DottedQuad(ipv4))) && address.Service(endpoints_.globalPort);
+    if (ok && globalSocket_->Connect(address, false))
         return ConnectStart::Connected;
-    if (!resolved || globalSocket_->LastError() != wxSOCKET_WOULDBLOCK)
+    if (!ok || globalSocket_->LastError() != wxSOCKET_WOULDBLOCK)
         return ConnectStart::Failed;
     return ConnectStart::Pending;
 }
 
 void ServerBrowser::Close()
 {
+    lookup_.Cancel();
     ++globalGeneration_;
     globalSocket_->SetClientData(GlobalTag());
     globalSocket_->Close();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/HostLookup.h"
 #include "base/ServerEndpoints.h"
 #include "browser/BrowserHost.h"
 #include "browser/BrowserPorts.h"
@@ -89,6 +90,8 @@ private:
     // GlobalLinkPort.
     ConnectStart StartConnect() override;
     void Close() override;
+    std::string HostName() const override { return endpoints_.host; }
+    ConnectStart ConnectTo(uint32_t ipv4);
 
     // QueryPort.
     void SendQueries(const std::vector<uint32_t>& addresses, std::vector<SendResult>& results) override;
@@ -112,6 +115,7 @@ private:
     ServerEndpoints endpoints_;
 
     BrowserSession session_;
+    HostLookup lookup_;
     CallbackTimer expiryTimer_;
     bool pumpWanted_ = false;
 

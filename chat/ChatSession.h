@@ -51,6 +51,11 @@ public:
     void ChatConnected();
     void ChatInput(std::string_view bytes);
     void ChatLost();
+    // The chat server's name is being looked up before the connect.
+    void ChatLookingUp(const std::string& host);
+    // The name could not be looked up (timedOut: no answer within the
+    // lookup's limit): said, and then as a failed connect.
+    void ChatLookupFailed(const std::string& host, bool timedOut);
     // Handles the complete lines in the buffer, in order. Safe to re-enter
     // from a modal dialog: every line is handled exactly once. After an
     // ERROR line it stops; the rest waits for the next input.

@@ -38,6 +38,14 @@ WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints)
                                "Too many lines waiting to be sent: further lines were not sent.",
                            ChatStyle::Alert);
     };
+    handlers.lookingUp = [this](const std::string& host) {
+        if (ChatSession* chat = shell_.Chat())
+            chat->ChatLookingUp(host);
+    };
+    handlers.lookupFailed = [this](const std::string& host, bool timedOut) {
+        if (ChatSession* chat = shell_.Chat())
+            chat->ChatLookupFailed(host, timedOut);
+    };
     socket_ = std::make_unique<ChatSocket>(*shell.ShellWindow(), kSocketId, endpoints, std::move(handlers));
 
     // No parent: the status window is a window of its own; the main window

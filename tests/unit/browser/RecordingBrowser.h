@@ -66,6 +66,7 @@ public:
         return connectStart;
     }
     void Close() override { Note("close"); }
+    std::string HostName() const override { return "global.example"; }
 
     // QueryPort.
     void SendQueries(const std::vector<uint32_t>& addresses, std::vector<SendResult>& results) override

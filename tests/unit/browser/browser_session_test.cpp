@@ -63,6 +63,10 @@ Step Global(const std::string& bytes, Calls expect)
 {
     return {"global", [bytes](Env& e) { e.session.GlobalInput(bytes); }, std::move(expect)};
 }
+Step LookupFailed(bool timedOut, Calls expect)
+{
+    return {"lookup failed", [timedOut](Env& e) { e.session.GlobalLookupFailed(timedOut); }, std::move(expect)};
+}
 Step Pump(Calls expect) { return {"pump", [](Env& e) { e.session.PumpQueries(); }, std::move(expect)}; }
 Step Wait(int ms, Calls expect)
 {
@@ -152,6 +156,18 @@ std::vector<Case> Cases()
         {"a connect that fails at once ends disconnected",
          {Connect(Then({"link on", "connect"}, kDisconnected))},
          [](RecordingBrowser& r) { r.connectStart = GlobalLinkPort::ConnectStart::Failed; }},
+        {"a connect that waits for the name lookup says so, then goes up",
+         {Connect({"link on", "connect", "alert Looking up global.example\u2026"}), Connected(kUp)},
+         [](RecordingBrowser& r) { r.connectStart = GlobalLinkPort::ConnectStart::LookingUp; }},
+        {"a lookup without an answer is said and ends as a failed connect; a late outcome does nothing",
+         {Connect({"link on", "connect", "alert Looking up global.example\u2026"}),
+          LookupFailed(true, Then({"alert No answer looking up global.example within 15 s."}, kDisconnected)),
+          LookupFailed(false, {}), Connected({})},
+         [](RecordingBrowser& r) { r.connectStart = GlobalLinkPort::ConnectStart::LookingUp; }},
+        {"a name that cannot be looked up is said and ends as a failed connect",
+         {Connect({"link on", "connect", "alert Looking up global.example\u2026"}),
+          LookupFailed(false, Then({"alert Could not look up global.example."}, kDisconnected))},
+         [](RecordingBrowser& r) { r.connectStart = GlobalLinkPort::ConnectStart::LookingUp; }},
         {"a connect that is up at once is reported at once",
          {Connect(Then({"link on", "connect"}, kUp)), Connected({})},
          [](RecordingBrowser& r) { r.connectStart = GlobalLinkPort::ConnectStart::Connected; }},
