@@ -5,6 +5,15 @@
 
 std::optional<uint32_t> ResolveHostIPv4(const std::string& host)
 {
+    // Winsock counts its users; the toolkit starts it too, but a lookup may
+    // come first (and tests have no toolkit). Never ended: it lives as long
+    // as the program.
+    static const bool started = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    if (!started)
+        return std::nullopt;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

@@ -26,17 +26,18 @@ constexpr size_t kGlobalReadChunk = 16 * 1024;
 constexpr size_t kGlobalReadPerEvent = 16 * 1024;
 
 // Status replies are read and stamped by the reader's thread and handled
-// here in batches; a reply costs some 10-20 us to handle, so a turn of the
-// loop handles only a few milliseconds of them, and what waits beyond the
-// second limit tells the pacer that replies come faster than they are
-// handled.
+// here in batches of kRepliesPerEvent; a reply costs some 10-20 us to
+// handle, so a turn of the loop handles at most kHandleTimePerTurn of them,
+// and many still waiting after it tell the pacer that replies come faster
+// than they are handled.
 constexpr size_t kRepliesPerEvent = 128;
 constexpr auto kHandleTimePerTurn = std::chrono::milliseconds(6);
 // What a waiting reply of the largest size takes of the receive buffer
 // (datagram, headers and the system's bookkeeping; measured on Linux: a
 // 700-byte datagram takes about 2.3 KB, one of 2 KB about 4.4 KB).
 constexpr size_t kReplyBufferCost = 4608;
-// Replies held for the window's thread at most (some 16,000 of the largest).
+// Reply bytes held for the window's thread at most (some 16,000 of the
+// largest replies).
 constexpr size_t kMaxQueuedReplyBytes = 32u << 20;
 
 // Asked for the query socket; the system may grant less.

@@ -63,6 +63,14 @@ Step Global(const std::string& bytes, Calls expect)
 {
     return {"global", [bytes](Env& e) { e.session.GlobalInput(bytes); }, std::move(expect)};
 }
+Step Buffer(size_t asked, size_t granted)
+{
+    return {"buffer", [=](Env& e) { e.session.QueryBufferGranted(asked, granted); }, {}};
+}
+Step Dropped(uint64_t count, Calls expect)
+{
+    return {"dropped", [count](Env& e) { e.session.RepliesDropped(count); }, std::move(expect)};
+}
 Step LookupFailed(bool timedOut, Calls expect)
 {
     return {"lookup failed", [timedOut](Env& e) { e.session.GlobalLookupFailed(timedOut); }, std::move(expect)};
@@ -168,6 +176,17 @@ std::vector<Case> Cases()
          {Connect({"link on", "connect", "alert Looking up global.example\u2026"}),
           LookupFailed(false, Then({"alert Could not look up global.example."}, kDisconnected))},
          [](RecordingBrowser& r) { r.connectStart = GlobalLinkPort::ConnectStart::LookingUp; }},
+        {"replies dropped at a socket whose buffer the system capped are said once",
+         {Buffer(4 << 20, 425984), Dropped(0, {}),
+          Dropped(5, {"status Status replies were dropped: the system keeps the query socket's receive buffer small "
+                      "(net.core.rmem_max); those servers are asked again."}),
+          Dropped(3, {}), Buffer(4 << 20, 8 << 20), Dropped(1, {})}},
+        {"drops with the buffer asked for are not blamed on the system",
+         {Buffer(4 << 20, 8 << 20), Dropped(7, {}), Buffer(4 << 20, 425984), Dropped(1, {"status Status replies were "
+                                                                                         "dropped: the system keeps the "
+                                                                                         "query socket's receive buffer "
+                                                                                         "small (net.core.rmem_max); "
+                                                                                         "those servers are asked again."})}},
         {"a connect that is up at once is reported at once",
          {Connect(Then({"link on", "connect"}, kUp)), Connected({})},
          [](RecordingBrowser& r) { r.connectStart = GlobalLinkPort::ConnectStart::Connected; }},
