@@ -24,13 +24,14 @@ wait_until 20 grep -q "listing" devnet.log || fail "the program did not connect:
 sleep 6
 kill -0 "$program" || fail "the program ended"
 
-# The clients' UDP sockets (not the servers' port 8911): their receive
-# buffers and the datagrams the system dropped at them.
-buffers=$(ss -u -a -n -m | awk '/^UNCONN/ && $4 !~ /:8911$/ { getline m; if (match(m, /rb[0-9]+/)) print substr(m, RSTART + 2, RLENGTH - 2) }')
+# The program's UDP sockets: their receive buffers and the datagrams the
+# system dropped at them.
+buffers=$(ss -u -a -n -m -p | awk -v pid="pid=$program," '/^UNCONN/ { line = $0; getline m; if (index(line, pid) && match(m, /rb[0-9]+/)) print substr(m, RSTART + 2, RLENGTH - 2) }')
 echo "receive buffers: $buffers"
-grep -qx 425984 <<<"$buffers" || fail "no socket with the stock buffer"
+grep -qx 425984 <<<"$buffers" || fail "no socket of the program with the stock buffer"
 for b in $buffers; do [ "$b" -le 425984 ] || fail "a socket got $b bytes"; done
-drops=$(awk 'NR > 1 && $2 !~ /:22CF$/ { d += $NF } END { print d + 0 }' /proc/net/udp)
+inodes=$(find "/proc/$program/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | tr -dc '0-9\n' | tr '\n' ' ')
+drops=$(awk -v inodes=" $inodes " 'NR > 1 && index(inodes, " " $10 " ") { d += $NF } END { print d + 0 }' /proc/net/udp)
 echo "dropped at the program: $drops"
 
 kill -INT "$devnet"
