@@ -43,6 +43,8 @@ public:
     // take (about 1.5 KB a server at most). Listed servers beyond it are
     // ignored, and the status window says so once per connection.
     static constexpr size_t kMaxServers = 250000;
+    // Replies still waiting after a turn of handling that mean the rate is
+    // more than the window's thread takes (some tens of milliseconds).
     static constexpr size_t kRepliesWaitingTooMany = 2000;
 
     // Status queries are paced and asked again as QueryPacer decides, with

@@ -293,3 +293,22 @@ TEST(BrowserSession, RowsNameTheirServersAndDisconnectForgetsThem)
     EXPECT_EQ(env.session.WaitingQueries() + env.session.OutstandingQueries(), 0u);
     EXPECT_EQ(env.session.State(), BrowserSession::LinkState::Disconnected);
 }
+
+TEST(BrowserSession, RepliesThatCrowdTheSocketOrPileUpSlowTheQueries)
+{
+    RecordingBrowser rec;
+    BrowserSession session(rec, rec, rec, {}, [&rec] { return rec.now; });
+    const double first = session.Pacer().Rate();
+    session.RepliesWaiting(BrowserSession::kRepliesWaitingTooMany - 1);
+    EXPECT_EQ(session.Pacer().Rate(), first);
+    session.RepliesCrowded();
+    EXPECT_EQ(session.Pacer().Rate(), first / 2);
+    rec.now += std::chrono::seconds(1);
+    session.RepliesWaiting(BrowserSession::kRepliesWaitingTooMany);
+    EXPECT_EQ(session.Pacer().Rate(), first / 4);
+    rec.now += std::chrono::seconds(1);
+    session.RepliesDropped(3);
+    EXPECT_EQ(session.Pacer().Rate(), first / 8);
+    EXPECT_EQ(session.RepliesDroppedSoFar(), 3u);
+    EXPECT_EQ(rec.Take(), std::vector<std::string>{});  // the buffer was not capped: nothing said
+}
