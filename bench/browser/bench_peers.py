@@ -32,6 +32,7 @@ replies the system dropped at the clients' sockets (/proc/net/udp).
 """
 import os
 import re
+import select
 import signal
 import subprocess
 import sys
@@ -230,12 +231,17 @@ def case_quenlo(n, live, extra, preload):
     start = None
     deadline = time.monotonic() + 30 + STARTUP_MS / 1000
     while start is None and time.monotonic() < deadline:
+        # A program that never connects must not hold the bench up.
+        if not select.select([devnet.stderr], [], [], 1.0)[0]:
+            continue
         m = re.match(r"quenlo-devnet: \[(\d+\.\d+)\] client .*: listing", devnet.stderr.readline())
         if m:
             start = float(m.group(1))
     if start is None:
         program.kill()
-        sys.exit("the program did not connect")
+        devnet.stop()
+        print("%s: the program did not connect" % n, flush=True)
+        return 0, 0, 0, 0, []
     # The count of servers with a reply grows until the last row; three
     # tries of a server take some seconds at most.
     shown, last = 0, time.monotonic()

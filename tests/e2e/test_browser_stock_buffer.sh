@@ -17,9 +17,12 @@ printf '\0\0\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0\1\0\0\0\0\0\0\0\0\0\0' > quenlo_clien
 devnet=$!; E2E_PIDS+=("$devnet")
 wait_until 10 grep -q ready devnet.out || fail "quenlo-devnet did not start: $(cat devnet.log)"
 
-QUENLO_SERVER_HOST=127.0.0.1 LD_PRELOAD=$SHIM "$QUENLO" >program.log 2>&1 &
+# A sanitizer build wants its runtime first among the loaded libraries; the
+# shim comes before it here.
+QUENLO_SERVER_HOST=127.0.0.1 LD_PRELOAD=$SHIM ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+  "$QUENLO" >program.log 2>&1 &
 program=$!; E2E_PIDS+=("$program")
-wait_until 20 has_windows "Quenlo Server Browser" 1 || fail "the main window did not appear"
+wait_until 20 has_windows "Quenlo Server Browser" 1 || fail "the main window did not appear: $(cat program.log)"
 wait_until 20 grep -q "listing" devnet.log || fail "the program did not connect: $(cat devnet.log)"
 sleep 6
 kill -0 "$program" || fail "the program ended"
