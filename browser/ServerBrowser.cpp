@@ -271,10 +271,12 @@ void ServerBrowser::StartReader()
                 HandleReplies();
         });
     };
-    // Half the buffer's room for the largest replies (Linux reports the
-    // room for data and bookkeeping together).
+    // The buffer's room for the largest replies, about half its room for
+    // the usual ones (Linux reports the room for data and bookkeeping
+    // together). Less is hit by the bursts of replies any path delivers now
+    // and then.
     const size_t crowdedAt =
-        std::max<size_t>(16, static_cast<size_t>(std::max(QueryReceiveBufferSize(), 0)) / kReplyBufferCost / 2);
+        std::max<size_t>(16, static_cast<size_t>(std::max(QueryReceiveBufferSize(), 0)) / kReplyBufferCost);
     reader_ = std::make_unique<ReplyReader>(static_cast<std::intptr_t>(querySocket_->GetSocket()), kMaxStatusReply,
                                             kMaxQueuedReplyBytes, crowdedAt, dropsWatched_, wake);
 }
