@@ -1,8 +1,13 @@
 // The main window's side of the two settings files.
 #include <wx/display.h>
 
+#include <filesystem>
+
 #include "app/VandorClientFrm.h"
 #include "browser/ServerListCtrl.h"
+#include "chat/ChatSession.h"
+#include "chat/NicknameRules.h"
+#include "chatui/WxChatView.h"
 
 namespace {
 
@@ -31,25 +36,61 @@ bool TitleBarOnSomeScreen(const wxRect& window)
     return false;
 }
 
+bool IsFile(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
 }  // namespace
 
 bool VandorClientFrm::LoadUserSettings()
 {
-    auto settings = ReadUserSettingsFile(kUserDataFileName);
+    auto settings = ReadUserSettingsFile(dataFolder_.ReadPathOf(kUserDataFileName, IsFile));
     if (!settings)
         return false;
     userSettings_ = *settings;
+    // A file written before nicknames were checked may hold one with a
+    // space or a line break, which would spoil the registration lines and
+    // the game's command line: the first word is the nickname.
+    userSettings_.Nickname = UsableStoredNickname(userSettings_.Nickname);
     return true;
 }
 
 void VandorClientFrm::SaveUserSettings()
 {
-    WriteUserSettingsFile(kUserDataFileName, userSettings_);
+    const std::string path = dataFolder_.PathOf(kUserDataFileName);
+    if (const FileWriteResult written = WriteUserSettingsFile(path, userSettings_); !written)
+        SayFileFailure(path, written.reason);
+}
+
+FileWriteResult VandorClientFrm::SaveUserSettings(const UserSettings& settings)
+{
+    FileWriteResult written = WriteUserSettingsFile(dataFolder_.PathOf(kUserDataFileName), settings);
+    if (written)
+        userSettings_ = settings;
+    return written;
+}
+
+void VandorClientFrm::SayInStatusWindow(const std::string& text)
+{
+    if (chatView_ && chat_)
+        chatView_->AppendToStatus("\r\n" + chat_->ChatTimestamp() + text, ChatStyle::Alert);
+}
+
+void VandorClientFrm::SayFileFailure(const std::string& path, const std::string& reason)
+{
+    // Bounded: a flood of new log names cannot grow the set for ever.
+    constexpr size_t kMaxFilesSaid = 1000;
+    if (filesSaid_.count(path) || filesSaid_.size() >= kMaxFilesSaid)
+        return;
+    filesSaid_.insert(path);
+    SayInStatusWindow("Could not write " + path + ": " + reason + ".");
 }
 
 bool VandorClientFrm::LoadWindowLayout()
 {
-    auto layout = ReadWindowLayoutFile(kLayoutFileName);
+    auto layout = ReadWindowLayoutFile(dataFolder_.ReadPathOf(kLayoutFileName, IsFile));
     if (!layout)
         return false;
     windowLayout_ = *layout;
@@ -79,5 +120,7 @@ void VandorClientFrm::SaveWindowLayout()
     ForEachColumn(*this, windowLayout_, [](wxListCtrl* list, int col, int32_t& width) {
         width = list->GetColumnWidth(col);
     });
-    WriteWindowLayoutFile(kLayoutFileName, windowLayout_);
+    const std::string path = dataFolder_.PathOf(kLayoutFileName);
+    if (const FileWriteResult written = WriteWindowLayoutFile(path, windowLayout_); !written)
+        SayFileFailure(path, written.reason);
 }

@@ -14,6 +14,7 @@
 #include "app/VandorClientFrm.h"
 #include "base/WxTextBytes.h"
 #include "chat/ChatSession.h"
+#include "chat/NicknameRules.h"
 #include "chat/StatusTexts.h"
 #include "chatui/ColorDlg.h"
 #include "chatui/WindowSystem.h"
@@ -43,6 +44,9 @@ enum {
     ID_BOLD = 1029,
     ID_UNDERLINE = 1031,
 };
+
+// What the nickname field takes from the keyboard.
+constexpr unsigned long kNicknameFieldLength = 32;
 
 // The layout is in fixed pixels, drawn for small dialog fonts; where the
 // desktop's font needs more room, a control grows to show its whole label.
@@ -94,7 +98,7 @@ OptionsDlg::OptionsDlg(VandorClientFrm* frame)
     auto* nicknameStatic = new wxStaticText(panel, ID_NICKNAME_STATIC, "Nickname", wxPoint(16, 21), wxDefaultSize, 0, "NicknameStatic");
     nicknameEdit_ = new wxTextCtrl(panel, ID_NICKNAME_EDIT, "", wxPoint(67, 18), wxSize(185, 20), 0,
                                    wxDefaultValidator, "NicknameEdit");
-    nicknameEdit_->SetMaxLength(32);
+    nicknameEdit_->SetMaxLength(kNicknameFieldLength);
     logChatCheck_ = new wxCheckBox(panel, ID_LOG_CHAT, "Log Chat", wxPoint(14, 45), wxSize(62, 19), 0,
                                    wxDefaultValidator, "LogChatCheck");
     logPrivateChatCheck_ = new wxCheckBox(panel, ID_LOG_PRIVATE, "Log Private Chat", wxPoint(14, 65), wxSize(98, 19),
@@ -156,7 +160,13 @@ OptionsDlg::~OptionsDlg()
 void OptionsDlg::Load()
 {
     working_ = frame_->Settings();
-    nicknameEdit_->ChangeValue(BytesToWx(working_.Nickname));
+    // A stored nickname may be longer than what the field takes from the
+    // keyboard (a nickname prompt or the server may have set it): it is
+    // shown whole, and written back as it was unless the user edits it.
+    const wxString nickname = BytesToWx(working_.Nickname);
+    if (nickname.length() > kNicknameFieldLength)
+        nicknameEdit_->SetMaxLength(static_cast<unsigned long>(nickname.length()));
+    nicknameEdit_->ChangeValue(nickname);
     pathEdit_->ChangeValue(BytesToWx(working_.GamePath));
     paramEdit_->ChangeValue(BytesToWx(working_.GameParameters));
     autoSearchCheck_->SetValue(working_.FindPathAutomatically);
@@ -239,7 +249,15 @@ void OptionsDlg::Save()
     const bool previousWasEmpty = working_.Nickname.empty();
     // A field the user did not edit keeps its stored bytes, also those that
     // are not UTF-8; what was typed is stored as UTF-8.
-    working_.Nickname = EditedBytes(nicknameEdit_->GetValue(), working_.Nickname);
+    const std::string nickname = EditedBytes(nicknameEdit_->GetValue(), working_.Nickname);
+    // A typed nickname must be one the server takes: it also goes into the
+    // registration lines and the game's command line.
+    if (nickname != working_.Nickname)
+        if (const auto problem = NicknameProblem(nickname)) {
+            wxMessageBox(BytesToWx(*problem), "Error", wxOK | wxICON_EXCLAMATION, this);
+            return;
+        }
+    working_.Nickname = nickname;
     working_.GamePath = EditedBytes(pathEdit_->GetValue(), working_.GamePath);
     working_.GameParameters = EditedBytes(paramEdit_->GetValue(), working_.GameParameters);
     working_.FindPathAutomatically = autoSearchCheck_->GetValue();
@@ -250,9 +268,15 @@ void OptionsDlg::Save()
     working_.BoldText = boldCheck_->GetValue();
     working_.UnderlineText = underlineCheck_->GetValue();
 
+    // Settings that did not reach the disk would be gone at the next start:
+    // the user hears of it and the dialog stays, to try again or cancel.
+    if (const FileWriteResult written = frame_->SaveUserSettings(working_); !written) {
+        const std::string path = frame_->Data().PathOf(kUserDataFileName);
+        wxMessageBox(BytesToWx("Could not save the settings to " + path + ": " + written.reason + "."), "Error",
+                     wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
     frame_->Chat()->NicknameSaved(working_.Nickname);
-    frame_->Settings() = working_;
-    frame_->SaveUserSettings();
     frame_->Enable(true);
     if (previousWasEmpty && !frame_->ChatConnected())
         frame_->ConnectChat();

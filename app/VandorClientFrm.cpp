@@ -2,12 +2,16 @@
 
 #include <wx/menu.h>
 
+#include <filesystem>
+
 #include "app/BrowserListTips.h"
 #include "app/FrameIds.h"
 #include "app/ModalPrompts.h"
 #include "app/OptionsDlg.h"
 #include "app/Pictures.h"
 #include "app/TaskbarIcon.h"
+#include "base/UserDataFolder.h"
+#include "base/WholeFile.h"
 #include "base/WxFonts.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"
@@ -22,6 +26,19 @@
 namespace {
 
 constexpr long kFrameStyle = wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN;
+
+// The working folder while it can be written; else the per-user folder,
+// made if it is not there yet.
+DataFolder StartUpDataFolder()
+{
+    std::error_code ec;
+    if (FolderIsWritable("."))
+        return {};
+    DataFolder data = ChooseDataFolder(false, std::filesystem::current_path(ec).string(), UserDataFolder());
+    if (!data.folder.empty())
+        std::filesystem::create_directories(data.folder, ec);
+    return data;
+}
 
 // Columns are inserted at position 0, so they appear in reverse order.
 void InsertColumnsReversed(wxListCtrl* list, std::initializer_list<std::pair<const char*, int>> cols)
@@ -68,12 +85,17 @@ wxEND_EVENT_TABLE()
 VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
     : wxFrame(nullptr, ID_MAIN_FRAME, "VandorClient", wxDefaultPosition, wxDefaultSize, kFrameStyle),
       endpoints_(endpoints),
-      modalPrompts_(std::make_unique<ModalPrompts>())
+      dataFolder_(StartUpDataFolder()),
+      modalPrompts_(std::make_unique<ModalPrompts>()),
+      chatLogs_(dataFolder_.PathOf(kChatLogFolder))
 {
     clientIcon_ = Pictures::Icon(Pictures::ClientIcon, wxSize(32, 32));
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) { chatLogs_.Flush(); event.Skip(); });
     CreateControls();
     Initialise();
+    chatLogs_.OnFailure([this](const std::string& path, const std::string& reason) { SayFileFailure(path, reason); });
+    if (const std::string notice = DataFolderNotice(dataFolder_); !notice.empty())
+        SayInStatusWindow(notice);
 
     if (LoadUserSettings()) {
         if (!userSettings_.Nickname.empty() && !ChatConnected())
@@ -210,7 +232,8 @@ void VandorClientFrm::Initialise()
 VandorClientFrm::~VandorClientFrm()
 {
     Hide();
-    SaveWindowLayout();
+    if (!sessionFinished_)
+        SaveWindowLayout();
     if (optionsDlg_) {
         optionsDlg_->ForgetFrame();  // destroyed with the frame's children
         optionsDlg_ = nullptr;
@@ -306,6 +329,15 @@ void VandorClientFrm::ExitProgram()
     if (trayIcon_)
         trayIcon_->RemoveIcon();
     Destroy();
+}
+
+void VandorClientFrm::FinishSession()
+{
+    if (sessionFinished_)
+        return;
+    SaveWindowLayout();
+    chatLogs_.CloseAll();
+    sessionFinished_ = true;
 }
 
 void VandorClientFrm::OnExitPendingIdle(wxIdleEvent& event)

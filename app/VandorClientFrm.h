@@ -14,8 +14,10 @@
 
 #include <array>
 #include <memory>
+#include <set>
 
 #include "app/WindowLayout.h"
+#include "base/DataFolder.h"
 #include "base/ServerEndpoints.h"
 #include "base/UserSettings.h"
 #include "browser/BrowserHost.h"
@@ -49,9 +51,19 @@ public:
     UserSettings& Settings() override { return userSettings_; }
     const UserSettings& Settings() const override { return userSettings_; }
     bool LoadUserSettings();
+    // Writes the user data file; a failure is said once in the status window.
     void SaveUserSettings() override;
+    // Writes these settings to the user data file and, when that worked,
+    // makes them the program's; the failure is left to the caller to say.
+    FileWriteResult SaveUserSettings(const UserSettings& settings);
     bool LoadWindowLayout();  // returns the maximised flag to apply
     void SaveWindowLayout();
+    // Where the settings files and chat logs are kept.
+    const DataFolder& Data() const { return dataFolder_; }
+    // A line in the status window, with the chat's time stamp.
+    void SayInStatusWindow(const std::string& text) override;
+    // "Could not write FILE: REASON." in the status window, once per file.
+    void SayFileFailure(const std::string& path, const std::string& reason);
     const WindowLayout& Layout() const { return windowLayout_; }
     bool LayoutWasRead() const { return layoutRead_; }
 
@@ -70,6 +82,11 @@ public:
     OptionsDlg* OpenOptionsDialog() const { return optionsDlg_; }
     void OpenFromTray() override;  // show, restore, raise
     void ExitProgram();
+    // What ending the program must not lose, at once: the layout file
+    // written, the chat logs flushed and closed. For an end of the session
+    // that may not wait for the window to go; the window's end then does
+    // not write them again.
+    void FinishSession();
 
     // The program's icon for the frame, the status window and private windows.
     const wxIcon& ClientIcon() const override { return clientIcon_; }
@@ -160,6 +177,8 @@ private:
     void OnLeaveChannel(wxCommandEvent& event);
 
     ServerEndpoints endpoints_;
+    DataFolder dataFolder_;
+    std::set<std::string> filesSaid_;  // files whose failure was said
 
     wxMenuBar* menuBar_ = nullptr;
     wxToolBar* toolBar_ = nullptr;
@@ -175,6 +194,7 @@ private:
     OptionsDlg* optionsDlg_ = nullptr;
     std::unique_ptr<ModalPrompts> modalPrompts_;
     bool exitPending_ = false;
+    bool sessionFinished_ = false;
     TaskbarIcon* trayIcon_ = nullptr;
     wxIcon clientIcon_;
 

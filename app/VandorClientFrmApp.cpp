@@ -1,16 +1,42 @@
 #include "VandorClientFrmApp.h"
 
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
+
+#include "app/EndSignals.h"
 #include "app/VandorClientFrm.h"
+
+namespace {
+
+// The lock's folder and file name. On Linux the per-session runtime folder,
+// which the system empties at logout, where there is one; else the home
+// folder, out of sight as a dot-file. Windows names a mutex, no file.
+std::pair<wxString, wxString> InstanceLock(const wxString& app)
+{
+    const wxString name = wxString::Format("%s-%s", app, wxGetUserId());
+#ifndef __WINDOWS__
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/' && wxDirExists(runtime))
+        return {wxString::FromUTF8(runtime), name};
+    return {wxGetHomeDir(), "." + name};
+#else
+    return {wxString(), name};
+#endif
+}
+
+}  // namespace
 
 bool VandorClientFrmApp::OnInit()
 {
     // One instance per user: the lock is named after the program and the
     // login name, so other accounts on the same machine may run their own.
+    // A lock left by a process that no longer runs does not count.
+    const auto [folder, name] = InstanceLock(GetAppName());
     instanceChecker_ = std::make_unique<wxSingleInstanceChecker>();
-    instanceChecker_->Create(wxString::Format("%s-%s", GetAppName(), wxGetUserId()));
+    instanceChecker_->Create(name, folder);
     if (instanceChecker_->IsAnotherRunning()) {
         wxMessageBox("Application is already running.", "Quenlo Server Browser", wxOK);
         return false;
@@ -18,10 +44,40 @@ bool VandorClientFrmApp::OnInit()
     auto* frame = new VandorClientFrm();
     SetTopWindow(frame);
     frame->ShowAtStartUp();
+    WatchEndSignals([this] { EndRequested(); });
+    // The session may always end: the toolkit's own answer would close
+    // (here: hide) the main window while the system only asks.
+    Bind(wxEVT_QUERY_END_SESSION, [](wxCloseEvent&) {});
+    Bind(wxEVT_END_SESSION, &VandorClientFrmApp::OnEndSession, this);
     return true;
+}
+
+void VandorClientFrmApp::EndRequested()
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    if (auto* frame = dynamic_cast<VandorClientFrm*>(GetTopWindow()))
+        frame->ExitProgram();
+    else
+        ExitMainLoop();
+    // Called from outside wx's events (a signal's wake-up), the loop would
+    // sleep on without the idle pass that destroys the window.
+    wxWakeUpIdle();
+}
+
+void VandorClientFrmApp::OnEndSession(wxCloseEvent&)
+{
+    // The system may end the process as soon as this returns: the files are
+    // written and the lock released now, not once the loop is idle again.
+    if (auto* frame = dynamic_cast<VandorClientFrm*>(GetTopWindow()))
+        frame->FinishSession();
+    instanceChecker_.reset();
+    EndRequested();
 }
 
 int VandorClientFrmApp::OnExit()
 {
+    instanceChecker_.reset();
     return 0;
 }

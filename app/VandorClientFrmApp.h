@@ -10,7 +10,12 @@ public:
     int OnExit() override;
 
 private:
+    // A desktop logout, a shutdown or a signal: what File > Exit does.
+    void EndRequested();
+    void OnEndSession(wxCloseEvent& event);
+
     std::unique_ptr<wxSingleInstanceChecker> instanceChecker_;
+    bool ending_ = false;
 };
 
 wxDECLARE_APP(VandorClientFrmApp);

@@ -1,6 +1,7 @@
 #include "WindowLayout.h"
 
 #include "base/BinaryIO.h"
+#include "base/WholeFile.h"
 
 std::string EncodeWindowLayout(const WindowLayout& l)
 {
@@ -57,7 +58,7 @@ std::optional<WindowLayout> ReadWindowLayoutFile(const std::string& path)
     return DecodeWindowLayout(*bytes);
 }
 
-bool WriteWindowLayoutFile(const std::string& path, const WindowLayout& l)
+FileWriteResult WriteWindowLayoutFile(const std::string& path, const WindowLayout& l)
 {
     return WriteWholeFile(path, EncodeWindowLayout(l));
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/WholeFile.h"
+
 struct WindowLayout {
     int32_t x = 0, y = 0, width = 0, height = 0;
     uint8_t maximised = 0;
@@ -26,4 +28,4 @@ std::string EncodeWindowLayout(const WindowLayout& l);
 std::optional<WindowLayout> DecodeWindowLayout(const std::string& bytes);
 
 std::optional<WindowLayout> ReadWindowLayoutFile(const std::string& path);
-bool WriteWindowLayoutFile(const std::string& path, const WindowLayout& l);
+FileWriteResult WriteWindowLayoutFile(const std::string& path, const WindowLayout& l);

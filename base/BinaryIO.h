@@ -2,7 +2,6 @@
 // Little-endian reading and writing of the settings files' fields.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,6 +71,3 @@ private:
     size_t pos_ = 0;
     bool ok_ = true;
 };
-
-std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit);
-bool WriteWholeFile(const std::string& path, const std::string& bytes);

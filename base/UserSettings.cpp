@@ -1,6 +1,7 @@
 #include "UserSettings.h"
 
 #include "BinaryIO.h"
+#include "base/WholeFile.h"
 
 namespace {
 // A user data file holds three short strings and 16 bytes of flags; anything
@@ -57,7 +58,7 @@ std::optional<UserSettings> ReadUserSettingsFile(const std::string& path)
     return DecodeUserSettings(*bytes);
 }
 
-bool WriteUserSettingsFile(const std::string& path, const UserSettings& s)
+FileWriteResult WriteUserSettingsFile(const std::string& path, const UserSettings& s)
 {
     return WriteWholeFile(path, EncodeUserSettings(s));
 }

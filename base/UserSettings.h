@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/WholeFile.h"
+
 struct UserSettings {
     std::string Nickname;
     std::string GamePath;
@@ -34,5 +36,5 @@ std::optional<UserSettings> DecodeUserSettings(const std::string& bytes);
 
 // File level: nothing when the file cannot be opened or does not decode.
 std::optional<UserSettings> ReadUserSettingsFile(const std::string& path);
-// Failures are silent by design; the result only serves tests.
-bool WriteUserSettingsFile(const std::string& path, const UserSettings& s);
+// Written whole (see WholeFile.h): on failure the old file stays as it was.
+FileWriteResult WriteUserSettingsFile(const std::string& path, const UserSettings& s);

@@ -14,6 +14,7 @@ void ChatBuffer::AddToPartial(std::string_view piece)
     const std::size_t content = partial_.size() - (partial_.back() == '\r' ? 1 : 0);
     if (content > kMaxLineLength) {
         dropping_ = true;
+        ++overlongLines_;
         droppedCr_ = partial_.back() == '\r';
         std::string().swap(partial_);
     }
@@ -66,6 +67,13 @@ std::size_t ChatBuffer::TakeDroppedLines()
     return dropped;
 }
 
+std::size_t ChatBuffer::TakeOverlongLines()
+{
+    const std::size_t overlong = overlongLines_;
+    overlongLines_ = 0;
+    return overlong;
+}
+
 void ChatBuffer::Clear()
 {
     lines_.clear();
@@ -73,4 +81,5 @@ void ChatBuffer::Clear()
     std::string().swap(partial_);
     dropping_ = false;
     droppedCr_ = false;
+    overlongLines_ = 0;
 }

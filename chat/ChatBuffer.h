@@ -39,6 +39,8 @@ public:
     bool DroppingOverlongLine() const { return dropping_; }
     // Complete lines dropped because the queue was full, since the last call.
     std::size_t TakeDroppedLines();
+    // Lines that began to be dropped for their length, since the last call.
+    std::size_t TakeOverlongLines();
 
     // Forgets everything held, complete lines and the partial one.
     void Clear();
@@ -49,6 +51,7 @@ private:
     std::deque<std::string> lines_;
     std::size_t queuedBytes_ = 0;
     std::size_t droppedLines_ = 0;
+    std::size_t overlongLines_ = 0;
     std::string partial_;
     bool dropping_ = false;    // inside a line that grew past the limit
     bool droppedCr_ = false;   // the last dropped byte was CR

@@ -44,12 +44,14 @@ InputLineOutcome ChatSession::StatusInputEntered(const std::string& value)
 {
     if (value.empty())
         return {};
+    const auto echo = [&](const std::string& line, ChatStyle style) { view_.AppendToStatus(line, style); };
     if (!link_.IsConnected())
-        view_.AppendToStatus(Line(StatusTexts::DisconnectedFromServer), ChatStyle::Alert);
-    else if (!StartsWithMe(value) && value.front() == '/')
-        link_.Write(RawLine(value.substr(1)));
-    else
-        view_.AppendToStatus(Line(kCannotSendHere), ChatStyle::Message);
+        echo(Line(StatusTexts::DisconnectedFromServer), ChatStyle::Alert);
+    else if (!StartsWithMe(value) && value.front() == '/') {
+        if (!TypedCommand("", value, echo))
+            link_.Write(RawLine(value.substr(1)));
+    } else
+        echo(Line(kCannotSendHere), ChatStyle::Message);
     return {true, false};
 }
 
@@ -89,7 +91,8 @@ void ChatSession::EnterInConversation(const std::string& target, const std::stri
         for (const std::string& part : SendChatParts(target, value, ""))
             echo(Line(currentNick_ + " " + part), ChatStyle::Action);
     } else if (value.front() == '/') {
-        link_.Write(RawLine(value.substr(1)));
+        if (!TypedCommand(target, value, echo))
+            link_.Write(RawLine(value.substr(1)));
     } else {
         for (const std::string& part : SendChatParts(target, value, settings_.OwnStylePrefix()))
             echo(Line("<" + currentNick_ + "> " + part), ChatStyle::Message);

@@ -2,10 +2,12 @@
 // changes, kicks, modes and quits.
 #include <string_view>
 
+#include "chat/ChatLines.h"
 #include "chat/ChatSession.h"
 #include "chat/ChatLinkPort.h"
 #include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
+#include "chat/ModeChanges.h"
 
 namespace {
 
@@ -33,6 +35,10 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
     if (m.command == "PRIVMSG") {
         if (p0.empty())
             return;
+        if (const auto request = ReadCtcpRequest(m.trailing)) {
+            HandleCtcp(nick, p0, *request);
+            return;
+        }
         std::string text;
         std::string said = m.trailing;
         ChatStyle style;
@@ -47,40 +53,40 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
             text = Line("<" + nick + "> " + m.trailing);
             style = ChatStyle::Message;
         }
-        if (StartsWith(p0, "#")) {
-            if (const auto entry = FindChannel(joinedChannels_, p0)) {
+        if (features_.IsChannel(p0)) {
+            if (const auto entry = FindChannelEntry(p0)) {
                 view_.AppendToPage(joinedChannels_[*entry].page, text, style);
-                view_.ChatMessageArrived(nick, p0, said, style == ChatStyle::Action);
+                view_.ChatMessageArrived(nick, joinedChannels_[*entry].name, said, style == ChatStyle::Action);
             }
-        } else if (p0 == currentNick_) {
+        } else if (IsOwnNick(p0)) {
             DeliverPrivateLine(nick, text, style);
-            view_.ChatMessageArrived(nick, p0, said, style == ChatStyle::Action);
+            view_.ChatMessageArrived(nick, currentNick_, said, style == ChatStyle::Action);
         }
     } else if (m.command == "NOTICE") {
         const std::string line = Line("Notice from " + nick + ": " + m.trailing);
         if (!ToCurrentPage(line, ChatStyle::Notice))
             view_.AppendToStatus(line, ChatStyle::Notice);
     } else if (m.command == "JOIN") {
-        if (nick == currentNick_) {
+        if (IsOwnNick(nick)) {
             const std::string& channel = m.trailing.empty() ? p0 : m.trailing;
             if (channel.empty())
                 return;
-            if (const auto entry = FindChannel(joinedChannels_, channel))
+            if (const auto entry = FindChannelEntry(channel))
                 view_.AppendToPage(joinedChannels_[*entry].page, Line("Rejoined channel " + channel + "."),
                                    ChatStyle::Event);
             else
                 OpenChannelPage(channel);
         } else {
-            auto entry = FindChannel(joinedChannels_, m.trailing);
+            auto entry = m.trailing.empty() ? std::nullopt : FindChannelEntry(m.trailing);
             if (!entry)
-                entry = FindChannel(joinedChannels_, p0);
+                entry = FindChannelEntry(p0);
             if (entry)
                 UserJoined(*entry, nick);
         }
     } else if (m.command == "PART") {
-        if (nick == currentNick_) {
+        if (IsOwnNick(nick)) {
             CloseChannelPage(p0);
-        } else if (const auto entry = FindChannel(joinedChannels_, p0)) {
+        } else if (const auto entry = FindChannelEntry(p0)) {
             if (const auto user = FindUser(joinedChannels_[*entry], nick))
                 UserLeft(*entry, *user, nick);
         }
@@ -98,7 +104,7 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
 
 void ChatSession::ChangeNick(const std::string& oldNick, const std::string& newNick)
 {
-    if (oldNick == currentNick_) {
+    if (IsOwnNick(oldNick)) {
         settings_.SetNickname(newNick);
         currentNick_ = newNick;
         settings_.SaveUserSettings();
@@ -114,7 +120,7 @@ void ChatSession::ChangeNick(const std::string& oldNick, const std::string& newN
         view_.SetUserItemText(entry.page, u.item, u.prefix + newNick);
         view_.AppendToPage(entry.page, line, ChatStyle::Event);
     }
-    if (const auto window = FindPrivateWindow(privateWindows_, oldNick)) {
+    if (const auto window = FindPrivate(oldNick)) {
         privateWindows_[*window].nick = newNick;
         view_.RenamePrivateWindow(privateWindows_[*window].window, newNick);
         view_.AppendToPrivate(privateWindows_[*window].window, line, ChatStyle::Event, false);
@@ -127,14 +133,14 @@ void ChatSession::Kick(const std::string& kicker, const ChatMessage& m)
     const std::string& kicked = m.Param(1);
     if (kicked.empty())
         return;
-    const auto entry = FindChannel(joinedChannels_, channel);
-    if (kicked == currentNick_) {
+    const auto entry = FindChannelEntry(channel);
+    if (IsOwnNick(kicked)) {
         // Also said when the channel has no page (the user closed it while
         // the kick was on its way): the user should still learn of it.
         view_.AppendToStatus(Line("You have been kicked from " + channel + " by " + kicker + " (" + m.trailing + ")."),
                              ChatStyle::Alert);
         if (entry)
-            CloseChannelPage(channel);
+            CloseChannelPage(joinedChannels_[*entry].name);
         return;
     }
     if (!entry)
@@ -159,24 +165,61 @@ void ChatSession::Quit(const std::string& nick, const std::string& reason)
             view_.AppendToPage(entry.page, line, ChatStyle::Event);
         }
     }
-    if (const auto window = FindPrivateWindow(privateWindows_, nick))
+    if (const auto window = FindPrivate(nick))
         view_.AppendToPrivate(privateWindows_[*window].window, line, ChatStyle::Event, false);
 }
 
 void ChatSession::ApplyChannelMode(const std::string& setter, const ChatMessage& m)
 {
-    const std::string& channel = m.Param(0);
-    const std::string& modes = m.Param(1);
-    const std::string& target = m.Param(2);
-    if (modes.empty())
+    const auto entry = FindChannelEntry(m.Param(0));
+    if (!entry || m.params.size() < 2)
         return;
-    const bool on = modes.front() != '-';
-    for (std::size_t i = 0; i < joinedChannels_.size(); ++i) {
-        if (joinedChannels_[i].name != channel)
+    const std::vector<std::string> words(m.params.begin() + 1, m.params.end());
+    for (const ModeChange& change : ReadModeChanges(words, features_)) {
+        if (features_.SymbolOfMode(change.mode) != '\0') {
+            SetPrefixMode(setter, *entry, change.argument, change.on, change.mode);
             continue;
-        if (modes.back() == 'v')
-            SetVoice(setter, i, target, on);
-        else if (modes.back() == 'o')
-            SetOp(setter, i, target, on);
+        }
+        // Channel modes (bans, keys, limits, flags) change no list line;
+        // the page says what changed.
+        std::string text = setter + " sets mode " + (change.on ? '+' : '-') + change.mode;
+        if (!change.argument.empty())
+            text += " " + change.argument;
+        view_.AppendToPage(joinedChannels_[*entry].page, Line(text), ChatStyle::Event);
     }
+}
+
+std::optional<std::size_t> ChatSession::ChannelNamedByServer(const std::string& name)
+{
+    const auto entry = FindChannelEntry(name);
+    if (entry && joinedChannels_[*entry].name != name) {
+        // The server's replies spell the channel as it was created; the
+        // user's JOIN (echoed as typed) and other users' lines may spell it
+        // otherwise.
+        joinedChannels_[*entry].name = name;
+        view_.RenameChannelPage(joinedChannels_[*entry].page, name);
+    }
+    return entry;
+}
+
+void ChatSession::HandleCtcp(const std::string& nick, const std::string& target, const CtcpRequest& request)
+{
+    const bool toChannel = features_.IsChannel(target);
+    std::optional<std::size_t> entry;
+    if (toChannel) {
+        entry = FindChannelEntry(target);
+        if (!entry)
+            return;
+    } else if (!IsOwnNick(target)) {
+        return;
+    }
+    const std::string line = Line(nick + " asked for CTCP " + request.command + ".");
+    if (entry)
+        view_.AppendToPage(joinedChannels_[*entry].page, line, ChatStyle::Event);
+    else if (!ToCurrentPage(line, ChatStyle::Event))
+        view_.AppendToStatus(line, ChatStyle::Event);
+    const std::optional<std::string> answer =
+        CtcpAnswer(request, ClientVersionText(), FormatChatTime(clock_, clock_.now(), "%d-%m-%Y %H:%M:%S"));
+    if (answer && ctcpLimit_.MayAnswer(FoldName(nick, features_.caseMapping), clock_.now()))
+        link_.Write(NoticeLine(nick, *answer));
 }

@@ -82,6 +82,11 @@ std::string PartLine(const std::string& channel) { return "PART " + OneLine(chan
 std::string ListLine() { return "LIST\r\n"; }
 std::string NickLine(const std::string& nickname) { return "NICK " + OneLine(nickname) + "\r\n"; }
 std::string RawLine(const std::string& text) { return OneLine(text) + "\r\n"; }
+std::string NoticeLine(const std::string& target, const std::string& text)
+{
+    return "NOTICE " + OneLine(target) + " :" + OneLine(text) + "\r\n";
+}
+std::string ClientVersionText() { return std::string("Quenlo Server Browser ") + QUENLO_VERSION; }
 
 std::vector<std::string> PrivmsgTexts(const std::string& target, const std::string& text, const std::string& prefix)
 {

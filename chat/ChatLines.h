@@ -12,6 +12,10 @@ std::string JoinLine(const std::string& channel);
 std::string PartLine(const std::string& channel);
 std::string ListLine();
 std::string NickLine(const std::string& nickname);
+// "NOTICE target :text".
+std::string NoticeLine(const std::string& target, const std::string& text);
+// The program's name and version, as a VERSION request is answered.
+std::string ClientVersionText();
 // Anything typed after a "/", sent as it is.
 std::string RawLine(const std::string& text);
 

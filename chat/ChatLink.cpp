@@ -68,8 +68,15 @@ void ChatSession::ConnectChat()
     // Bytes still held belong to the link before: a partial line would
     // otherwise be glued to the new link's first line (its welcome).
     chatBuffer_.Clear();
-    holdUntilNextInput_ = false;
+    closeAfterLines_ = false;
     toldDroppedLines_ = false;
+    toldOverlongLine_ = false;
+    registeringSince_.reset();
+    // Another server may have other rules; until it tells them, the
+    // classic ones hold.
+    features_ = ServerFeatures();
+    for (ChannelEntry& entry : joinedChannels_)
+        SetCaseMapping(entry, features_.caseMapping);
     view_.ShowChatLinkState(true);
     link_.StartConnect();
 }
@@ -77,6 +84,8 @@ void ChatSession::ConnectChat()
 void ChatSession::DisconnectChat()
 {
     ++linkEpoch_;
+    registeringSince_.reset();
+    closeAfterLines_ = false;
     pendingNicknameCaption_.reset();
     for (std::size_t i = 0; i < joinedChannels_.size(); ++i) {
         view_.DeleteAllUserItems(joinedChannels_[i].page);
@@ -94,21 +103,48 @@ void ChatSession::ChatConnected()
     const std::string line = Line(StatusTexts::ConnectedToServer);
     view_.AppendToStatus(line, ChatStyle::Alert);
     ToCurrentPage(line, ChatStyle::Alert);
+    registeringSince_ = clock_.now();
     link_.Write(RegistrationLines(settings_.Nickname()));
+}
+
+void ChatSession::Tick()
+{
+    if (!registeringSince_ || chatRegistered_ || !link_.IsConnected())
+        return;
+    const std::time_t now = clock_.now();
+    // A clock set back restarts the wait rather than never ending it.
+    if (now < *registeringSince_) {
+        registeringSince_ = now;
+        return;
+    }
+    if (now - *registeringSince_ < kRegistrationSeconds)
+        return;
+    ShowAlertLine("No answer from the chat server within 60 seconds.", true);
+    DisconnectChat();
 }
 
 void ChatSession::ChatInput(std::string_view bytes)
 {
-    holdUntilNextInput_ = false;
     chatBuffer_.Append(bytes);
     if (chatBuffer_.TakeDroppedLines() > 0 && !toldDroppedLines_) {
         view_.AppendToStatus(Line("Too many lines waiting: further lines from the server were dropped."),
                              ChatStyle::Alert);
         toldDroppedLines_ = true;
     }
+    if (chatBuffer_.TakeOverlongLines() > 0 && !toldOverlongLine_) {
+        view_.AppendToStatus(Line("A line from the server longer than 1 MiB was dropped."), ChatStyle::Alert);
+        toldOverlongLine_ = true;
+    }
     ProcessChatBuffer();
     if (!chatBuffer_.HasCompleteLine())
         toldDroppedLines_ = false;
+    // The server ended the link with ERROR: the lines that came with it
+    // have been shown, and the user sees the link go.
+    if (closeAfterLines_) {
+        closeAfterLines_ = false;
+        if (link_.IsConnected())
+            DisconnectChat();
+    }
 }
 
 void ChatSession::ChatLost() { DisconnectChat(); }
@@ -132,7 +168,7 @@ void ChatSession::ProcessChatBuffer()
     // Each line leaves the buffer before it is handled: a dialog opened
     // while handling it may run this loop again for later input, and the
     // nested run must neither see this line nor skip any other.
-    while (!holdUntilNextInput_) {
+    for (;;) {
         std::optional<std::string> line = chatBuffer_.TakeLine();
         if (!line)
             return;
@@ -163,8 +199,7 @@ void ChatSession::HandleLine(const std::string& line)
 void ChatSession::HandleError(const ChatMessage& message)
 {
     const std::string line = Line(message.trailing);
-    if (!ToCurrentPage(line, ChatStyle::Alert))
-        view_.AppendToPage(view_.CreateNotificationPage(), StatusTexts::DisconnectedFromServer, ChatStyle::Alert);
+    AlertOnPage(line);
     view_.AppendToStatus(line, ChatStyle::Alert);
-    holdUntilNextInput_ = true;
+    closeAfterLines_ = true;
 }

@@ -8,13 +8,18 @@
 #include "chat/ChatSession.h"
 #include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
+#include "chat/NicknameRules.h"
 #include "chat/StatusTexts.h"
 
 namespace {
 
 constexpr const char* kDateFormat = "%d-%m-%Y %H:%M:%S";
 
-bool IsModePrefix(char c) { return c == '@' || c == '~' || c == '&' || c == '%' || c == '+'; }
+bool IsRefusal(const std::string& command)
+{
+    return command == "404" || command == "471" || command == "473" || command == "474" || command == "475" ||
+           command == "476";
+}
 
 }  // namespace
 
@@ -42,7 +47,14 @@ void ChatSession::HandleServerMessage(const ChatMessage& m)
 
     if (command == "001") {
         chatRegistered_ = true;
-        currentNick_ = settings_.Nickname();
+        registeringSince_.reset();
+        // The server may have cut or changed the name it was sent: the
+        // welcome is addressed to the name it knows.
+        currentNick_ = m.Param(0).empty() || m.params.size() < 2 ? settings_.Nickname() : m.Param(0);
+    } else if (command == "005") {
+        if (ReadServerFeatures(features_, m.params))
+            for (ChannelEntry& entry : joinedChannels_)
+                SetCaseMapping(entry, features_.caseMapping);
     } else if (command == "321") {
         if (!view_.IsChannelListOpen())
             view_.OpenChannelList();
@@ -51,18 +63,18 @@ void ChatSession::HandleServerMessage(const ChatMessage& m)
         if (view_.IsChannelListOpen() && !m.Param(1).empty())
             view_.AddChannelRow(m.Param(1), m.Param(2), m.trailing);
     } else if (command == "332") {
-        if (const auto entry = FindChannel(joinedChannels_, m.Param(1)))
+        if (const auto entry = ChannelNamedByServer(m.Param(1)))
             view_.AppendToPage(joinedChannels_[*entry].page, Line("Topic is '" + m.trailing + "'."), ChatStyle::Event);
     } else if (command == "333") {
-        if (const auto entry = FindChannel(joinedChannels_, m.Param(1)))
+        if (const auto entry = ChannelNamedByServer(m.Param(1)))
             view_.AppendToPage(joinedChannels_[*entry].page,
                                Line("Set by " + m.Param(2) + " on " +
                                     FormatTimeParam(clock_, m.Param(3), "%d-%m-%Y %H:%M:%S.")),
                                ChatStyle::Event);
     } else if (command == "353") {
         ShowNames(m);
-    } else if (command == "401") {
-        ShowNoSuchNick(m);
+    } else if (command == "401" || IsRefusal(command)) {
+        ShowRefusal(m);
     } else if (command == "433") {
         AskNewNickname("Nickname is already in use");
     } else if (command == "432" || (command == "461" && m.Param(1) == "NICK")) {
@@ -89,7 +101,7 @@ void ChatSession::ShowGenericReply(const ChatMessage& m)
 
 void ChatSession::ShowNames(const ChatMessage& m)
 {
-    const auto found = FindChannel(joinedChannels_, m.Param(2));
+    const auto found = ChannelNamedByServer(m.Param(2));
     if (!found)
         return;
     const std::size_t entry = *found;
@@ -105,7 +117,7 @@ void ChatSession::ShowNames(const ChatMessage& m)
 
         std::string prefix;
         std::string nick(name);
-        if (IsModePrefix(name.front())) {
+        if (features_.IsPrefixSymbol(name.front())) {
             prefix = name.substr(0, 1);
             nick = std::string(name.substr(1));
         }
@@ -117,18 +129,24 @@ void ChatSession::ShowNames(const ChatMessage& m)
     }
 }
 
-void ChatSession::ShowNoSuchNick(const ChatMessage& m)
+bool ChatSession::ToWindowOf(const std::string& name, const std::string& line, ChatStyle style)
+{
+    if (features_.IsChannel(name)) {
+        if (const auto entry = FindChannelEntry(name)) {
+            view_.AppendToPage(joinedChannels_[*entry].page, line, style);
+            return true;
+        }
+    } else if (const auto window = FindPrivate(name)) {
+        view_.AppendToPrivate(privateWindows_[*window].window, line, style, false);
+        return true;
+    }
+    return ToCurrentPage(line, style);
+}
+
+void ChatSession::ShowRefusal(const ChatMessage& m)
 {
     const std::string& name = m.Param(1);
-    const std::string line = Line(name + " " + m.trailing);
-    if (!name.empty() && name.front() == '#') {
-        ToCurrentPage(line, ChatStyle::Alert);
-        return;
-    }
-    if (const auto window = FindPrivateWindow(privateWindows_, name))
-        view_.AppendToPrivate(privateWindows_[*window].window, line, ChatStyle::Alert, false);
-    else
-        ToCurrentPage(line, ChatStyle::Alert);
+    ToWindowOf(name, Line(name + " " + m.trailing), ChatStyle::Alert);
 }
 
 void ChatSession::AskNewNickname(const std::string& caption)
@@ -181,8 +199,10 @@ void ChatSession::AskNicknameOnce(const std::string& caption)
         }
         if (!link_.IsConnected())
             return;
-        if (answer->empty()) {
-            view_.ShowError(StatusTexts::NicknameMustNotBeEmpty);
+        if (const auto problem = NicknameProblem(*answer)) {
+            // A name the server would refuse, or one that would break the
+            // lines it goes into, is asked for again.
+            view_.ShowError(answer->empty() ? std::string(StatusTexts::NicknameMustNotBeEmpty) : *problem);
             if (epoch != linkEpoch_)
                 return;
             continue;

@@ -20,9 +20,11 @@
 #include "chat/ChatMessage.h"
 #include "chat/ChatStyle.h"
 #include "chat/ChatTime.h"
+#include "chat/CtcpRequests.h"
 #include "chat/InputLineOutcome.h"
 #include "chat/JoinedChannels.h"
 #include "chat/PrivateWindows.h"
+#include "chat/ServerFeatures.h"
 
 class ChatLinkPort;
 class ChatSettings;
@@ -38,6 +40,10 @@ public:
     // says so each time the bound is reached.
     static constexpr std::size_t kMaxChannelPages = 100;
     static constexpr std::size_t kMaxPrivateWindows = 100;
+    // A server that takes the connection but never welcomes the user would
+    // leave the chat blank; past this many seconds without a 001 the link
+    // is closed and the user told.
+    static constexpr std::time_t kRegistrationSeconds = 60;
 
     ChatSession(ChatView& view, ChatLinkPort& link, ChatSettings& settings, ChatClock clock = ChatClock::System());
 
@@ -57,9 +63,11 @@ public:
     // lookup's limit): said, and then as a failed connect.
     void ChatLookupFailed(const std::string& host, bool timedOut);
     // Handles the complete lines in the buffer, in order. Safe to re-enter
-    // from a modal dialog: every line is handled exactly once. After an
-    // ERROR line it stops; the rest waits for the next input.
+    // from a modal dialog: every line is handled exactly once.
     void ProcessChatBuffer();
+    // Looks at the clock: called about once a second while the link is up
+    // (the registration time-out).
+    void Tick();
 
     // --- received lines (ChatDispatch.cpp, ChatServerReplies.cpp) ---
     void DispatchChatMessage(const ChatMessage& message);
@@ -76,6 +84,8 @@ public:
     void UserLeft(std::size_t entry, std::size_t user, const std::string& nick);
     void SetVoice(const std::string& setter, std::size_t entry, const std::string& target, bool on);
     void SetOp(const std::string& setter, std::size_t entry, const std::string& target, bool on);
+    // A change of a prefix mode (the server's PREFIX: o, v, h, ...).
+    void SetPrefixMode(const std::string& setter, std::size_t entry, const std::string& target, bool on, char mode);
     void OpenPrivateWindow(const std::string& nick, bool minimised);
     void ShowPrivateWindow(const std::string& nick);
     void DeliverPrivateLine(const std::string& nick, const std::string& text, ChatStyle style);
@@ -114,6 +124,8 @@ public:
     const ChatBuffer& Buffer() const { return chatBuffer_; }
     const std::vector<ChannelEntry>& JoinedChannels() const { return joinedChannels_; }
     const std::vector<PrivateWindow>& PrivateWindows() const { return privateWindows_; }
+    // The server's rules for names and modes (its 005 replies).
+    const ServerFeatures& Features() const { return features_; }
     // "[%H:%M:%S] " of now.
     std::string ChatTimestamp() const;
     // The rule of every connection change and server error, for the other
@@ -129,10 +141,32 @@ private:
     void HandleError(const ChatMessage& message);
     void ShowGenericReply(const ChatMessage& message);
     void ShowNames(const ChatMessage& message);
-    void ShowNoSuchNick(const ChatMessage& message);
+    // A refused message or join, or no such nick (401, 404, 471, 473 to
+    // 476): shown in the window of the channel or nick it names.
+    void ShowRefusal(const ChatMessage& message);
+    // The window a reply about name belongs in: its page or private
+    // window, else the current page; false when there is none.
+    bool ToWindowOf(const std::string& name, const std::string& line, ChatStyle style);
     void ApplyChannelMode(const std::string& setter, const ChatMessage& message);
-    void SetUserMode(const std::string& setter, std::size_t entry, const std::string& target, bool on,
-                     char letter, const char* prefix);
+    // A CTCP request in a PRIVMSG from nick to target.
+    void HandleCtcp(const std::string& nick, const std::string& target, const CtcpRequest& request);
+    bool IsOwnNick(std::string_view nick) const { return SameName(nick, currentNick_, features_.caseMapping); }
+    // The entry of a channel a server reply names (names, topic); the page
+    // takes the server's spelling of the name.
+    std::optional<std::size_t> ChannelNamedByServer(const std::string& name);
+    std::optional<std::size_t> FindChannelEntry(std::string_view name) const
+    {
+        return FindChannel(joinedChannels_, name, features_.caseMapping);
+    }
+    std::optional<std::size_t> FindPrivate(std::string_view nick) const
+    {
+        return FindPrivateWindow(privateWindows_, nick, features_.caseMapping);
+    }
+    // A client-side command typed after "/" (/msg, /query, /nick, /join,
+    // /part, /topic, /quit, /away); false for any other, which goes out
+    // raw. here: the window's channel or peer, empty in the status window.
+    bool TypedCommand(const std::string& here, const std::string& value,
+                      const std::function<void(const std::string&, ChatStyle)>& echo);
     void ChangeNick(const std::string& oldNick, const std::string& newNick);
     void Kick(const std::string& kicker, const ChatMessage& message);
     void Quit(const std::string& nick, const std::string& reason);
@@ -166,8 +200,16 @@ private:
     ChatBuffer chatBuffer_;
     std::vector<ChannelEntry> joinedChannels_;
     std::vector<PrivateWindow> privateWindows_;
-    // Set by an ERROR line: no further line is handled until the next input.
-    bool holdUntilNextInput_ = false;
+    ServerFeatures features_;
+    CtcpAnswerLimit ctcpLimit_;
+    // When the link was established, while no 001 has come.
+    std::optional<std::time_t> registeringSince_;
+    // Set by an ERROR line: the link closes once the lines of this read
+    // have been handled.
+    bool closeAfterLines_ = false;
+    // The status window has been told that an overlong line was dropped
+    // (once per link).
+    bool toldOverlongLine_ = false;
     // Counts every connect and disconnect, so that an answer given in a
     // prompt can tell whether the link it was asked for is still the one.
     unsigned linkEpoch_ = 0;

@@ -39,6 +39,9 @@ public:
     virtual PageHandle CreateNotificationPage() = 0;
     // Adds a channel page with the caption name as the selected page.
     virtual PageHandle CreateChannelPage(const std::string& name) = 0;
+    // The channel page's name (its caption and its log) becomes name: the
+    // same channel as the server spells it.
+    virtual void RenameChannelPage(PageHandle page, const std::string& name) = 0;
     virtual void AppendToPage(PageHandle page, const std::string& text, ChatStyle style) = 0;
     // Takes the page out of the notebook and destroys it, without any
     // page-close notification.

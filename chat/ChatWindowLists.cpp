@@ -18,6 +18,7 @@ void ChatSession::OpenChannelPage(const std::string& name)
     ChannelEntry entry;
     entry.page = page;
     entry.name = name;
+    entry.caseMapping = features_.caseMapping;
     joinedChannels_.push_back(std::move(entry));
     view_.AppendToPage(page, Line("You are now talking in " + name + "."), ChatStyle::Event);
 }
@@ -26,7 +27,7 @@ void ChatSession::CloseChannelPage(const std::string& name)
 {
     // The entry knows its page; a page of the same name without an entry
     // (the Notification page) is left alone.
-    const auto entry = FindChannel(joinedChannels_, name);
+    const auto entry = FindChannelEntry(name);
     if (!entry)
         return;
     const PageHandle page = joinedChannels_[*entry].page;
@@ -55,33 +56,43 @@ void ChatSession::UserLeft(std::size_t entry, std::size_t user, const std::strin
 
 void ChatSession::SetVoice(const std::string& setter, std::size_t entry, const std::string& target, bool on)
 {
-    SetUserMode(setter, entry, target, on, 'v', "+");
+    SetPrefixMode(setter, entry, target, on, 'v');
 }
 
 void ChatSession::SetOp(const std::string& setter, std::size_t entry, const std::string& target, bool on)
 {
-    SetUserMode(setter, entry, target, on, 'o', "@");
+    SetPrefixMode(setter, entry, target, on, 'o');
 }
 
-void ChatSession::SetUserMode(const std::string& setter, std::size_t entry, const std::string& target, bool on,
-                              char letter, const char* prefix)
+void ChatSession::SetPrefixMode(const std::string& setter, std::size_t entry, const std::string& target, bool on,
+                                char mode)
 {
     if (entry >= joinedChannels_.size())
+        return;
+    const char symbol = features_.SymbolOfMode(mode);
+    if (symbol == '\0')
         return;
     ChannelEntry& e = joinedChannels_[entry];
     const auto user = FindUser(e, target);
     if (!user)
         return;
+    // Every status is kept, so that taking one away shows the next one the
+    // user still holds (an op who was voiced shows "+" again).
     ChannelUser& u = e.users[*user];
-    u.prefix = on ? prefix : "";
-    view_.SetUserItemText(e.page, u.item, u.prefix + target);
-    const std::string change = std::string(" sets mode ") + (on ? '+' : '-') + letter + " ";
-    view_.AppendToPage(e.page, Line(setter + change + target), ChatStyle::Event);
+    const std::size_t at = u.held.find(symbol);
+    if (on && at == std::string::npos)
+        u.held.push_back(symbol);
+    else if (!on && at != std::string::npos)
+        u.held.erase(at, 1);
+    u.prefix = features_.ShownPrefix(u.held);
+    view_.SetUserItemText(e.page, u.item, u.prefix + u.nick);
+    const std::string change = std::string(" sets mode ") + (on ? '+' : '-') + mode + " ";
+    view_.AppendToPage(e.page, Line(setter + change + u.nick), ChatStyle::Event);
 }
 
 void ChatSession::OpenPrivateWindow(const std::string& nick, bool minimised)
 {
-    if (const auto window = FindPrivateWindow(privateWindows_, nick)) {
+    if (const auto window = FindPrivate(nick)) {
         view_.RaisePrivateWindow(privateWindows_[*window].window);
         return;
     }
@@ -91,13 +102,13 @@ void ChatSession::OpenPrivateWindow(const std::string& nick, bool minimised)
 
 void ChatSession::ShowPrivateWindow(const std::string& nick)
 {
-    if (const auto window = FindPrivateWindow(privateWindows_, nick))
+    if (const auto window = FindPrivate(nick))
         view_.ShowPrivateWindow(privateWindows_[*window].window);
 }
 
 void ChatSession::DeliverPrivateLine(const std::string& nick, const std::string& text, ChatStyle style)
 {
-    auto window = FindPrivateWindow(privateWindows_, nick);
+    auto window = FindPrivate(nick);
     if (!window && privateWindows_.size() >= kMaxPrivateWindows) {
         if (!toldPrivateBound_) {
             view_.AppendToStatus(Line("Too many private windows open: messages from further users are shown here."),
@@ -109,7 +120,7 @@ void ChatSession::DeliverPrivateLine(const std::string& nick, const std::string&
     }
     if (!window) {
         OpenPrivateWindow(nick, true);
-        window = FindPrivateWindow(privateWindows_, nick);
+        window = FindPrivate(nick);
     }
     if (window)
         view_.AppendToPrivate(privateWindows_[*window].window, text, style, true);

@@ -15,7 +15,7 @@ std::optional<std::size_t> IndexOfSerial(const ChannelEntry& entry, std::uint64_
 
 void Unindex(ChannelEntry& entry, const ChannelUser& user)
 {
-    auto [it, end] = entry.userIndex.equal_range(user.nick);
+    auto [it, end] = entry.userIndex.equal_range(FoldName(user.nick, entry.caseMapping));
     for (; it != end; ++it)
         if (it->second == user.serial) {
             entry.userIndex.erase(it);
@@ -25,10 +25,11 @@ void Unindex(ChannelEntry& entry, const ChannelUser& user)
 
 }  // namespace
 
-std::optional<std::size_t> FindChannel(const std::vector<ChannelEntry>& channels, std::string_view name)
+std::optional<std::size_t> FindChannel(const std::vector<ChannelEntry>& channels, std::string_view name,
+                                       CaseMapping mapping)
 {
     for (std::size_t i = 0; i < channels.size(); ++i)
-        if (channels[i].name == name)
+        if (SameName(channels[i].name, name, mapping))
             return i;
     return std::nullopt;
 }
@@ -45,7 +46,7 @@ std::optional<std::size_t> FindUser(const ChannelEntry& entry, const std::string
 {
     // The first match is the one with the smallest serial; a nick is
     // listed twice only when a server announced it twice.
-    auto [it, end] = entry.userIndex.equal_range(nick);
+    auto [it, end] = entry.userIndex.equal_range(FoldName(nick, entry.caseMapping));
     if (it == end)
         return std::nullopt;
     std::uint64_t first = it->second;
@@ -65,8 +66,9 @@ std::optional<std::size_t> FindUserByItem(const ChannelEntry& entry, UserItemHan
 void AddUser(ChannelEntry& entry, std::string nick, UserItemHandle item, std::string prefix)
 {
     const std::uint64_t serial = entry.nextSerial++;
-    entry.userIndex.emplace(nick, serial);
-    entry.users.push_back(ChannelUser{std::move(nick), item, std::move(prefix), serial});
+    entry.userIndex.emplace(FoldName(nick, entry.caseMapping), serial);
+    std::string held = prefix;
+    entry.users.push_back(ChannelUser{std::move(nick), item, std::move(prefix), std::move(held), serial});
 }
 
 void RemoveUser(ChannelEntry& entry, std::size_t index)
@@ -84,11 +86,21 @@ void RenameUser(ChannelEntry& entry, std::size_t index, std::string nick)
     ChannelUser& user = entry.users[index];
     Unindex(entry, user);
     user.nick = std::move(nick);
-    entry.userIndex.emplace(user.nick, user.serial);
+    entry.userIndex.emplace(FoldName(user.nick, entry.caseMapping), user.serial);
 }
 
 void ClearUsers(ChannelEntry& entry)
 {
     entry.users.clear();
     entry.userIndex.clear();
+}
+
+void SetCaseMapping(ChannelEntry& entry, CaseMapping mapping)
+{
+    if (entry.caseMapping == mapping)
+        return;
+    entry.caseMapping = mapping;
+    entry.userIndex.clear();
+    for (const ChannelUser& user : entry.users)
+        entry.userIndex.emplace(FoldName(user.nick, mapping), user.serial);
 }

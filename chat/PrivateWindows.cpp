@@ -1,9 +1,10 @@
 #include "chat/PrivateWindows.h"
 
-std::optional<std::size_t> FindPrivateWindow(const std::vector<PrivateWindow>& windows, std::string_view nick)
+std::optional<std::size_t> FindPrivateWindow(const std::vector<PrivateWindow>& windows, std::string_view nick,
+                                             CaseMapping mapping)
 {
     for (std::size_t i = 0; i < windows.size(); ++i)
-        if (windows[i].nick == nick)
+        if (SameName(windows[i].nick, nick, mapping))
             return i;
     return std::nullopt;
 }

@@ -41,6 +41,8 @@ public:
 
     // The channel name (with its "#"), or "Notification".
     const std::string& ChannelName() const { return name_; }
+    // The name (and so the log) of the page; the caller sets the caption.
+    void SetChannelName(const std::string& name) { name_ = name; }
     bool IsNotification() const { return notification_; }
     void SetNotification(bool on) { notification_ = on; }
 

@@ -37,7 +37,8 @@ void ChatAttention::MessageArrived(const std::string& sender, const std::string&
     message.ownNick = own;
     message.conversationActive = active;
     const std::optional<ChatNotice> notice = NoticeFor(message);
-    if (!notice || !throttle_.Allow(notice->conversation, NoticeThrottle::Clock::now()))
+    if (!notice || !throttle_.Allow(notice->conversation, NoticeThrottle::Clock::now()) ||
+        !rate_.Allow(NoticeRate::Clock::now()))
         return;
 
     // A newer notification of a conversation takes the older one's place.
@@ -52,9 +53,15 @@ void ChatAttention::MessageArrived(const std::string& sender, const std::string&
     auto notification = std::make_unique<DesktopNotification>(
         notice->title, notice->body,
         [this, conversation, serial] { CallAfter([=, this] { NoticeClicked(conversation, serial); }); },
-        [this, conversation, serial] { CallAfter([=, this] { NoticeGone(conversation, serial); }); });
-    if (!notification->Show())
+        [this, conversation, serial] { CallAfter([=, this] { NoticeGone(conversation, serial); }); },
+        [this, alive = std::weak_ptr<bool>(alive_)](const std::string& reason) {
+            if (alive.lock())
+                CallAfter([=, this] { NoticeFailed(reason); });
+        });
+    if (!notification->Show()) {
+        NoticeFailed("the notification service cannot be reached");
         return;
+    }
     shown_[conversation] = Shown{std::move(notification), *notice, serial};
 }
 
@@ -104,6 +111,12 @@ void ChatAttention::NoticeGone(const std::string& conversation, unsigned serial)
     const auto it = shown_.find(conversation);
     if (it != shown_.end() && it->second.serial == serial)
         shown_.erase(it);
+}
+
+void ChatAttention::NoticeFailed(const std::string& reason)
+{
+    if (rate_.Failed(NoticeRate::Clock::now()))
+        shell_.SayInStatusWindow("Desktop notifications cannot be shown: " + reason + ".");
 }
 
 void ChatAttention::UpdateTray()

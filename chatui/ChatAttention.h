@@ -35,6 +35,8 @@ public:
 
     // How long a conversation stays quiet after a notification.
     void SetNoticeGap(NoticeThrottle::Clock::duration gap) { throttle_ = NoticeThrottle(gap); }
+    // How many notifications may go out in a while, all conversations together.
+    void SetNoticeRate(NoticeRate::Limits limits) { rate_ = NoticeRate(limits); }
 
     std::size_t UnreadCount() const { return unread_.Count(); }
     // The tooltip last given to the tray icon (kept also while there is no tray).
@@ -47,6 +49,7 @@ private:
     void OnPrivateClose(wxCloseEvent& event);
     void NoticeClicked(const std::string& conversation, unsigned serial);
     void NoticeGone(const std::string& conversation, unsigned serial);
+    void NoticeFailed(const std::string& reason);
     void UpdateTray();
 
     struct Shown {
@@ -61,6 +64,9 @@ private:
     ChatShell& shell_;
     std::function<void(const ChatNotice&)> showConversation_;
     NoticeThrottle throttle_;
+    NoticeRate rate_;
+    // Failures may be heard after this object is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     UnreadConversations unread_;
     std::map<std::string, Shown> shown_;
     std::string trayTooltip_;

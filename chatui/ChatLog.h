@@ -1,11 +1,12 @@
 #pragma once
 // Chat logs: one append-only text file per channel or peer in the folder
-// "chatlogs" of the working directory. Each chat line is logged with the
+// "chatlogs" of the working directory, whatever the case of its name. Each chat line is logged with the
 // date in front of its time stamp.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +19,17 @@ std::string ChatLogDate(std::time_t when);
 // Every "\r\n[" of `text` becomes "\n[" followed by `date`.
 std::string ChatLogText(std::string_view text, std::string_view date);
 
+// The longest file name (bytes) a log gets: what file systems allow.
+inline constexpr std::size_t kMaxChatLogFileName = 255;
+
 // The file name (without folder) for a log name: each of \ / : * ? " < > |
 // and NUL becomes "_", then ".txt" is added. Names that would not be a plain
 // file name ("", ".", "..") are given underscores, so that the file always
-// lies directly inside the folder; names that need no replacement keep their
-// own file.
+// lies directly inside the folder. A name Windows takes for a device (CON,
+// PRN, AUX, NUL, COM1-9, LPT1-9, in any case, with or without an extension)
+// gets "_" after its first part, on every system. A name too long for a
+// file is cut, with a hash of the whole name in place of its end. Other
+// names that need no replacement keep their own file.
 std::string ChatLogFileName(std::string_view name);
 
 // The open log files of a running program. A busy channel writes several
@@ -31,9 +38,10 @@ std::string ChatLogFileName(std::string_view name);
 // until Flush, which the program calls whenever its event loop goes idle,
 // when a chat window closes and at exit. What reaches each file is exactly
 // what opening, appending and closing for every piece would have written.
-// Every failure is silent: a piece that cannot be written is dropped. A file
-// that could not be opened is tried again after the next Flush, so that a
-// log folder that cannot be written does not slow a busy channel down.
+// A piece that cannot be written is dropped and the failure goes to the
+// failure handler, if one is set. A file that could not be opened is tried
+// again after the next Flush, so that a log folder that cannot be written
+// does not slow a busy channel down.
 class ChatLogFiles {
 public:
     explicit ChatLogFiles(std::string folder = kChatLogFolder, size_t maxOpen = 16);
@@ -57,6 +65,11 @@ public:
 
     size_t OpenCount() const { return files_.size(); }
 
+    // Told the path and the system's reason of each failure to open, write
+    // or flush a log file.
+    using FailureHandler = std::function<void(const std::string& path, const std::string& reason)>;
+    void OnFailure(FailureHandler handler) { onFailure_ = std::move(handler); }
+
 private:
     struct File {
         std::string path;
@@ -65,9 +78,13 @@ private:
         bool written = false;  // since the last Flush
     };
 
+    // The log file of a name: an open or existing file whose name differs
+    // only in case, else the name's own.
+    std::string PathFor(std::string_view name) const;
     File* Find(std::string_view name);
     File* Open(const std::string& path);
     void Close(size_t index);
+    void Failed(const std::string& path, int error);
     const std::string& DateOf(std::time_t when);
 
     std::string folder_;
@@ -80,6 +97,7 @@ private:
     std::string lastPath_;
     std::time_t dateFor_ = -1;
     std::string date_;
+    FailureHandler onFailure_;
 };
 
 // Appends `text` (transformed with today's date) to the log of `name`:

@@ -1,5 +1,6 @@
 #include "chatui/ChatNotices.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/TextBytes.h"
@@ -118,6 +119,34 @@ bool NoticeThrottle::Allow(const std::string& conversation, Clock::time_point no
         return false;
     lastShown_[conversation] = now;
     return true;
+}
+
+bool NoticeRate::Allow(Clock::time_point now)
+{
+    if (failedAt_ && now - *failedAt_ < limits_.backoff)
+        return false;
+    failedAt_.reset();
+    if (refilled_) {
+        const double gained = std::chrono::duration<double>(now - *refilled_) /
+                              std::chrono::duration<double>(limits_.refill);
+        tokens_ = std::min<double>(limits_.burst, tokens_ + std::max(0.0, gained));
+    }
+    refilled_ = now;
+    while (!lastMinute_.empty() && now - lastMinute_.front() >= std::chrono::minutes(1))
+        lastMinute_.pop_front();
+    if (tokens_ < 1.0 || lastMinute_.size() >= limits_.perMinute)
+        return false;
+    tokens_ -= 1.0;
+    lastMinute_.push_back(now);
+    return true;
+}
+
+bool NoticeRate::Failed(Clock::time_point now)
+{
+    failedAt_ = now;
+    const bool first = !said_;
+    said_ = true;
+    return first;
 }
 
 std::string UnreadTooltip(std::size_t count)

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -62,6 +63,37 @@ public:
 private:
     Clock::duration gap_;
     std::map<std::string, Clock::time_point> lastShown_;
+};
+
+// All notifications together, beyond the per-conversation rule: a burst of
+// at most `burst`, then one more every `refill`, and never more than
+// `perMinute` in any minute. After the notification service failed, none
+// for `backoff`: each try at a service that is not there costs (a bus
+// auto-launch, a call that waits for its time-out).
+class NoticeRate {
+public:
+    using Clock = std::chrono::steady_clock;
+    struct Limits {
+        int burst = 3;
+        Clock::duration refill = std::chrono::seconds(2);
+        std::size_t perMinute = 10;
+        Clock::duration backoff = std::chrono::minutes(5);
+    };
+    NoticeRate() : NoticeRate(Limits{}) {}
+    explicit NoticeRate(Limits limits) : limits_(limits), tokens_(limits.burst) {}
+    // True when a notification may go out `now`; it is then counted.
+    bool Allow(Clock::time_point now);
+    // The service failed `now`. True the first time only, when it is to be
+    // said.
+    bool Failed(Clock::time_point now);
+
+private:
+    Limits limits_;
+    double tokens_;
+    std::optional<Clock::time_point> refilled_;
+    std::deque<Clock::time_point> lastMinute_;
+    std::optional<Clock::time_point> failedAt_;
+    bool said_ = false;
 };
 
 // Private conversations whose window got a line while it was not active,

@@ -35,7 +35,12 @@ public:
     virtual bool ShellActive() = 0;
 
     virtual UserSettings& Settings() = 0;
+    // Writes the user data file; a failure is said in the status window.
     virtual void SaveUserSettings() = 0;
+    // A line in the status window, with the chat's time stamp: what the
+    // program has to say about itself (a file it cannot write, a service it
+    // cannot reach).
+    virtual void SayInStatusWindow(const std::string& text) = 0;
     virtual const std::string& CurrentNick() const = 0;
 
     // The chat menu and tool follow the link's state.

@@ -7,7 +7,7 @@ struct DesktopNotification::Impl {
 };
 
 DesktopNotification::DesktopNotification(std::string title, std::string body, std::function<void()> onClick,
-                                         std::function<void()> onGone)
+                                         std::function<void()> onGone, std::function<void(const std::string&)>)
     : impl_(std::make_unique<Impl>())
 {
     impl_->message.SetTitle(wxString::FromUTF8(title.data(), title.size()));

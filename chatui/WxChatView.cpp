@@ -47,6 +47,10 @@ WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints)
             chat->ChatLookupFailed(host, timedOut);
     };
     socket_ = std::make_unique<ChatSocket>(*shell.ShellWindow(), kSocketId, endpoints, std::move(handlers));
+    linkClock_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (ChatSession* chat = shell_.Chat())
+            chat->Tick();
+    });
 
     // No parent: the status window is a window of its own; the main window
     // owns it as an object and destroys it at shut-down.
@@ -63,7 +67,7 @@ WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints)
             return;
         }
         shell_.OpenFromTray();
-        if (const auto entry = FindChannel(chat->JoinedChannels(), notice.conversation)) {
+        if (const auto entry = FindChannel(chat->JoinedChannels(), notice.conversation, chat->Features().caseMapping)) {
             const int index = shell_.ChatNotebook()->GetPageIndex(PageOf(chat->JoinedChannels()[*entry].page));
             if (index != wxNOT_FOUND)
                 shell_.ChatNotebook()->SetSelection(static_cast<size_t>(index));
@@ -94,6 +98,7 @@ void WxChatView::DestroyWindows()
 
 void WxChatView::CloseSocket()
 {
+    linkClock_.Stop();
     if (socket_)
         socket_->Destroy();
 }
@@ -156,6 +161,10 @@ void WxChatView::HandleSocketEvent(wxSocketEvent& event)
 void WxChatView::ShowChatLinkState(bool connectingOrConnected)
 {
     shell_.SetChatCommandsConnected(connectingOrConnected);
+    if (connectingOrConnected && !linkClock_.IsRunning())
+        linkClock_.Start(1000);
+    else if (!connectingOrConnected)
+        linkClock_.Stop();
 }
 
 // --- settings ---
@@ -217,6 +226,16 @@ PageHandle WxChatView::CreateChannelPage(const std::string& name)
     auto* page = new ChannelPage(shell_.ChatNotebook(), &shell_.WindowHost(), name);
     shell_.ChatNotebook()->AddPage(page, BytesToWx(name), true);
     return HandleOf(page);
+}
+
+void WxChatView::RenameChannelPage(PageHandle handle, const std::string& name)
+{
+    ChannelPage* page = PageOf(handle);
+    page->SetChannelName(name);
+    wxAuiNotebook* book = shell_.ChatNotebook();
+    const int index = book->GetPageIndex(page);
+    if (index != wxNOT_FOUND)
+        book->SetPageText(static_cast<size_t>(index), BytesToWx(name));
 }
 
 void WxChatView::AppendToPage(PageHandle page, const std::string& text, ChatStyle style)
@@ -300,8 +319,8 @@ void WxChatView::ChatMessageArrived(const std::string& sender, const std::string
                                      bool action)
 {
     bool active = shell_.ShellActive();
-    if (ChatSession* chat = shell_.Chat(); chat && !target.empty() && target.front() != '#') {
-        const auto found = FindPrivateWindow(chat->PrivateWindows(), sender);
+    if (ChatSession* chat = shell_.Chat(); chat && !chat->Features().IsChannel(target)) {
+        const auto found = FindPrivateWindow(chat->PrivateWindows(), sender, chat->Features().caseMapping);
         active = found && WindowOf(chat->PrivateWindows()[*found].window)->IsActive();
     }
     attention_->MessageArrived(sender, target, text, action, active);

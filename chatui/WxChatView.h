@@ -6,6 +6,7 @@
 // window owns, and owns the chat socket, whose events it hands to the
 // session.
 #include <wx/socket.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string_view>
@@ -72,6 +73,7 @@ public:
     void AppendToCurrentPage(const std::string& text, ChatStyle style) override;
     PageHandle CreateNotificationPage() override;
     PageHandle CreateChannelPage(const std::string& name) override;
+    void RenameChannelPage(PageHandle page, const std::string& name) override;
     void AppendToPage(PageHandle page, const std::string& text, ChatStyle style) override;
     void DestroyPage(PageHandle page) override;
     UserItemHandle AddUserItem(PageHandle page, const std::string& text) override;
@@ -102,4 +104,7 @@ private:
     ChannelPage* notificationPage_ = nullptr;
     ChannelListDlg* channelList_ = nullptr;
     std::unique_ptr<ChatAttention> attention_;
+    // Runs while the link is up or being opened, so that the session can
+    // look at the clock (the registration time-out).
+    wxTimer linkClock_;
 };

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libwxgtk3.2-dev libgtk-3-dev libnotify-dev
+  libwxgtk3.2-dev libgtk-3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth trayer openbox xfwm4 dbus-daemon x11-apps x11-utils xdotool xclip imagemagick
   ngircd inspircd libltdl7

@@ -2,10 +2,12 @@
 # The real program against damaged settings files and an unusable working
 # folder. For every case it starts, shows its main window, keeps running
 # without an "Error" box, takes a private message (logged when logging is
-# on), and ends by File > Exit; the user data file is never changed, and the
-# program says nothing about files it cannot write.
+# on), and ends by File > Exit; the user data file is never changed. A
+# working folder that cannot be written gives way to the per-user data
+# folder, where the layout and the logs then go.
 . "$(dirname "$0")/lib.sh" "$@"
 
+unset XDG_DATA_HOME  # the data folder is the home folder's
 IRCCLIENT=$SRC/tools/irc/ircclient.py
 ADDRESS=127.0.0.6
 NICK=fq
@@ -91,6 +93,9 @@ run_case() {
     wait_until 15 has_program_window "$pid" pal || fail "$name: no private window"
     if [ "$folder" = normal ]; then
       wait_until 10 grep -q "hello there" "$dir/work/chatlogs/pal.txt" || fail "$name: the message was not logged"
+    elif [ "$folder" = read-only ]; then
+      wait_until 10 grep -q "hello there" "$dir/home/.local/share/quenlo/chatlogs/pal.txt" ||
+        fail "$name: the message was not logged in the data folder"
     fi
   else
     # A file that does not decode counts as absent: the first-run Options.
@@ -112,6 +117,8 @@ run_case() {
   if [ "$folder" = read-only ]; then
     [ ! -e "$dir/work/quenlo_client_vars" ] || [ "$lay" != none ] || fail "$name: a layout file was written"
     [ ! -e "$dir/work/chatlogs" ] || fail "$name: a log folder was made in a read-only folder"
+    [ "$(stat -c %s "$dir/home/.local/share/quenlo/quenlo_client_vars" 2>/dev/null)" = 76 ] ||
+      fail "$name: Exit did not leave a 76-byte layout file in the data folder"
   elif [ "$(stat -c %s "$dir/work/quenlo_client_vars" 2>/dev/null)" != 76 ]; then
     fail "$name: Exit did not leave a 76-byte layout file"
   fi

@@ -1,5 +1,5 @@
 // The chat log transforms on any name and text: a file name always lies
-// directly inside the log folder, and the logged text is the text with the
+// directly inside the log folder and fits a file system's name length, and the logged text is the text with the
 // date put after each line start and nothing else changed.
 #include <string>
 
@@ -31,9 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string stem = file.substr(0, file.size() - 4);
     FUZZ_CHECK(stem != "" && stem != "." && stem != "..");
     FUZZ_CHECK(file.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos);
-    FUZZ_CHECK(stem.size() == name.size() || name.empty() || name == "." || name == "..");
+    FUZZ_CHECK(file.size() <= kMaxChatLogFileName);
+    // Only a device name (one "_" more) or a long name (cut) changes length.
+    if (name.size() + 4 <= kMaxChatLogFileName - 1)
+        FUZZ_CHECK(stem.size() == name.size() || stem.size() == name.size() + 1 || name.empty() || name == "." ||
+                   name == "..");
+    FUZZ_CHECK(ChatLogFileName(name) == file);
     if (name.find_first_of(std::string_view("\\/:*?\"<>|\0", 10)) == std::string_view::npos && name != "" &&
-        name != "." && name != "..")
+        name != "." && name != ".." && stem.size() == name.size())
         FUZZ_CHECK(stem == name);
 
     static constexpr std::string_view kDate = "22/12/2026 ";

@@ -5,7 +5,8 @@
 # window, fill the server list, hold a chat conversation (checked through
 # the scripted peer and the program's own chat log), start the game from
 # the recorded folder with the exact command line, and end from the tray's
-# Exit after its window was closed, writing its layout where it started.
+# Exit after its window was closed, writing its layout where it started; a
+# second start ends with the session, writing its layout too.
 # Usage: e2e_windows_program.sh QUENLO_EXE SOURCE_ROOT BUILD_DIR FAKE_VANDOR_EXE
 . "$2/tests/e2e/lib.sh" "$1" "$2" "$3"
 FAKE_VANDOR=$4
@@ -172,4 +173,17 @@ ended() { ! kill -0 "$PROGRAM" 2>/dev/null; }
 }
 [ -s "$E2E_TMP/work/quenlo_client_vars" ] || fail "no layout file in the working folder"
 [ ! -e "$GAME/quenlo_client_vars" ] || fail "the layout file went to the game's folder"
+
+# --- the end of the session --------------------------------------------------
+# A logout asks every program whether the session may end, then ends it:
+# the program lets it, writes its layout at once and ends.
+rm -f "$E2E_TMP/work/quenlo_client_vars"
+(cd "$E2E_TMP/work" && QUENLO_SERVER_HOST=$HOST exec wine "$QUENLO" >"$E2E_TMP/program2.log" 2>&1) &
+PROGRAM=$!
+E2E_PIDS+=("$PROGRAM")
+wait_until 60 has_window "Quenlo Server Browser" || fail "no main window at the second start"
+sleep 2
+wine wineboot --end-session >/dev/null 2>&1 || true
+wait_until 20 ended || fail "the end of the session did not end the program"
+[ -s "$E2E_TMP/work/quenlo_client_vars" ] || fail "the end of the session wrote no layout file"
 echo "ok"

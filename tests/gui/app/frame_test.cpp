@@ -5,6 +5,9 @@
 
 #include "FrameFixture.h"
 #include "app/FrameIds.h"
+#include "chatui/ChatCtrl.h"
+#include "chatui/ServerDlg.h"
+#include "chatui/WxChatView.h"
 
 using namespace guitest;
 
@@ -148,6 +151,27 @@ TEST_F(FrameTest, ExitWritesTheLayoutFileWithSashesAndColumns)
     EXPECT_GT(layout->width, 0);
     // The user data file is only written when settings change, never at exit.
     EXPECT_EQ(*ReadUserSettingsFile(kUserDataFileName), WithNick(""));
+}
+
+// A layout that cannot be written is said in the status window, once for
+// the file however often it is tried, and the old file stays.
+TEST_F(FrameTest, ALayoutThatCannotBeWrittenIsSaidOnce)
+{
+    WriteSettings(WithNick(""));
+    std::ofstream(kLayoutFileName, std::ios::binary) << std::string(76, '\x01');
+    std::filesystem::create_directory(WholeFileTempPath(kLayoutFileName));
+    MakeFrame();
+    frame->SaveWindowLayout();
+    frame->SaveWindowLayout();
+    Pump();
+    size_t said = 0;
+    const ChatLineStore& lines = frame->WxView()->StatusWindow()->ChatBox()->Store();
+    for (size_t i = 0; i < lines.LineCount(); ++i)
+        said += std::string(lines.LineText(i)).find("Could not write " + std::string(kLayoutFileName) + ": ") !=
+                std::string::npos;
+    EXPECT_EQ(said, 1u);
+    DestroyFrame();
+    EXPECT_EQ(ReadWindowLayoutFile(kLayoutFileName)->x, 0x01010101);
 }
 
 TEST_F(FrameTest, TheLayoutFileRestoresGeometryAndOffScreenPositionsAreCentred)

@@ -87,10 +87,31 @@ TEST_F(OptionsTest, SaveWithAnEmptyNicknameRefusesAndKeepsTheDialogOpen)
     EXPECT_FALSE(frame->IsEnabled());
 }
 
+// A nickname the chat server would refuse, or one that would break the
+// lines it goes into, is refused with the reason.
+TEST_F(OptionsTest, SaveRefusesANicknameTheServerWouldNotTake)
+{
+    OptionsDlg* dlg = FirstRun();
+    const struct {
+        const char* nickname;
+        const char* reason;
+    } cases[] = {{"Ann Lee", "A nickname has no spaces."},
+                 {"evil\r\nQUIT", "A nickname has only letters, digits and []\\`_^{|}-."},
+                 {"1st", "A nickname does not start with a digit or \"-\"."}};
+    for (const auto& c : cases) {
+        Ctrl<wxTextCtrl>(dlg, "NicknameEdit")->SetValue(c.nickname);
+        wxTEST_DIALOG(Click(Ctrl<wxButton>(dlg, "SaveButton")), wxExpectModal<wxMessageDialog>(wxID_OK).Describe(c.reason));
+        Pump();
+        EXPECT_FALSE(DialogGone()) << c.nickname;
+    }
+    EXPECT_FALSE(std::filesystem::exists(kUserDataFileName));
+    EXPECT_FALSE(frame->IsEnabled());
+}
+
 TEST_F(OptionsTest, SaveStoresEveryFieldAndReenablesTheFrame)
 {
     OptionsDlg* dlg = FirstRun();
-    Ctrl<wxTextCtrl>(dlg, "NicknameEdit")->SetValue("Ann Lee");
+    Ctrl<wxTextCtrl>(dlg, "NicknameEdit")->SetValue("Ann_Lee");
     Ctrl<wxTextCtrl>(dlg, "PathEdit")->SetValue("/opt/vandor/");
     Ctrl<wxTextCtrl>(dlg, "ParamEdit")->SetValue("-window");
     Toggle(Ctrl<wxCheckBox>(dlg, "AutoSearchCheck"), false);
@@ -104,7 +125,7 @@ TEST_F(OptionsTest, SaveStoresEveryFieldAndReenablesTheFrame)
 
     auto stored = ReadUserSettingsFile(kUserDataFileName);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->Nickname, "Ann Lee");
+    EXPECT_EQ(stored->Nickname, "Ann_Lee");
     EXPECT_EQ(stored->GamePath, "/opt/vandor/");
     EXPECT_EQ(stored->GameParameters, "-window");
     EXPECT_FALSE(stored->FindPathAutomatically);
@@ -265,4 +286,71 @@ TEST_F(OptionsTest, BrowseAsksForVandorExeAndStoresItsFolderWithASlash)
     EXPECT_EQ(OptionsDlg::FolderOfChosenFile("/home/ann/Games/Vandor/Vandor.exe"), "/home/ann/Games/Vandor/");
     EXPECT_EQ(OptionsDlg::FolderOfChosenFile("/Vandor.exe"), "/");
 #endif
+}
+
+namespace {
+// Records the message of the box it answers.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog> {
+public:
+    explicit ExpectMessage(wxString* message) : message_(message) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        *message_ = dlg->GetMessage();
+        return wxID_OK;
+    }
+
+private:
+    wxString* message_;
+};
+}  // namespace
+
+// A Save that does not reach the disk is said, with the file and the
+// system's reason, and the dialog stays for another try.
+TEST_F(OptionsTest, ASaveThatCannotBeWrittenIsSaidAndKeepsTheDialogOpen)
+{
+    OptionsDlg* dlg = FirstRun();
+    // A folder where the temporary file goes: even root cannot create it.
+    std::filesystem::create_directory(WholeFileTempPath(kUserDataFileName));
+    Ctrl<wxTextCtrl>(dlg, "NicknameEdit")->SetValue("kept");
+    wxString message;
+    wxTEST_DIALOG(Click(Ctrl<wxButton>(dlg, "SaveButton")), ExpectMessage(&message));
+    Pump();
+    const wxString said = wxString("Could not save the settings to ") + kUserDataFileName + ": ";
+    EXPECT_TRUE(message.StartsWith(said)) << message;
+    EXPECT_GT(message.length(), said.length() + 1) << "the system's reason follows";
+#ifndef _WIN32
+    EXPECT_TRUE(message.Contains(std::system_category().message(EISDIR))) << message;
+#endif
+    EXPECT_FALSE(DialogGone());
+    EXPECT_FALSE(frame->IsEnabled());
+    EXPECT_FALSE(std::filesystem::exists(kUserDataFileName));
+    EXPECT_EQ(frame->Settings().Nickname, "");
+
+    std::filesystem::remove(WholeFileTempPath(kUserDataFileName));
+    Click(Ctrl<wxButton>(dlg, "SaveButton"));
+    ASSERT_TRUE(WaitFor([&] { return DialogGone(); }));
+    EXPECT_EQ(ReadUserSettingsFile(kUserDataFileName)->Nickname, "kept");
+}
+
+// A nickname longer than the field takes from the keyboard (stored by a
+// nickname prompt or the server) shows whole and is written back as it was.
+TEST_F(OptionsTest, AStoredNicknameLongerThanTheFieldShowsAndIsKept)
+{
+    UserSettings s;
+    s.Nickname = std::string(40, 'n') + "\xE9";  // not UTF-8: shown as Windows-1252
+    WriteSettings(s);
+    MakeFrame();
+    frame->ShowOptionsDialog();
+    OptionsDlg* dlg = frame->OpenOptionsDialog();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(Ctrl<wxTextCtrl>(dlg, "NicknameEdit")->GetValue().length(), 41u);
+    Toggle(Ctrl<wxCheckBox>(dlg, "BoldCheck"), true);
+    Click(Ctrl<wxButton>(dlg, "SaveButton"));
+    ASSERT_TRUE(WaitFor([&] { return DialogGone(); }));
+    auto stored = ReadUserSettingsFile(kUserDataFileName);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Nickname, s.Nickname);
+    EXPECT_TRUE(stored->BoldText);
 }

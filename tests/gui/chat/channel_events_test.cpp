@@ -40,16 +40,16 @@ TEST_P(ChatTest, ChannelPageShowsTopicJoinsModesAndParts)
     EXPECT_TRUE(WaitFor([&] { return UserLines(page).size() == 3; }));
     EXPECT_EQ(UserLines(page), (std::vector<std::string>{"ann", "@bob", "carol"}));
 
-    // A user has one prefix: taking operator status away leaves none, even
-    // from a user who still has voice on the server.
+    // A user keeps every status: taking operator status away shows the
+    // voice the user still has.
     const struct {
         const char* mode;
         std::vector<std::string> users;
     } changes[] = {
         {"+v ann", {"+ann", "@bob", "carol"}},
         {"+o ann", {"@ann", "@bob", "carol"}},
-        {"-o ann", {"ann", "@bob", "carol"}},
-        {"+o carol", {"ann", "@bob", "@carol"}},
+        {"-o ann", {"+ann", "@bob", "carol"}},
+        {"+o carol", {"+ann", "@bob", "@carol"}},
     };
     for (const auto& c : changes) {
         bob.Send(std::string("MODE #topic ") + c.mode);
@@ -58,7 +58,7 @@ TEST_P(ChatTest, ChannelPageShowsTopicJoinsModesAndParts)
 
     carol.Send("PART #topic :see you");
     EXPECT_TRUE(WaitFor([&] { return UserLines(page).size() == 2; }));
-    EXPECT_EQ(UserLines(page), (std::vector<std::string>{"ann", "@bob"}));
+    EXPECT_EQ(UserLines(page), (std::vector<std::string>{"+ann", "@bob"}));
 
     // The whole page, in order; the part reason is not shown.
     EXPECT_EQ(ShownLines(page->ChatBox()), (std::vector<std::string>{
@@ -154,4 +154,31 @@ TEST_P(ChatTest, NoticesGoWhereTheUserIsLooking)
     EXPECT_TRUE(WaitFor([&] { return ShowsLine(a->ChatBox(), serverNotice); })) << ShownText(a->ChatBox());
     EXPECT_TRUE(ShowsLine(Status()->ChatBox(), serverNotice));
     EXPECT_FALSE(ShowsLine(b->ChatBox(), serverNotice));
+}
+
+// Joined in another case than the channel was made with: the page fills,
+// and its caption and name become the server's spelling.
+TEST_P(ChatTest, AChannelJoinedInAnotherCaseTakesTheServersSpelling)
+{
+    StartRegistered("ann");
+    IrcPeer bob;
+    ASSERT_TRUE(bob.Connect(server->Address(), server->Port(), "bob"));
+    bob.Send("JOIN #Cased");
+    ASSERT_TRUE(bob.WaitForLine(" JOIN "));
+
+    TypeLine(Status()->CommandEdit(), "/join #CASED");
+    ASSERT_TRUE(WaitFor([&] { return Page("#Cased") && UserLines(Page("#Cased")).size() == 2; }));
+    ChannelPage* page = Page("#Cased");
+    EXPECT_EQ(page->ChannelName(), "#Cased");
+    const int index = frame->ChatNotebook()->GetPageIndex(page);
+    ASSERT_NE(index, wxNOT_FOUND);
+    EXPECT_EQ(frame->ChatNotebook()->GetPageText(static_cast<size_t>(index)), "#Cased");
+
+    bob.Send("PRIVMSG #Cased :hello");
+    EXPECT_TRUE(WaitFor([&] { return ShowsLine(page->ChatBox(), "<bob> hello"); }));
+    TypeLine(page->CommandEdit(), "hi bob");
+    EXPECT_TRUE(bob.WaitForLine(" PRIVMSG #Cased :hi bob"));
+    bob.Send("MODE #Cased +v ann");
+    EXPECT_TRUE(WaitFor([&] { return UserLines(page) == std::vector<std::string>{"+ann", "@bob"}; }))
+        << testing::PrintToString(UserLines(page));
 }

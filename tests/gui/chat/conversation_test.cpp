@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
 #include "ChatFixture.h"
 
 using namespace guitest;
@@ -110,6 +114,32 @@ TEST_P(ChatTest, DisconnectKeepsPagesAndEmptiesUserLists)
     TypeLine(Status()->CommandEdit(), "/JOIN #keep");
     EXPECT_TRUE(WaitFor([&] { return PageShows(Page("#keep"), "Rejoined channel #keep."); }));
     EXPECT_EQ(Chat().JoinedChannels().size(), 1u);
+}
+
+// Logs that cannot be written (a file where their folder goes) are said in
+// the status window once per file, however many lines come.
+TEST_P(ChatTest, ALogThatCannotBeWrittenIsSaidOncePerFile)
+{
+    std::ofstream("chatlogs") << "not a folder";
+    StartRegistered("ann", true);
+    IrcPeer bob, cat;
+    ASSERT_TRUE(bob.Connect(server->Address(), server->Port(), "bob"));
+    ASSERT_TRUE(cat.Connect(server->Address(), server->Port(), "cat"));
+    for (const char* text : {"one", "two", "three"}) {
+        bob.Send(std::string("PRIVMSG ann :") + text);
+        cat.Send(std::string("PRIVMSG ann :") + text);
+        ASSERT_TRUE(WaitFor([&] {
+            return PrivateWindowOf("bob") && PrivateWindowOf("cat") &&
+                   ShowsLine(PrivateWindowOf("bob")->ChatBox(), std::string("<bob> ") + text) &&
+                   ShowsLine(PrivateWindowOf("cat")->ChatBox(), std::string("<cat> ") + text);
+        }));
+        PumpFor(50);  // an idle pass: the logs are flushed and tried again
+    }
+    const std::string reason = std::system_category().message(ENOTDIR);
+    EXPECT_EQ(CountLines(Status()->ChatBox(), "Could not write chatlogs/bob.txt: " + reason + "."), 1u);
+    EXPECT_EQ(CountLines(Status()->ChatBox(), "Could not write chatlogs/cat.txt: " + reason + "."), 1u);
+    std::ifstream kept("chatlogs");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a folder");
 }
 
 INSTANTIATE_TEST_SUITE_P(RealServers, ChatTest, ::testing::Values("ngircd", "inspircd"),

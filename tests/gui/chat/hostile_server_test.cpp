@@ -123,13 +123,6 @@ const HostileCase kHostileCases[] = {
      [] { return std::string(":irc.test 317\r\n:irc.test 332\r\n:irc.test 333\r\n:irc.test 353\r\n"
                              ":irc.test 401\r\n:irc.test 322\r\n:irc.test 461\r\n:irc.test 001\r\n"); },
      "", nullptr},
-    {"ErrorFollowedByMoreLines",
-     // The line after ERROR waits for the next read, which the marker brings.
-     [] { return std::string("ERROR :Closing link\r\n:irc.test NOTICE ann :held\r\n"); }, "Closing link",
-     [](VandorClientFrm& f) {
-         EXPECT_TRUE(ShowsLine(f.WxView()->StatusWindow()->ChatBox(), "Closing link"));
-         EXPECT_TRUE(ShowsLine(f.WxView()->StatusWindow()->ChatBox(), "held"));
-     }},
     {"ForcedJoinsPastTheBound",
      [] {
          std::string joins;
@@ -169,6 +162,36 @@ TEST_P(HostileLines, LeaveTheLinkUsable)
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileLines, ::testing::ValuesIn(kHostileCases),
                          [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+// A server's ERROR ends the link: the lines that came with it are shown,
+// and the user sees the link go.
+TEST_F(HostileServer, ErrorEndsTheLink)
+{
+    StartConnected();
+    Register();
+    server.Send("ERROR :Closing link\r\n:irc.test NOTICE ann :held\r\n");
+    ASSERT_TRUE(WaitFor([&] { return !frame->ChatConnected(); }));
+    EXPECT_TRUE(ShowsLine(Status()->ChatBox(), "Closing link"));
+    EXPECT_TRUE(ShowsLine(Status()->ChatBox(), "held"));
+    EXPECT_TRUE(ShowsLine(Status()->ChatBox(), "Disconnected from server."));
+    // The next link works as ever.
+    frame->ConnectChat();
+    ASSERT_TRUE(WaitFor([&] { return server.CountLines("USER ann 0 * :Quenlo Server Browser") == 2; }, 10000));
+    server.Send("PING :after\r\n");
+    EXPECT_TRUE(WaitFor([&] { return server.CountLines("PONG :after") == 1; }));
+}
+
+// A server that takes the connection and never welcomes the user: after a
+// minute the link is closed and the user told.
+TEST_F(HostileServer, ASilentServerTimesOutTheRegistration)
+{
+    StartConnected();
+    ASSERT_TRUE(frame->ChatConnected());
+    ASSERT_TRUE(WaitFor([&] { return !frame->ChatConnected(); }, 75000));
+    EXPECT_TRUE(ShowsLine(Status()->ChatBox(), "No answer from the chat server within 60 seconds."));
+    EXPECT_TRUE(ShowsLine(Status()->ChatBox(), "Disconnected from server."));
+    EXPECT_FALSE(frame->Chat()->ChatRegistered());
+}
 
 // The server closes the link in the middle of a line: the program says it
 // is offline, and the half line is not glued to the next link's first line.

@@ -8,7 +8,10 @@ DBUS_SESSION_BUS_ADDRESS (a private bus, such as dbus-run-session's), writes
 one line per notification to LOG (id, app name, summary, body and actions,
 separated by tabs), runs COMMAND once the name is owned and exits with its
 status. The test clicks a notification by calling
-org.quenlo.TestNotifications.Click(id) on the same object.
+org.quenlo.TestNotifications.Click(id) on the same object. Stall(true) makes
+the service take Notify calls without ever answering them (logged with the
+id "-"; Waiting() counts them), as a hung service does; Stall(false) ends
+that for calls to come.
 """
 import os
 import sys
@@ -35,6 +38,8 @@ XML = """
   </interface>
   <interface name="org.quenlo.TestNotifications">
     <method name="Click"><arg direction="in" type="u"/></method>
+    <method name="Stall"><arg direction="in" type="b"/></method>
+    <method name="Waiting"><arg direction="out" type="u"/></method>
   </interface>
 </node>
 """
@@ -50,7 +55,8 @@ def main():
     log_path, command = sys.argv[1], sys.argv[3:]
     log = open(log_path, "w", encoding="utf-8")
     loop = GLib.MainLoop()
-    state = {"next": 1, "status": 1}
+    state = {"next": 1, "status": 1, "stall": False}
+    unanswered = []
     node = Gio.DBusNodeInfo.new_for_xml(XML)
 
     def emit(conn, signal, args):
@@ -63,6 +69,11 @@ def main():
             invocation.return_value(GLib.Variant("(ssss)", ("test", "quenlo", "1", "1.2")))
         elif method == "Notify":
             app, replaces, _icon, summary, body, actions, _hints, _timeout = params.unpack()
+            if state["stall"]:
+                log.write(f"-\t{flat(app)}\t{flat(summary)}\t{flat(body)}\t{','.join(actions[0::2])}\n")
+                log.flush()
+                unanswered.append(invocation)
+                return
             nid = replaces or state["next"]
             if not replaces:
                 state["next"] += 1
@@ -74,6 +85,11 @@ def main():
             (nid,) = params.unpack()
             emit(conn, "NotificationClosed", GLib.Variant("(uu)", (nid, 3)))
             invocation.return_value(None)
+        elif method == "Stall":
+            (state["stall"],) = params.unpack()
+            invocation.return_value(None)
+        elif method == "Waiting":
+            invocation.return_value(GLib.Variant("(u)", (len(unanswered),)))
         elif method == "Click":
             (nid,) = params.unpack()
             emit(conn, "ActionInvoked", GLib.Variant("(us)", (nid, "default")))

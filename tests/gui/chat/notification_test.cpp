@@ -6,6 +6,8 @@
 #include <wx/frame.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "ChatFixture.h"
@@ -51,14 +53,10 @@ void Click(const std::string& id)
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 
-class NotifyTest : public ChatTest {
+// The main window can be made to lose the focus, as when the user looks at
+// another program.
+class AttentionTest : public ChatTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(std::getenv("QUENLO_TEST_NOTIFY_LOG"), nullptr) << "run under notification_server.py";
-        ChatTest::SetUp();
-        before = AllRecordedNotices().size();
-    }
     void TearDown() override
     {
         if (other)
@@ -87,6 +85,58 @@ protected:
         }, 10000));
     }
 
+    // Status window lines that begin with `start`.
+    size_t StatusLinesStartingWith(const std::string& start)
+    {
+        size_t n = 0;
+        for (const std::string& line : ShownLines(Status()->ChatBox()))
+            n += line.rfind(start, 0) == 0;
+        return n;
+    }
+    // A private message from a new peer has reached its window.
+    void PrivateMessage(IrcPeer& peer, const std::string& nick, const std::string& text)
+    {
+        ASSERT_TRUE(peer.Connect(server->Address(), server->Port(), nick));
+        peer.Send("PRIVMSG quen :" + text);
+        ASSERT_TRUE(WaitFor([&] {
+            PrivmsgDlg* window = PrivateWindowOf(nick);
+            return window && ShowsLine(window->ChatBox(), "<" + nick + "> " + text);
+        }));
+    }
+
+    wxFrame* other = nullptr;
+};
+
+class NotifyTest : public AttentionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("QUENLO_TEST_NOTIFY_LOG"), nullptr) << "run under notification_server.py";
+        AttentionTest::SetUp();
+        before = AllRecordedNotices().size();
+    }
+    void TearDown() override
+    {
+        Service("Stall", "false");
+        AttentionTest::TearDown();
+    }
+
+    // A call to the test service's own methods; its printed answer.
+    static std::string Service(const std::string& method, const std::string& args = "")
+    {
+        const std::string cmd =
+            "gdbus call --session --dest org.freedesktop.Notifications --object-path "
+            "/org/freedesktop/Notifications --method org.quenlo.TestNotifications." + method + " " + args;
+        std::string out;
+        if (FILE* p = popen(cmd.c_str(), "r")) {
+            char buf[256];
+            while (size_t n = fread(buf, 1, sizeof buf, p))
+                out.append(buf, n);
+            pclose(p);
+        }
+        return out;
+    }
+
     // What this test has made the program send.
     std::vector<Recorded> RecordedNotices() const
     {
@@ -102,7 +152,6 @@ protected:
         return out;
     }
 
-    wxFrame* other = nullptr;
     size_t before = 0;
 };
 
@@ -181,7 +230,102 @@ TEST_P(NotifyTest, ChannelLinesNamingTheUserNotifyWhileTheMainWindowIsNotActive)
     EXPECT_TRUE(WaitFor([&] { return frame->IsShown() && frame->ChatNotebook()->GetCurrentPage() == Page("#room"); }));
 }
 
+// The title is plain text like the body: a channel name with "&" or "<" is
+// not taken for markup.
+TEST_P(NotifyTest, TheTitleIsEscapedLikeTheBody)
+{
+    StartRegistered("quen");
+    IrcPeer ann;
+    ASSERT_TRUE(ann.Connect(server->Address(), server->Port(), "Ann"));
+    ann.Send("JOIN #r&d<b>");
+    ASSERT_TRUE(ann.WaitForLine(" 366 "));
+    TypeLine(Status()->CommandEdit(), "/JOIN #r&d<b>");
+    ASSERT_TRUE(WaitFor([&] { return Page("#r&d<b>") && UserLines(Page("#r&d<b>")).size() == 2; }));
+    LookAway();
+    ann.Send("PRIVMSG #r&d<b> :quen: look");
+    ASSERT_TRUE(WaitFor([&] { return RecordedNotices().size() == 1; }));
+    EXPECT_EQ(Summaries(), (std::vector<std::string>{"Ann in #r&amp;d&lt;b&gt;: quen: look"}));
+}
+
+// A service that takes the calls and never answers: the chat goes on while
+// they wait, their failure is said once, and the service is left alone for
+// a while after.
+TEST_P(NotifyTest, AServiceThatDoesNotAnswerHoldsNothingUpAndIsSaidOnce)
+{
+    StartRegistered("quen");
+    frame->WxView()->Attention()->SetNoticeGap(std::chrono::hours(1));
+    Service("Stall", "true");
+    LookAway();
+    IrcPeer ann, bob, cat;
+    PrivateMessage(ann, "Ann", "one");
+    PrivateMessage(bob, "bob", "two");
+    ASSERT_TRUE(WaitFor([&] { return RecordedNotices().size() == 2; }));
+    EXPECT_EQ(RecordedNotices()[1].id, "-");
+
+    // Both calls still wait for an answer while the chat goes on.
+    ann.Send("PRIVMSG quen :three");
+    ASSERT_TRUE(WaitFor([&] { return ShowsLine(PrivateWindowOf("Ann")->ChatBox(), "<Ann> three"); }));
+    EXPECT_EQ(Service("Waiting"), "(uint32 2,)\n");
+    EXPECT_EQ(StatusLinesStartingWith("Desktop notifications cannot be shown"), 0u);
+
+    // Once the calls are given up, it is said, once for both.
+    ASSERT_TRUE(WaitFor([&] { return StatusLinesStartingWith("Desktop notifications cannot be shown: ") > 0; },
+                        30000));
+    PumpFor(500);
+    EXPECT_EQ(StatusLinesStartingWith("Desktop notifications cannot be shown"), 1u);
+
+    // Backing off: a service that answers again is not tried for a while.
+    Service("Stall", "false");
+    PrivateMessage(cat, "cat", "four");
+    PumpFor(300);
+    EXPECT_EQ(RecordedNotices().size(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(NotifyServers, NotifyTest, ::testing::Values("ngircd"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Without a session bus at all (a plain X session, a remote display): the
+// failure is said once, nothing waits, and the chat goes on.
+class NoSessionBusTest : public AttentionTest {
+protected:
+    void SetUp() override
+    {
+        AttentionTest::SetUp();
+        noBus_ = std::make_unique<ScopedBus>(std::filesystem::absolute("no-bus-here").string());
+    }
+    struct ScopedBus {
+        explicit ScopedBus(const std::string& socket)
+        {
+            if (const char* old = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+                old_ = old;
+            setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).c_str(), 1);
+        }
+        ~ScopedBus()
+        {
+            if (old_)
+                setenv("DBUS_SESSION_BUS_ADDRESS", old_->c_str(), 1);
+            else
+                unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        }
+        std::optional<std::string> old_;
+    };
+    std::unique_ptr<ScopedBus> noBus_;
+};
+
+TEST_P(NoSessionBusTest, TheMissingBusIsSaidOnceAndTheChatGoesOn)
+{
+    StartRegistered("quen");
+    frame->WxView()->Attention()->SetNoticeGap(std::chrono::hours(1));
+    LookAway();
+    IrcPeer ann, bob;
+    PrivateMessage(ann, "Ann", "one");
+    ASSERT_TRUE(WaitFor([&] { return StatusLinesStartingWith("Desktop notifications cannot be shown: ") > 0; }));
+    PrivateMessage(bob, "bob", "two");
+    PumpFor(300);
+    EXPECT_EQ(StatusLinesStartingWith("Desktop notifications cannot be shown"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(NoSessionBus, NoSessionBusTest, ::testing::Values("ngircd"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

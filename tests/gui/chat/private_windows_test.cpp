@@ -4,7 +4,7 @@
 
 using namespace guitest;
 
-// One private window per peer nickname (compared case by case), opened
+// One private window per peer nickname (compared as the server does), opened
 // minimised by an incoming message or in front by "Private Chat", renamed
 // with its peer, and gone with its text once closed.
 TEST_P(ChatTest, PrivateWindowsFollowTheirPeers)
@@ -12,7 +12,7 @@ TEST_P(ChatTest, PrivateWindowsFollowTheirPeers)
     StartRegistered("quen");
 
     // 'Ann' and, once she has gone, 'ann': the servers take them for the
-    // same name, the program for two people.
+    // same name, and so does the program.
     auto Ann = std::make_unique<IrcPeer>();
     ASSERT_TRUE(Ann->Connect(server->Address(), server->Port(), "Ann"));
     Ann->Send("PRIVMSG quen :first");
@@ -31,12 +31,11 @@ TEST_P(ChatTest, PrivateWindowsFollowTheirPeers)
     IrcPeer ann;
     ASSERT_TRUE(ann.Connect(server->Address(), server->Port(), "ann"));
     ann.Send("PRIVMSG quen :lower case");
-    ASSERT_TRUE(WaitFor([&] { return PrivateWindowOf("ann") != nullptr; }));
-    PrivmsgDlg* lower = PrivateWindowOf("ann");
-    EXPECT_NE(lower, upper);
-    EXPECT_EQ(Chat().PrivateWindows().size(), 2u);
+    PrivmsgDlg* lower = upper;
     EXPECT_TRUE(WaitFor([&] { return ShowsLine(lower->ChatBox(), "<ann> lower case"); }));
-    EXPECT_EQ(ShownLines(upper->ChatBox()).size(), 3u);
+    EXPECT_EQ(Chat().PrivateWindows().size(), 1u);
+    EXPECT_EQ(ShownLines(upper->ChatBox()),
+              (std::vector<std::string>{"", "<Ann> first", "<Ann> second", "<ann> lower case"}));
     EXPECT_TRUE(WaitFor([&] { return lower->IsIconized(); }));
 
     // "Private Chat" on the user list: restores a minimised window, and
@@ -53,7 +52,7 @@ TEST_P(ChatTest, PrivateWindowsFollowTheirPeers)
     ASSERT_TRUE(UserItem(page, "ann").IsOk());
     frame->PrivateChatRequested(page, UserItem(page, "ann"));
     EXPECT_TRUE(WaitFor([&] { return !lower->IsIconized(); }));
-    EXPECT_EQ(Chat().PrivateWindows().size(), 2u);
+    EXPECT_EQ(Chat().PrivateWindows().size(), 1u);
 
     ASSERT_TRUE(UserItem(page, "@bea").IsOk());
     frame->PrivateChatRequested(page, UserItem(page, "@bea"));
@@ -64,7 +63,7 @@ TEST_P(ChatTest, PrivateWindowsFollowTheirPeers)
     bea.Send("PRIVMSG quen :hello there");
     EXPECT_TRUE(WaitFor([&] { return ShowsLine(front->ChatBox(), "<bea> hello there"); }));
     EXPECT_FALSE(front->IsIconized());
-    EXPECT_EQ(Chat().PrivateWindows().size(), 3u);
+    EXPECT_EQ(Chat().PrivateWindows().size(), 2u);
 
     // Closed, the window and its text are gone; the next message opens a
     // new, empty, minimised one.
@@ -95,5 +94,5 @@ TEST_P(ChatTest, PrivateWindowsFollowTheirPeers)
               (std::vector<std::string>{"", "<bea> again", "bea is now known as bee.", "<bee> renamed"}));
     EXPECT_TRUE(UserItem(page, "@bee").IsOk());
     EXPECT_FALSE(UserItem(page, "@bea").IsOk());
-    EXPECT_EQ(Chat().PrivateWindows().size(), 3u);
+    EXPECT_EQ(Chat().PrivateWindows().size(), 2u);
 }

@@ -159,6 +159,14 @@ PageHandle RecordingView::CreateNotificationPage() { return AddPage("Notificatio
 
 PageHandle RecordingView::CreateChannelPage(const std::string& name) { return AddPage(name); }
 
+void RecordingView::RenameChannelPage(PageHandle page, const std::string& name)
+{
+    if (Page* p = LivePage(page, "RenameChannelPage")) {
+        calls.push_back("rename page " + Show(p->name) + " -> " + Show(name));
+        p->name = name;
+    }
+}
+
 void RecordingView::AppendToPage(PageHandle page, const std::string& text, ChatStyle style)
 {
     if (Page* p = LivePage(page, "AppendToPage"))

@@ -5,7 +5,7 @@
 //
 //   write "NICK me\r\n"          status Alert |Connected to server.
 //   page #a Event |...           private ann Message! |<ann> hi   (! = attention)
-//   create page #a               user #a + "@op"  /  user #a "@op" -> "+op"  /  user #a - "op"
+//   create page #a               rename page #A -> #a           user #a + "@op"  /  user #a "@op" -> "+op"  /  user #a - "op"
 //
 // A shown line's "\r\n" + time stamp is written as "|". Control bytes are
 // escaped (\r \n \xNN). Calls with unknown or destroyed handles are recorded
@@ -74,6 +74,7 @@ public:
     void AppendToCurrentPage(const std::string& text, ChatStyle style) override;
     PageHandle CreateNotificationPage() override;
     PageHandle CreateChannelPage(const std::string& name) override;
+    void RenameChannelPage(PageHandle page, const std::string& name) override;
     void AppendToPage(PageHandle page, const std::string& text, ChatStyle style) override;
     void DestroyPage(PageHandle page) override;
     UserItemHandle AddUserItem(PageHandle page, const std::string& text) override;

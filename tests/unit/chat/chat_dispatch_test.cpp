@@ -1,5 +1,6 @@
 // Received lines against a fixed world (see SessionFixture::BuildWorld):
 // each row feeds its bytes and lists every call the view gets, in order.
+#include "chat/ChatLines.h"
 #include "unit/chat/SessionFixture.h"
 
 namespace {
@@ -30,7 +31,7 @@ const LineCase kLineCases[] = {
      {"create private bob minimised", "private bob Message! |<bob> psst"}},
     {"PrivateMessageToOpenWindow", ":ann!u@h PRIVMSG me :again\r\n", {"private ann Message! |<ann> again"}},
     {"PrivateAction", ":ann!u@h PRIVMSG me :\x01" "ACTION nods\x01\r\n", {"private ann Action! |ann nods"}},
-    {"NicksAreCaseSensitive", ":Ann!u@h PRIVMSG me :hi\r\n", {"create private Ann minimised", "private Ann Message! |<Ann> hi"}},
+    {"NicksCompareAsTheServerFoldsThem", ":ANN!u@h PRIVMSG ME :hi\r\n", {"private ann Message! |<ANN> hi"}},
     {"BytesPassUnchanged", ":bob!u@h PRIVMSG #a :\x03" "4r\0\xE9\r\n"s,
      {"page #a Message |<bob> \\x034r\\x00\xE9"}},
     {"UserNoticeGoesToCurrentPageOnly", ":bob!u@h NOTICE me :psst\r\n", {"page #b Notice |Notice from bob: psst"}},
@@ -70,14 +71,85 @@ const LineCase kLineCases[] = {
     {"VoiceTargetAsTrailing", ":op!u@h MODE #a +v :plain\r\n",
      {"user #a \"plain\" -> \"+plain\"", "page #a Event |op!u@h sets mode +v plain"}},
     {"DeopLeavesNoPrefix", ":op!u@h MODE #a -o op\r\n", {"user #a \"@op\" -> \"op\"", "page #a Event |op!u@h sets mode -o op"}},
-    {"VoicingAnOpReplacesThePrefix", ":op!u@h MODE #a +v op\r\n", {"user #a \"@op\" -> \"+op\"", "page #a Event |op!u@h sets mode +v op"}},
+    {"VoicedOpStillShowsOp", ":op!u@h MODE #a +v op\r\n", {"user #a \"@op\" -> \"@op\"", "page #a Event |op!u@h sets mode +v op"}},
     {"DevoiceOfPlainUser", ":op!u@h MODE #a -v plain\r\n", {"user #a \"plain\" -> \"plain\"", "page #a Event |op!u@h sets mode -v plain"}},
-    {"OnlyTheLastLetterAndFirstTargetCount", ":op!u@h MODE #a +ov plain voice\r\n",
+    {"EveryChangeOfTheLine", ":op!u@h MODE #a +ov plain voice\r\n",
+     {"user #a \"plain\" -> \"@plain\"", "page #a Event |op!u@h sets mode +o plain",
+      "user #a \"+voice\" -> \"+voice\"", "page #a Event |op!u@h sets mode +v voice"}},
+    {"SignsSwitchWithinTheLine", ":op!u@h MODE #a -o+v op plain\r\n",
+     {"user #a \"@op\" -> \"op\"", "page #a Event |op!u@h sets mode -o op",
+      "user #a \"plain\" -> \"+plain\"", "page #a Event |op!u@h sets mode +v plain"}},
+    {"ChannelModesTakeTheirArguments", ":op!u@h MODE #a +bkv *!*@bad secret plain\r\n",
+     {"page #a Event |op!u@h sets mode +b *!*@bad", "page #a Event |op!u@h sets mode +k secret",
+      "user #a \"plain\" -> \"+plain\"", "page #a Event |op!u@h sets mode +v plain"}},
+    {"ModeNamesTheChannelInAnotherCase", ":op!u@h MODE #A +v PLAIN\r\n",
      {"user #a \"plain\" -> \"+plain\"", "page #a Event |op!u@h sets mode +v plain"}},
     {"ModeForUnlistedUser", ":op!u@h MODE #a +o zed\r\n", {}},
-    {"OtherModeLetter", ":op!u@h MODE #a +k key\r\n", {}},
+    {"OtherModeLetter", ":op!u@h MODE #a +m-l\r\n",
+     {"page #a Event |op!u@h sets mode +m", "page #a Event |op!u@h sets mode -l"}},
     {"ServerMode", ":irc.test MODE #a +o plain\r\n", {"user #a \"plain\" -> \"@plain\"", "page #a Event |irc.test sets mode +o plain"}},
     {"UnknownUserCommand", ":bob!u@h TOPIC #a :new topic\r\n", {}},
+
+    // --- names as the server compares them ---
+    {"ChannelInAnotherCase", ":bob!u@h PRIVMSG #A :hi\r\n", {"page #a Message |<bob> hi"}},
+    {"TopicInAnotherCaseTakesTheServersSpelling", ":irc.test 332 me #A :t\r\n",
+     {"status Message |#A t ", "rename page #a -> #A", "page #A Event |Topic is 't'."}},
+    {"OwnJoinInAnotherCaseIsTheSamePage", ":ME!u@h JOIN :#A\r\n", {"page #a Event |Rejoined channel #A."}},
+    {"NamesInAnotherCaseFillThePage",
+     ":me!u@h JOIN :#VANDOR\r\n:irc.test 353 me = #Vandor :me Ann\r\n:ann!u@h PRIVMSG #vandor :hi\r\n",
+     {"create page #VANDOR", "page #VANDOR Event |You are now talking in #VANDOR.", "status Message |= #Vandor me Ann ",
+      "rename page #VANDOR -> #Vandor", "user #Vandor + \"me\"", "user #Vandor + \"Ann\"",
+      "page #Vandor Message |<ann> hi"}},
+    {"ClassicMappingFoldsBrackets", ":Ann[1]!u@h PRIVMSG me :a\r\n:ann{1}!u@h PRIVMSG me :b\r\n",
+     {"create private Ann[1] minimised", "private Ann[1] Message! |<Ann[1]> a", "private Ann[1] Message! |<ann{1}> b"}},
+    {"AsciiMappingKeepsBracketsApart",
+     ":irc.test 005 me CASEMAPPING=ascii :are supported\r\n:x[!u@h PRIVMSG me :a\r\n:X{!u@h PRIVMSG me :b\r\n",
+     {"status Message |CASEMAPPING=ascii are supported ", "create private x[ minimised", "private x[ Message! |<x[> a",
+      "create private X{ minimised", "private X{ Message! |<X{> b"}},
+    {"UserInAnotherCaseLeaves", ":PLAIN!u@h PART #a\r\n", {"user #a - \"plain\"", "page #a Event |PLAIN left the channel."}},
+    {"LocalChannelShowsMessages", ":me!u@h JOIN :&loc\r\n:bob!u@h PRIVMSG &loc :local\r\n",
+     {"create page &loc", "page &loc Event |You are now talking in &loc.", "page &loc Message |<bob> local"}},
+    {"ChannelTypesFromTheServer", ":irc.test 005 me CHANTYPES=# :are supported\r\n:bob!u@h PRIVMSG &a :x\r\n",
+     {"status Message |CHANTYPES=# are supported "}},
+    {"PrefixFromTheServer", ":irc.test 005 me PREFIX=(qaohv)~&@%+ :are supported\r\n:op!u@h MODE #a +h plain\r\n",
+     {"status Message |PREFIX=(qaohv)~&@%+ are supported ", "user #a \"plain\" -> \"%plain\"",
+      "page #a Event |op!u@h sets mode +h plain"}},
+    {"OwnerRanksAboveOp", ":irc.test 005 me PREFIX=(qov)~@+ :are supported\r\n:op!u@h MODE #a +q op\r\n",
+     {"status Message |PREFIX=(qov)~@+ are supported ", "user #a \"@op\" -> \"~op\"",
+      "page #a Event |op!u@h sets mode +q op"}},
+
+    // --- refusals where the user is ---
+    {"CannotSendToChannel", ":irc.test 404 me #a :Cannot send to channel\r\n",
+     {"status Message |#a Cannot send to channel ", "page #a Alert |#a Cannot send to channel"}},
+    {"CannotSendInAnotherCase", ":irc.test 404 me #A :Cannot send to channel\r\n",
+     {"status Message |#A Cannot send to channel ", "page #a Alert |#A Cannot send to channel"}},
+    {"RefusedJoins",
+     ":irc.test 471 me #x :Channel is full\r\n:irc.test 473 me #x :Invite only\r\n:irc.test 474 me #x :Banned\r\n"
+     ":irc.test 475 me #x :Bad key\r\n:irc.test 476 me #x? :Bad mask\r\n",
+     {"status Message |#x Channel is full ", "page #b Alert |#x Channel is full", "status Message |#x Invite only ",
+      "page #b Alert |#x Invite only", "status Message |#x Banned ", "page #b Alert |#x Banned",
+      "status Message |#x Bad key ", "page #b Alert |#x Bad key", "status Message |#x? Bad mask ",
+      "page #b Alert |#x? Bad mask"}},
+    {"NoSuchChannelWithPage", ":irc.test 401 me #a :No such channel\r\n",
+     {"status Message |#a No such channel ", "page #a Alert |#a No such channel"}},
+    {"NoSuchNickInAnotherCase", ":irc.test 401 me ANN :No such nick\r\n",
+     {"status Message |ANN No such nick ", "private ann Alert |ANN No such nick"}},
+
+    // --- CTCP ---
+    {"CtcpVersion", ":bob!u@h PRIVMSG me :\x01VERSION\x01\r\n",
+     {"page #b Event |bob asked for CTCP VERSION.",
+      "write \"NOTICE bob :\\x01VERSION " + ClientVersionText() + "\\x01\\r\\n\""}},
+    {"CtcpPingEchoes", ":bob!u@h PRIVMSG me :\x01PING 1700000000 123\x01\r\n",
+     {"page #b Event |bob asked for CTCP PING.", "write \"NOTICE bob :\\x01PING 1700000000 123\\x01\\r\\n\""}},
+    {"CtcpTime", ":bob!u@h PRIVMSG #a :\x01TIME\x01\r\n",
+     {"page #a Event |bob asked for CTCP TIME.", "write \"NOTICE bob :\\x01TIME 14-11-2023 22:13:20\\x01\\r\\n\""}},
+    {"CtcpOncePerSenderASecond",
+     ":bob!u@h PRIVMSG me :\x01VERSION\x01\r\n:BOB!u@h PRIVMSG me :\x01PING x\x01\r\n:ann!u@h PRIVMSG me :\x01PING y\x01\r\n",
+     {"page #b Event |bob asked for CTCP VERSION.",
+      "write \"NOTICE bob :\\x01VERSION " + ClientVersionText() + "\\x01\\r\\n\"", "page #b Event |BOB asked for CTCP PING.",
+      "page #b Event |ann asked for CTCP PING.", "write \"NOTICE ann :\\x01PING y\\x01\\r\\n\""}},
+    {"OtherCtcpIsAnEventLine", ":bob!u@h PRIVMSG #a :\x01" "FINGER\x01\r\n", {"page #a Event |bob asked for CTCP FINGER."}},
+    {"CtcpToAnotherNick", ":bob!u@h PRIVMSG other :\x01VERSION\x01\r\n", {}},
 
     // --- server lines ---
     {"ServerNoticeGoesToPageAndStatus", ":irc.test NOTICE me :hello\r\n", {"page #b Notice |hello", "status Notice |hello"}},
@@ -185,7 +257,10 @@ TEST_F(Lists, ModeChangesKeepTheOrder)
 {
     BuildWorld();
     Feed(":op!u@h MODE #a +v plain\r\n:op!u@h MODE #a +v op\r\n:op!u@h MODE #a -o voice\r\n");
-    EXPECT_EQ(Users("#a"), (std::vector<std::string>{"+op", "voice", "+plain", "me"}));
+    EXPECT_EQ(Users("#a"), (std::vector<std::string>{"@op", "+voice", "+plain", "me"}));
+    // Both statuses are kept: taking op away shows the voice again.
+    Feed(":op!u@h MODE #a -o op\r\n");
+    EXPECT_EQ(Users("#a").front(), "+op");
     Feed(":x!u@h JOIN :#a\r\n");
     EXPECT_EQ(Users("#a").back(), "x");
 }
@@ -198,6 +273,22 @@ TEST_F(Lists, OwnNickChangeUpdatesCurrentNick)
     EXPECT_EQ(view.nickname, "me2");
     // Later lines recognise the new nick.
     EXPECT_THAT(FeedAndTake(":me2!u@h PART #b\r\n"), ElementsAreArray({"destroy page #b"}));
+}
+
+// Servers cut a long nick or take its first word: the welcome is
+// addressed to the nick the server knows, and that is the user's.
+TEST_F(Lists, TheNickIsTheOneTheWelcomeNames)
+{
+    view.connected = true;
+    view.nickname = "averyveryverylongnickname";
+    Feed(":irc.test 001 averyvery :Welcome\r\n");
+    EXPECT_EQ(session.CurrentNick(), "averyvery");
+    EXPECT_EQ(view.nickname, "averyveryverylongnickname");
+    EXPECT_THAT(FeedAndTake(":averyvery!u@h JOIN :#c\r\n:bob!u@h PRIVMSG AveryVery :psst\r\n"),
+                ElementsAreArray({"create page #c", "page #c Event |You are now talking in #c.",
+                                  "create private bob minimised", "private bob Message! |<bob> psst"}));
+    session.ChannelInputEntered(PageOf("#c"), "#c", false, "hi");
+    EXPECT_THAT(view.TakeCalls(), ElementsAreArray({"write \"PRIVMSG #c :hi\\r\\n\"", "page #c Message |<averyvery> hi"}));
 }
 
 TEST_F(Lists, RenamedPeerKeepsItsWindow)

@@ -59,6 +59,42 @@ const EnterCase kEnterCases[] = {
      {"page Notification Message |You can't send messages here."}, kClear},
 };
 
+// The commands the client handles itself, and the lines each one sends.
+const EnterCase kTypedCommandCases[] = {
+    {"Msg", Where::Channel, true, "/msg bob hi there",
+     {"write \"PRIVMSG bob :hi there\\r\\n\"", "page #a Message |-> *bob* hi there"}, kClearFocus},
+    {"MsgFromStatus", Where::Status, true, "/MSG bob hi", {"write \"PRIVMSG bob :hi\\r\\n\"", "status Message |-> *bob* hi"},
+     kClear},
+    {"MsgWithoutText", Where::Channel, true, "/msg bob", {"page #a Message |Usage: /msg nick text"}, kClearFocus},
+    {"MsgOffline", Where::Private, false, "/msg bob hi", {"private ann Alert |Disconnected from server."}, kClear},
+    {"QueryOpensTheWindow", Where::Channel, true, "/query zed", {"create private zed", "show private zed"}, kClearFocus},
+    {"QueryWithText", Where::Status, true, "/query ANN hello",
+     {"raise private ann", "show private ann", "write \"PRIVMSG ANN :\\x0304\\x02hello\\r\\n\"",
+      "private ann Message |<me> \\x0304\\x02hello"},
+     kClear},
+    {"QueryOfAChannel", Where::Status, true, "/query #a", {"status Message |Usage: /query nick [text]"}, kClear},
+    {"Nick", Where::Private, true, "/nick Quen_2", {"write \"NICK Quen_2\\r\\n\""}, kClear},
+    {"NickTakesOneWord", Where::Channel, true, "/nick evil  QUIT :o", {"write \"NICK evil\\r\\n\""}, kClearFocus},
+    {"NickAloneLetsTheServerAnswer", Where::Status, true, "/NICK", {"write \"NICK\\r\\n\""}, kClear},
+    {"Join", Where::Status, true, "/join #x key", {"write \"JOIN #x key\\r\\n\""}, kClear},
+    {"JoinWithoutChannel", Where::Channel, true, "/join", {"page #a Message |Usage: /join #channel [key]"}, kClearFocus},
+    {"PartOfThePage", Where::Channel, true, "/part", {"write \"PART #a\\r\\n\""}, kClearFocus},
+    {"PartOfThePageWithMessage", Where::Channel, true, "/part see you", {"write \"PART #a :see you\\r\\n\""},
+     kClearFocus},
+    {"PartOfANamedChannel", Where::Private, true, "/PART &b bye", {"write \"PART &b :bye\\r\\n\""}, kClear},
+    {"PartInTheStatusWindow", Where::Status, true, "/part", {"status Message |Usage: /part #channel [message]"}, kClear},
+    {"TopicOfThePage", Where::Channel, true, "/topic", {"write \"TOPIC #a\\r\\n\""}, kClearFocus},
+    {"TopicSet", Where::Channel, true, "/topic a new :topic", {"write \"TOPIC #a :a new :topic\\r\\n\""}, kClearFocus},
+    {"TopicOfANamedChannel", Where::Status, true, "/topic #b x", {"write \"TOPIC #b :x\\r\\n\""}, kClear},
+    {"Quit", Where::Status, true, "/quit", {"write \"QUIT\\r\\n\""}, kClear},
+    {"QuitWithMessage", Where::Channel, true, "/quit gone fishing", {"write \"QUIT :gone fishing\\r\\n\""}, kClearFocus},
+    {"Away", Where::Private, true, "/away lunch", {"write \"AWAY :lunch\\r\\n\""}, kClear},
+    {"Back", Where::Private, true, "/away", {"write \"AWAY\\r\\n\""}, kClear},
+    {"AnyOtherGoesRaw", Where::Channel, true, "/whois bob", {"write \"whois bob\\r\\n\""}, kClearFocus},
+    {"LineBreaksStayInTheLine", Where::Status, true, "/quit a\r\nPRIVMSG x :y",
+     {"write \"QUIT :a  PRIVMSG x :y\\r\\n\""}, kClear},
+};
+
 class Enter : public SessionFixture, public testing::WithParamInterface<EnterCase> {};
 
 TEST_P(Enter, Row)
@@ -83,6 +119,8 @@ TEST_P(Enter, Row)
 }
 
 INSTANTIATE_TEST_SUITE_P(InputLines, Enter, testing::ValuesIn(kEnterCases),
+                         [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TypedCommands, Enter, testing::ValuesIn(kTypedCommandCases),
                          [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
 
 class Commands : public SessionFixture {};

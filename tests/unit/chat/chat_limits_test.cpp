@@ -91,24 +91,19 @@ TEST_F(Limits, AHundredThousandNamesAreListedOnce)
 
 // A server that keeps writing after ERROR: the lines held behind each ERROR
 // stay bounded, and dropping them is said once.
-TEST_F(Limits, AnErrorFloodHoldsBoundedLines)
+TEST_F(Limits, AnErrorFloodEndsTheLinkAtOnce)
 {
     Register();
     const std::string error = "ERROR :Closing link (flood)\r\n";
     std::string read;
     while (read.size() < 64 * 1024)
         read += error;
-    size_t told = 0;
-    for (int i = 0; i < 600; ++i) {  // about 40 MB
-        for (const std::string& call : FeedAndTake(read))
-            told += call == "status Alert |Too many lines waiting: further lines from the server were dropped." ? 1 : 0;
-        ASSERT_LE(session.Buffer().QueuedBytes(), ChatBuffer::kMaxQueuedBytes);
-    }
-    EXPECT_GT(session.Buffer().QueuedBytes(), ChatBuffer::kMaxQueuedBytes - read.size());
-    EXPECT_EQ(told, 1u);
-    // Held lines still come out, one ERROR per read, in order.
-    EXPECT_THAT(FeedAndTake(""), ElementsAre("page Notification Alert |Closing link (flood)",
-                                             "status Alert |Closing link (flood)"));
+    size_t closed = 0;
+    for (const std::string& call : FeedAndTake(read))
+        closed += call == "close link" ? 1 : 0;
+    EXPECT_EQ(closed, 1u);
+    EXPECT_FALSE(view.connected);
+    EXPECT_EQ(session.Buffer().CompleteLines(), 0u);
 }
 
 }  // namespace

@@ -78,21 +78,24 @@ TEST_F(Link, ALineSplitOverReadsIsHandledOnceWhenComplete)
                 ElementsAre("write \"PONG :abc\\r\\n\"", "write \"PONG :x\\r\\n\"", "write \"PONG :y\\r\\n\""));
 }
 
-TEST_F(Link, ErrorStopsUntilTheNextRead)
+TEST_F(Link, ErrorEndsTheLinkAfterTheLinesOfItsRead)
 {
     BuildWorld();
-    EXPECT_THAT(FeedAndTake("ERROR :Closing link\r\nPING :after\r\n"),
-                ElementsAre("page #b Alert |Closing link", "status Alert |Closing link"));
-    EXPECT_EQ(session.Buffer().CompleteLines(), 1u);
-    EXPECT_THAT(FeedAndTake("PING :next\r\n"), ElementsAre("write \"PONG :after\\r\\n\"", "write \"PONG :next\\r\\n\""));
+    EXPECT_THAT(FeedAndTake("ERROR :Closing link\r\n:bob!u@h PRIVMSG #a :last words\r\nPING :after\r\n"),
+                ElementsAre("page #b Alert |Closing link", "status Alert |Closing link",
+                            "page #a Message |<bob> last words", "write \"PONG :after\\r\\n\"", "users #a cleared",
+                            "users #b cleared", "status Alert |Disconnected from server.",
+                            "page #b Alert |Disconnected from server.", "link state off", "close link"));
+    EXPECT_EQ(session.Buffer().CompleteLines(), 0u);
 }
 
 TEST_F(Link, ErrorWithoutAPageOpensTheNotificationPage)
 {
     Register();
     EXPECT_THAT(FeedAndTake("ERROR :Closing link\r\n"),
-                ElementsAre("create page Notification", "page Notification Alert Disconnected from server.",
-                            "status Alert |Closing link"));
+                ElementsAre("create page Notification", "page Notification Alert |Closing link",
+                            "status Alert |Closing link", "status Alert |Disconnected from server.",
+                            "page Notification Alert |Disconnected from server.", "link state off", "close link"));
 }
 
 TEST_F(Link, AStalePartialLineDoesNotSpoilTheNextLink)
@@ -111,12 +114,66 @@ TEST_F(Link, AnOverlongLineIsDroppedAndTheLinkGoesOn)
 {
     Register();
     const std::string chunk(1024, 'x');
-    Feed(":irc.test 372 me :");
-    for (int i = 0; i < 1100; ++i)  // 1.1 MiB, read by read
-        Feed(chunk);
+    const auto overlong = [&] {
+        std::vector<std::string> calls = FeedAndTake(":irc.test 372 me :");
+        for (int i = 0; i < 1100; ++i) {  // 1.1 MiB, read by read
+            const auto more = FeedAndTake(chunk);
+            calls.insert(calls.end(), more.begin(), more.end());
+        }
+        return calls;
+    };
+    EXPECT_THAT(overlong(), ElementsAre("status Alert |A line from the server longer than 1 MiB was dropped."));
     EXPECT_TRUE(session.Buffer().DroppingOverlongLine());
     EXPECT_LE(session.Buffer().Partial().size(), ChatBuffer::kMaxLineLength + 1);
     EXPECT_THAT(FeedAndTake("end of it\r\nPING :still here\r\n"), ElementsAre("write \"PONG :still here\\r\\n\""));
+    // Said once a link.
+    EXPECT_THAT(overlong(), IsEmpty());
+}
+
+TEST_F(Link, RegistrationTimesOutAfterAMinute)
+{
+    using testing::AllOf;
+    using testing::HasSubstr;
+    using testing::StartsWith;
+    const char* kNoAnswer = "No answer from the chat server within 60 seconds.";
+    std::time_t now = kNow;
+    ChatClock clock = FixedClock();
+    clock.now = [&] { return now; };
+    ChatSession timed(view, view, view, clock);
+    view.connected = false;
+    timed.ConnectChat();
+    now += 3600;  // connecting takes no part in it
+    view.connected = true;
+    timed.ChatConnected();
+    view.TakeCalls();
+    now += ChatSession::kRegistrationSeconds - 1;
+    timed.Tick();
+    EXPECT_THAT(view.TakeCalls(), IsEmpty());
+    now += 1;
+    timed.Tick();
+    EXPECT_THAT(view.TakeCalls(),
+                ElementsAre(AllOf(StartsWith("status Alert"), HasSubstr(kNoAnswer)), "create page Notification",
+                            AllOf(StartsWith("page Notification Alert"), HasSubstr(kNoAnswer)),
+                            AllOf(StartsWith("status Alert"), HasSubstr("Disconnected from server.")),
+                            AllOf(StartsWith("page Notification Alert"), HasSubstr("Disconnected from server.")),
+                            "link state off", "close link"));
+}
+
+TEST_F(Link, AWelcomeInTimeEndsTheWait)
+{
+    std::time_t now = kNow;
+    ChatClock clock = FixedClock();
+    clock.now = [&] { return now; };
+    ChatSession timed(view, view, view, clock);
+    timed.ConnectChat();
+    timed.ChatConnected();
+    now += 59;
+    timed.ChatInput(":irc.test 001 me :Welcome\r\n");
+    now += 3600;
+    view.TakeCalls();
+    timed.Tick();
+    EXPECT_THAT(view.TakeCalls(), IsEmpty());
+    EXPECT_TRUE(view.connected);
 }
 
 }  // namespace

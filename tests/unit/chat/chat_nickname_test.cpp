@@ -1,6 +1,7 @@
 // The nickname dialog and the nesting of line handling inside modal dialogs.
 #include <algorithm>
 
+#include "chat/NicknameRules.h"
 #include "unit/chat/SessionFixture.h"
 
 namespace {
@@ -78,6 +79,19 @@ TEST_F(Nickname, EmptyAnswerIsRefusedUntilANameComes)
                 ElementsAre(kAskInUse, "error \"Nickname must NOT be empty.\"", kAskInUse,
                             "error \"Nickname must NOT be empty.\"", kAskInUse, "nickname = third", "save settings",
                             "write \"NICK third\\r\\n\""));
+}
+
+// A name the server would refuse, or one that would break the lines it
+// goes into, is refused with its reason and asked for again.
+TEST_F(Nickname, AnswerTheServerWouldRefuseIsAskedAgain)
+{
+    Registering();
+    view.answers = {"evil  QUIT :o", "two\r\nlines", "-dash", "ok-name"};
+    EXPECT_THAT(AfterStatusLine(FeedAndTake(kInUseLine)),
+                ElementsAre(kAskInUse, "error \"A nickname has no spaces.\"", kAskInUse,
+                            "error \"A nickname has only letters, digits and []\\`_^{|}-.\"", kAskInUse,
+                            "error \"A nickname does not start with a digit or \"-\".\"", kAskInUse,
+                            "nickname = ok-name", "save settings", "write \"NICK ok-name\\r\\n\""));
 }
 
 TEST_F(Nickname, ManyEmptyAnswersDoNotNest)
@@ -209,7 +223,7 @@ TEST_F(Nickname, APromptOutlivingItsLinkActsOnNothing)
     EXPECT_EQ(calls.back(), "write \"NICK me\\r\\nUSER me 0 * :Quenlo Server Browser\\r\\n\"");
 }
 
-TEST_F(Nickname, AnErrorInsideTheDialogHoldsTheOuterLoopToo)
+TEST_F(Nickname, AnErrorInsideTheDialogEndsTheLinkAndDropsTheAnswer)
 {
     BuildWorld();
     int nested = 0;
@@ -220,8 +234,21 @@ TEST_F(Nickname, AnErrorInsideTheDialogHoldsTheOuterLoopToo)
     view.answers = {"other"};
     Feed(":irc.test 433 me other :in use\r\n");
     const auto calls = view.TakeCalls();
-    EXPECT_THAT(calls, testing::Not(testing::Contains("write \"PONG :held\\r\\n\"")));
-    EXPECT_THAT(FeedAndTake(""), ElementsAre("write \"PONG :held\\r\\n\""));
+    EXPECT_THAT(calls, testing::Contains("write \"PONG :held\\r\\n\""));
+    EXPECT_THAT(calls, testing::Contains("close link"));
+    EXPECT_THAT(calls, testing::Not(testing::Contains("write \"NICK other\\r\\n\"")));
+}
+
+// A nickname stored before the rules: the part before its first space or
+// control byte; a usable one is kept whole.
+TEST(StoredNickname, IsUsedUpToItsFirstSpace)
+{
+    const struct {
+        std::string stored, used;
+    } cases[] = {{"quen", "quen"}, {"Ann Lee", "Ann"}, {"evil\r\nQUIT :o", "evil"},
+                 {std::string("a\0b", 3), "a"}, {" lead", ""}, {"Ren\xE9 x", "Ren\xE9"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(UsableStoredNickname(c.stored), c.used) << c.stored;
 }
 
 }  // namespace

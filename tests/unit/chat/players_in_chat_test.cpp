@@ -7,7 +7,7 @@ namespace {
 
 std::vector<ChannelEntry> Channels()
 {
-    const auto user = [](const char* nick, const char* prefix) { return ChannelUser{nick, UserItemHandle{}, prefix}; };
+    const auto user = [](const char* nick, const char* prefix) { return ChannelUser{nick, UserItemHandle{}, prefix, prefix}; };
     ChannelEntry a{PageHandle{1}, "#a", {user("Ann", "@"), user("quen", "")}, {}, 0};
     ChannelEntry b{PageHandle{2}, "#b", {user("Bob", "+"), user("J\xe9r", "")}, {}, 0};
     return {a, b};

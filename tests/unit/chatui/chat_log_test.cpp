@@ -14,6 +14,12 @@
 
 namespace {
 
+std::string ReadFileText(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class UtcTime : public ::testing::Test {
 protected:
     // 21 Dec 2024 14:03:09 UTC
@@ -62,12 +68,51 @@ TEST(ChatLogFileName, StaysInsideTheFolder)
         {"...", "....txt"},
         {std::string("a\0b", 3), "a_b.txt"},
         {"Ann", "Ann.txt"},
+        // Names Windows opens as devices, in any case, with or without an
+        // extension; names that only look alike keep theirs.
+        {"CON", "CON_.txt"},
+        {"nul", "nul_.txt"},
+        {"Aux.log", "Aux_.log.txt"},
+        {"prn .x", "prn _.x.txt"},
+        {"COM1", "COM1_.txt"},
+        {"lpt9.tar.gz", "lpt9_.tar.gz.txt"},
+        {"COM0", "COM0.txt"},
+        {"LPT10", "LPT10.txt"},
+        {"CONSOLE", "CONSOLE.txt"},
+        {"#nul", "#nul.txt"},
+        {"nulx.txt", "nulx.txt.txt"},
     };
     for (const auto& c : cases) {
         const std::string file = ChatLogFileName(c.name);
         EXPECT_EQ(file, c.file) << c.name;
         EXPECT_EQ(std::filesystem::path(file).filename().string(), file);
     }
+}
+
+// A name longer than a file name may be is cut, at a whole character, and
+// stays told apart from other long names that begin alike.
+TEST(ChatLogFileName, LongNamesAreCutAndKeptApart)
+{
+    const std::string channel = "#" + std::string(299, 'c');
+    const std::string other = "#" + std::string(298, 'c') + "d";
+    const std::string file = ChatLogFileName(channel);
+    EXPECT_EQ(file.size(), kMaxChatLogFileName);
+    EXPECT_EQ(file.substr(0, 200), channel.substr(0, 200));
+    EXPECT_NE(file, ChatLogFileName(other));
+    EXPECT_EQ(file, ChatLogFileName(channel)) << "the same name, the same file";
+    EXPECT_EQ(ChatLogFileName(std::string(251, 'x')), std::string(251, 'x') + ".txt") << "what fits stays";
+    std::string wide;
+    while (wide.size() < 300)
+        wide += "\xC3\xA9";  // é
+    const std::string cut = ChatLogFileName(wide);
+    EXPECT_LE(cut.size(), kMaxChatLogFileName);
+    EXPECT_EQ(cut.find('~') % 2, 0u) << "not inside a character";
+
+    const ScratchFolder scratch("chatlog-long");
+    ChatLogFiles files(scratch.path().string());
+    files.Append(channel, "kept", 0);
+    files.CloseAll();
+    EXPECT_EQ(ReadFileText(scratch.path() / file), "kept");
 }
 
 TEST_F(UtcTime, AppendsPiecesToOneFilePerName)
@@ -155,6 +200,29 @@ TEST_F(LogFolder, OpenFilesWriteWhatOnePieceAtATimeWrites)
     EXPECT_NE(ReadFile(std::filesystem::path(kept) / "a_b.txt").find("\n[22/12/2024 "), std::string::npos);
 }
 
+// A channel spelled in another case (as typed, then as the server spells
+// it) keeps the file it already has.
+TEST_F(LogFolder, OneFilePerChannelWhateverTheCase)
+{
+    const std::string folder = (dir_ / "chatlogs").string();
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/#Vandor.txt", std::ios::binary) << "old";
+    {
+        ChatLogFiles files(folder);
+        files.Append("#VANDOR", "|typed", kWhen);
+        files.Append("#vandor", "|server", kWhen);
+        files.Append("[x]", "|a", kWhen);
+        files.Append("{X}", "|b", kWhen);
+    }
+    LogChatTextAt(folder, "#VanDor", "|later", kWhen);
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++count;
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(ReadFile(folder + "/#Vandor.txt"), "old|typed|server|later");
+    EXPECT_EQ(ReadFile(folder + "/[x].txt"), "|a|b");
+}
+
 TEST_F(LogFolder, FlushWritesOutAndCloseAllCloses)
 {
     const std::string folder = (dir_ / "chatlogs").string();
@@ -186,6 +254,16 @@ TEST_F(LogFolder, FollowsThePathAfterAFlush)
     files.Append("#x", "two", kWhen);
     files.Flush();
     EXPECT_EQ(ReadFile(folder / "#x.txt"), "two");
+
+    // Taken away between two flushes: the first piece after the flush
+    // finds the path anew, as opening for each piece would.
+    files.Append("#y", "gone", kWhen);
+    files.Flush();
+    fs::remove(folder / "#y.txt");
+    files.Append("#y", "after", kWhen);
+    files.Flush();
+    EXPECT_EQ(ReadFile(folder / "#y.txt"), "after");
+    fs::remove(folder / "#y.txt");
 
     fs::rename(folder, dir_ / "moved");
     std::ofstream(folder) << "a file where the folder was";

@@ -93,6 +93,46 @@ TEST(ChatNotices, ThrottleAllowsOnePerConversationPerGap)
     EXPECT_EQ(throttle.Tracked(), 1u);
 }
 
+// Times (seconds after t0) at which notifications are asked for, and
+// whether each goes out.
+TEST(ChatNotices, RateAllowsABurstThenOneEveryTwoSecondsAndTenAMinute)
+{
+    const auto t0 = NoticeRate::Clock::time_point{} + 100s;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, bool>> asks;
+    } cases[] = {
+        {"a burst of three, then refills", {{0, true}, {0, true}, {0, true}, {0, false}, {1.9, false}, {2, true},
+                                            {2.1, false}, {4, true}}},
+        {"ten a minute at most", {{0, true},  {2, true},  {4, true},  {6, true},   {8, true},  {10, true},
+                                  {12, true}, {14, true}, {16, true}, {18, true},  {20, false}, {40, false},
+                                  {59.9, false}, {60, true}}},
+        {"a quiet while gives the burst back", {{0, true}, {0, true}, {0, true}, {30, true}, {30, true}, {30, true},
+                                                 {30, false}}},
+    };
+    for (const Case& c : cases) {
+        NoticeRate rate;
+        for (const auto& [at, allowed] : c.asks) {
+            const auto when = t0 + std::chrono::duration_cast<NoticeRate::Clock::duration>(
+                                       std::chrono::duration<double>(at));
+            EXPECT_EQ(rate.Allow(when), allowed) << c.what << " at " << at << " s";
+        }
+    }
+}
+
+TEST(ChatNotices, AFailedServiceIsLeftAloneForAWhileAndSaidOnce)
+{
+    const auto t0 = NoticeRate::Clock::time_point{} + 100s;
+    NoticeRate rate;
+    EXPECT_TRUE(rate.Allow(t0));
+    EXPECT_TRUE(rate.Failed(t0 + 1s)) << "said the first time";
+    EXPECT_FALSE(rate.Allow(t0 + 60s));
+    EXPECT_FALSE(rate.Allow(t0 + 1s + 299s));
+    EXPECT_TRUE(rate.Allow(t0 + 1s + 300s)) << "tried again after the back-off";
+    EXPECT_FALSE(rate.Failed(t0 + 302s)) << "not said again";
+    EXPECT_FALSE(rate.Allow(t0 + 400s));
+}
+
 TEST(ChatNotices, UnreadCountAndTooltip)
 {
     UnreadConversations unread;

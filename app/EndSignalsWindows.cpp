@@ -1,0 +1,5 @@
+#include "app/EndSignals.h"
+
+void WatchEndSignals(std::function<void()>)
+{
+}
