@@ -24,7 +24,8 @@ with the stock buffer below;
 "dead", 3,000 dead servers listed before 10 live ones (with the stock
 buffer below); "capped", the
 receive buffer a stock system grants (212,992 bytes; an LD_PRELOAD shim on
-setsockopt, receive_buffer_cap). nftables counts, at the input hook, the
+setsockopt, receive_buffer_cap); "NAME:COUNT" runs a case with COUNT
+servers only. nftables counts, at the input hook, the
 queries (before the loss) and the servers whose first reply got through:
 the program's shown servers are those, its time to the last row the moment
 the count last grew (polled every 20 ms), QStat's as above; and the
@@ -301,8 +302,10 @@ def main():
               " (%d replies sent, peak RSS %d MB): %.1fx faster than QStat" %
               (n, q_s, q_answered, q_replies, p_s, p_cpu, p_replies, peak // 1024, q_s / p_s), flush=True)
     sizes = {"delay": [10000, 50000], "dead": [3010]}
-    for name in CASES:
-        for n in sizes.get(name, [10000]):
+    for case in CASES:
+        # "delay:50000" runs a case with one server count only.
+        name, _, count = case.partition(":")
+        for n in [int(count)] if count else sizes.get(name, [10000]):
             run_case(name, n)
     return 0
 
