@@ -47,4 +47,7 @@ public:
     // Asks for BrowserSession::PumpQueries at this time, replacing an
     // earlier request; nothing cancels the request.
     virtual void WakeAt(std::optional<Clock::time_point> when) = 0;
+    // When the oldest reply received but not handed to the session yet
+    // arrived; none when every reply read has been handed over.
+    virtual std::optional<Clock::time_point> OldestUnhandledReply() const { return std::nullopt; }
 };

@@ -131,7 +131,9 @@ void BrowserSession::SendStatusQuery(int index)
 void BrowserSession::PumpQueries()
 {
     while (true) {
-        std::vector<QueryPacer::Server> batch = pacer_.TakeSendable(now_());
+        // A reply still waiting to be handled may answer a query that
+        // looks timed out.
+        std::vector<QueryPacer::Server> batch = pacer_.TakeSendable(now_(), queries_.OldestUnhandledReply());
         if (batch.empty() || !SendQueries(std::move(batch)))
             break;
     }

@@ -79,10 +79,11 @@ void QueryPacer::Send(Server server, Clock::time_point now, bool retry, std::vec
     out.push_back(server);
 }
 
-std::vector<QueryPacer::Server> QueryPacer::TakeSendable(Clock::time_point now)
+std::vector<QueryPacer::Server> QueryPacer::TakeSendable(Clock::time_point now,
+                                                         std::optional<Clock::time_point> readUntil)
 {
     EndRoundTrip(now);
-    Expire(now);
+    Expire(readUntil ? std::min(now, *readUntil) : now);
     Refill(now);
     std::vector<Server> out;
     while (tokens_ >= 1) {

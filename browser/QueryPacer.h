@@ -79,8 +79,11 @@ public:
 
     // The queries that may go out at `now`, retries first, then the others
     // oldest first; they are outstanding from then on. Queries whose time
-    // ran out are put up for retry or given up first.
-    std::vector<Server> TakeSendable(Clock::time_point now);
+    // ran out are put up for retry or given up first; with replies received
+    // but not handled yet, time runs out only up to `readUntil` (the oldest
+    // of them arrived then, and it may be the answer).
+    std::vector<Server> TakeSendable(Clock::time_point now,
+                                     std::optional<Clock::time_point> readUntil = std::nullopt);
 
     // Puts back queries that could not be sent after all, at the front;
     // their tokens are returned.

@@ -99,3 +99,11 @@ size_t ReplyReader::Take(size_t max, std::deque<Datagram>& out, Signs& signs)
         woken_ = false;
     return queue_.size();
 }
+
+std::optional<ReplyReader::Clock::time_point> ReplyReader::OldestWaiting()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (queue_.empty())
+        return std::nullopt;
+    return queue_.front().receivedAt;
+}

@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +55,8 @@ public:
     // first. Returns how many still wait; when none does, the next datagram
     // calls wake again. `signs` gets what happened since the last call.
     size_t Take(size_t max, std::deque<Datagram>& out, Signs& signs);
+    // When the oldest datagram still queued arrived, if any.
+    std::optional<Clock::time_point> OldestWaiting();
 
 private:
     void Run();

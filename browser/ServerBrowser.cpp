@@ -245,6 +245,11 @@ void ServerBrowser::WakeAt(std::optional<Clock::time_point> when)
     }
 }
 
+std::optional<QueryPort::Clock::time_point> ServerBrowser::OldestUnhandledReply() const
+{
+    return reader_ ? reader_->OldestWaiting() : std::nullopt;
+}
+
 void ServerBrowser::OnIdle(wxIdleEvent& event)
 {
     event.Skip();

@@ -97,6 +97,7 @@ private:
     void SendQueries(const std::vector<uint32_t>& addresses, std::vector<SendResult>& results) override;
     void WakeSoon() override;
     void WakeAt(std::optional<Clock::time_point> when) override;
+    std::optional<Clock::time_point> OldestUnhandledReply() const override;
 
     void ReadGlobalSocket();
     void StartReader();

@@ -307,3 +307,18 @@ TEST(QueryPacer, UnderRandomLossAlmostAllAnswerSoon)
         EXPECT_LT(path.LastAnswer(), 2000ms);
     }
 }
+
+TEST(QueryPacer, AReplyWaitingToBeHandledKeepsItsQueryFromTimingOut)
+{
+    QueryPacer p;
+    const Clock::time_point t0{};
+    p.Push(1);
+    p.Push(2);
+    ASSERT_EQ(p.TakeSendable(t0).size(), 2u);
+    // The replies read so far arrived by t0 + 400 ms: nothing has timed out
+    // by what is known.
+    EXPECT_TRUE(p.TakeSendable(t0 + 1500ms, t0 + 400ms).empty());
+    EXPECT_TRUE(p.Answered(1, t0 + 1500ms));
+    // Everything read is handled: server 2's time has run out.
+    EXPECT_EQ(p.TakeSendable(t0 + 1500ms), (std::vector<QueryPacer::Server>{2}));
+}
