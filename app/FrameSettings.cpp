@@ -74,8 +74,8 @@ FileWriteResult VandorClientFrm::SaveUserSettings(const UserSettings& settings)
 
 void VandorClientFrm::SayInStatusWindow(const std::string& text)
 {
-    if (chatView_ && chat_)
-        chatView_->AppendToStatus("\r\n" + chat_->ChatTimestamp() + text, ChatStyle::Alert);
+    if (chatView_)
+        chatView_->AppendToStatus("\r\n" + chatView_->Session().ChatTimestamp() + text, ChatStyle::Alert);
 }
 
 void VandorClientFrm::SayFileFailure(const std::string& path, const std::string& reason)

@@ -1,6 +1,7 @@
 #include "BrowserSession.h"
 
 #include "base/HostLookup.h"
+#include "browser/BrowserTexts.h"
 #include "browser/BrowserView.h"
 #include "browser/ServerAddress.h"
 #include "browser/StatusReply.h"
@@ -47,7 +48,7 @@ void BrowserSession::OnConnected()
 {
     state_ = LinkState::Connected;
     view_.EnableRefresh(true);
-    view_.ShowAlertLine("Connected to global server.", false);
+    view_.ShowAlertLine(BrowserTexts::ConnectedToGlobal, false);
 }
 
 void BrowserSession::DisconnectGlobalServer()
@@ -63,7 +64,7 @@ void BrowserSession::DisconnectGlobalServer()
     state_ = LinkState::Disconnected;
     global_.Close();
     globalBuffer_.Clear();
-    view_.ShowAlertLine("Disconnected from global server.", true);
+    view_.ShowAlertLine(BrowserTexts::DisconnectedFromGlobal, true);
 }
 
 void BrowserSession::GlobalLookupFailed(bool timedOut)

@@ -55,9 +55,10 @@ public:
     BrowserSession& operator=(const BrowserSession&) = delete;
 
     // --- the global server link ---
-    // Menu 1076, tool 1059 checked, and once at start.
+    // Connect Global Server, the global tool checked, and once at start.
     void ConnectGlobalServer();
-    // Menu 1077, tool 1059 unchecked, and the lost notification.
+    // Disconnect Global Server, the global tool unchecked, and the lost
+    // notification.
     void DisconnectGlobalServer();
     // Socket notifications. Input is taken in any state (whatever is waiting
     // belongs to the current connection) but does nothing while disconnected.
@@ -72,7 +73,7 @@ public:
     // Asks the server at this directory index for its status: the query
     // joins the waiting ones, which go out as the window allows.
     void SendStatusQuery(int index);
-    // Menu 1071 and tool 1063.
+    // The Refresh menu item and tool.
     void RefreshServers();
     // Sends what may go out now (QueryPort::WakeSoon and WakeAt lead here).
     void PumpQueries();

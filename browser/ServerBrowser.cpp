@@ -64,9 +64,9 @@ ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxLi
                              wxListCtrl* infoList, const ServerEndpoints& endpoints)
     : host_(host), serverList_(serverList), playerList_(playerList), infoList_(infoList), endpoints_(endpoints),
       session_(*this, *this, *this),
-      lookup_([handler = host.SocketEventHandler()](std::function<void()> delivery) {
+      lookup_([this](std::function<void()> delivery) {
           // Called on the lookup's worker thread: CallAfter only queues.
-          handler->CallAfter(std::move(delivery));
+          socketEvents_.CallAfter(std::move(delivery));
       }),
       expiryTimer_([this] { session_.PumpQueries(); }),
       readBuffer_(kGlobalReadChunk)
@@ -78,7 +78,9 @@ ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxLi
     // loop from inside a handler, and a notification is read until nothing
     // more is waiting.
     globalSocket_.reset(new wxSocketClient(wxSOCKET_NOWAIT));
-    globalSocket_->SetEventHandler(*host_.SocketEventHandler(), kGlobalSocketId);
+    socketEvents_.Bind(wxEVT_SOCKET, [this](wxSocketEvent& event) { OnGlobalSocketEvent(event); }, kGlobalSocketId);
+    socketEvents_.Bind(wxEVT_SOCKET, [this](wxSocketEvent& event) { OnQuerySocketEvent(event); }, kQuerySocketId);
+    globalSocket_->SetEventHandler(socketEvents_, kGlobalSocketId);
     globalSocket_->SetNotify(kNotifications);
     globalSocket_->Notify(true);
 
@@ -95,7 +97,9 @@ ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxLi
 
 ServerBrowser::~ServerBrowser()
 {
-    // No reply is handled from here on; the socket outlives the thread.
+    // No reply or lookup is handled from here on; the socket outlives the
+    // reader's thread.
+    lookup_.Cancel();
     alive_.reset();
     reader_.reset();
     serverList_->Unbind(wxEVT_IDLE, &ServerBrowser::OnIdle, this);
@@ -269,9 +273,8 @@ void ServerBrowser::StartReader()
     // Runs on the reader's thread: only posts the handling to the window's
     // thread, where a browser already gone is seen by the token.
     std::weak_ptr<int> alive = alive_;
-    wxEvtHandler* handler = host_.SocketEventHandler();
-    auto wake = [this, alive, handler] {
-        handler->CallAfter([this, alive] {
+    auto wake = [this, alive] {
+        socketEvents_.CallAfter([this, alive] {
             if (alive.lock())
                 HandleReplies();
         });
@@ -309,7 +312,7 @@ void ServerBrowser::HandleReplies()
     if (waiting) {
         session_.RepliesWaiting(waiting);
         std::weak_ptr<int> alive = alive_;
-        host_.SocketEventHandler()->CallAfter([this, alive] {
+        socketEvents_.CallAfter([this, alive] {
             if (alive.lock())
                 HandleReplies();
         });

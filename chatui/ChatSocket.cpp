@@ -3,15 +3,16 @@
 #include "base/HostAddress.h"
 #include "base/WxTextBytes.h"
 
-ChatSocket::ChatSocket(wxEvtHandler& owner, int id, const ServerEndpoints& endpoints, Handlers handlers)
+ChatSocket::ChatSocket(int id, const ServerEndpoints& endpoints, Handlers handlers)
     : endpoints_(endpoints), handlers_(std::move(handlers)),
-      lookup_([&owner](std::function<void()> delivery) {
+      lookup_([this](std::function<void()> delivery) {
           // Called on the lookup's worker thread: CallAfter only queues.
-          owner.CallAfter(std::move(delivery));
+          events_.CallAfter(std::move(delivery));
       })
 {
+    events_.Bind(wxEVT_SOCKET, [this](wxSocketEvent& event) { HandleEvent(event); }, id);
     socket_ = new wxSocketClient(wxSOCKET_NOWAIT);
-    socket_->SetEventHandler(owner, id);
+    socket_->SetEventHandler(events_, id);
     socket_->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_OUTPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG);
     socket_->Notify(true);
 }
