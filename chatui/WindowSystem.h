@@ -47,4 +47,18 @@ void CancelModalDialog(wxDialog& dialog);
 // requests such as maximising).
 bool HasWindowManager();
 
+// Whether the program may put its windows where it wants. A Wayland
+// compositor places every window itself (moves are ignored and the pointer
+// has no global position there); it centres a dialog over its parent.
+bool CanPlaceWindows();
+
+// Ties a window without a parent to the window that holds `owner`, so that
+// the window system keeps it over that one (and a compositor that places
+// windows itself places it there).
+void KeepOver(wxTopLevelWindow& window, wxWindow& owner);
+
+// Hands the window the token with which the desktop lets it come to the
+// front (a notification's or a launcher's), for its next raise.
+void UseActivationToken(wxTopLevelWindow& window, const char* token);
+
 }  // namespace WindowSystem

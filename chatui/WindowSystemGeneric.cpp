@@ -36,4 +36,13 @@ bool HasWindowManager()
     return true;
 }
 
+bool CanPlaceWindows()
+{
+    return true;
+}
+
+void KeepOver(wxTopLevelWindow&, wxWindow&) {}
+
+void UseActivationToken(wxTopLevelWindow&, const char*) {}
+
 }  // namespace WindowSystem
