@@ -39,6 +39,20 @@ void UseTightPictureButton(wxWindow& button);
 // server list is all the time.
 void UseClassicScrollbars(wxWindow& window);
 
+// Makes a window that repaints often (a busy chat view) paint on a surface
+// of its own, so that its repaints do not also repaint the windows around
+// and below it (splitter sashes, docking frames). Returns true once done or
+// where nothing is needed; false while the window is not realized yet (call
+// again later).
+bool PaintOnItsOwn(wxWindow& window);
+
+// The least time, in milliseconds, between two repaints (and two scroll bar
+// changes) of a view that follows new text; 0: at once. On GTK every repaint
+// and every scroll bar change goes through the whole window's drawing
+// machinery, so a steady channel is shown a few dozen times a second
+// rather than once a line.
+int BusyViewInterval();
+
 // Ends a modal dialog as its Cancel would, whether wx or the platform's own
 // dialog code runs its loop.
 void CancelModalDialog(wxDialog& dialog);

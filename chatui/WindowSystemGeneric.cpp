@@ -25,6 +25,16 @@ void UseTightPictureButton(wxWindow&) {}
 
 void UseClassicScrollbars(wxWindow&) {}
 
+bool PaintOnItsOwn(wxWindow&)
+{
+    return true;
+}
+
+int BusyViewInterval()
+{
+    return 0;
+}
+
 void CancelModalDialog(wxDialog& dialog)
 {
     if (dialog.IsModal())

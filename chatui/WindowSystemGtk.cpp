@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
+#include <wx/window.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -144,6 +145,26 @@ void UseClassicScrollbars(wxWindow& window)
     for (wxWindow* child : window.GetChildren())
         if (!child->IsTopLevel())
             UseClassicScrollbars(*child);
+}
+
+bool PaintOnItsOwn(wxWindow& window)
+{
+    // GTK draws a child's invalid area from the top-level window down,
+    // through every window below it; a window of the window system's own
+    // gets expose events of its own, which draw it alone.
+    GdkWindow* drawing = window.GTKGetDrawingWindow();
+    if (!drawing)
+        return false;
+#ifdef GDK_WINDOWING_X11
+    if (GDK_IS_X11_WINDOW(drawing))
+        gdk_window_ensure_native(drawing);
+#endif
+    return true;
+}
+
+int BusyViewInterval()
+{
+    return 40;
 }
 
 void CancelModalDialog(wxDialog& dialog)

@@ -4,6 +4,8 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+#include <chrono>
+
 #include "base/UserSettings.h"
 #include "base/WxTextBytes.h"
 #include "chat/ChatSession.h"
@@ -190,7 +192,9 @@ void WxChatView::OnPageChanged(wxAuiNotebookEvent& event)
 
 void WxChatView::OnIdle(wxIdleEvent& event)
 {
-    chatLogs_.Flush();
+    // Every idle turn, so once a line in a busy channel: the paths are
+    // looked at once a second only.
+    chatLogs_.WriteOut(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
     event.Skip();
 }
 
