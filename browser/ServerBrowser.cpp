@@ -13,6 +13,7 @@
 #include "base/TextBytes.h"
 #include "base/WxTextBytes.h"
 #include "browser/DetailOrder.h"
+#include "base/HostAddress.h"
 #include "browser/ServerAddress.h"
 #include "browser/ServerListCtrl.h"
 #include "browser/ServerViewText.h"
@@ -26,29 +27,23 @@ namespace {
 constexpr size_t kGlobalReadChunk = 16 * 1024;
 constexpr size_t kGlobalReadPerEvent = 16 * 1024;
 
-// Status replies: one notification may stand for many waiting datagrams.
-// They are read in one batch, stamped on arrival before any is handled, so
-// that handling them does not count as ping. A reply costs some 10-20 us to
-// handle, so one notification takes only as many as keep the loop turning
-// every few milliseconds (the socket notifies again while replies are
-// waiting).
+// Status replies are read and stamped by the reader's thread and handled
+// here in batches of kRepliesPerEvent; a reply costs some 10-20 us to
+// handle, so a turn of the loop handles at most kHandleTimePerTurn of them,
+// and many still waiting after it tell the pacer that replies come faster
+// than they are handled.
 constexpr size_t kRepliesPerEvent = 128;
+constexpr auto kHandleTimePerTurn = std::chrono::milliseconds(6);
+// What a waiting reply of the largest size takes of the receive buffer
+// (datagram, headers and the system's bookkeeping; measured on Linux: a
+// 700-byte datagram takes about 2.3 KB, one of 2 KB about 4.4 KB).
+constexpr size_t kReplyBufferCost = 4608;
+// Reply bytes held for the window's thread at most (some 16,000 of the
+// largest replies).
+constexpr size_t kMaxQueuedReplyBytes = 32u << 20;
 
 // Asked for the query socket; the system may grant less.
 constexpr int kQueryReceiveBuffer = 4 << 20;
-
-// What a waiting reply takes of the receive buffer (datagram, headers and
-// the system's bookkeeping; measured on Linux: a 700-byte datagram takes
-// about 2.3 KB, one of 2 KB about 4.4 KB), for a reply of up to the 2 KB
-// we read. The window of outstanding queries is the number of such replies
-// the buffer holds, within these bounds.
-constexpr int kReplyBufferCost = 4608;
-constexpr size_t kMinQueryWindow = 32;
-constexpr size_t kMaxQueryWindow = 2048;
-
-// A server that has not answered by then no longer holds a place in the
-// window (its reply is still taken when it comes).
-constexpr auto kQueryTimeout = std::chrono::milliseconds(1000);
 
 constexpr wxSocketEventFlags kNotifications = wxSOCKET_INPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG;
 
@@ -70,14 +65,18 @@ void ServerBrowser::SocketDestroyer::operator()(wxSocketBase* s) const
 ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxListCtrl* playerList,
                              wxListCtrl* infoList, const ServerEndpoints& endpoints)
     : host_(host), serverList_(serverList), playerList_(playerList), infoList_(infoList), endpoints_(endpoints),
-      session_(*this, *this, *this, kMinQueryWindow, kQueryTimeout), order_(session_.Directory()),
+      session_(*this, *this, *this), order_(session_.Directory()),
       orderTimer_([this] {
           if (orderShowWanted_)
               ShowOrderNow();
       }),
       slotTimer_([this] { DoSlotWait(slotWait_.Tick(SlotWait::Clock::now())); }),
+      lookup_([this](std::function<void()> delivery) {
+          // Called on the lookup's worker thread: CallAfter only queues.
+          socketEvents_.CallAfter(std::move(delivery));
+      }),
       expiryTimer_([this] { session_.PumpQueries(); }),
-      readBuffer_(std::max(kGlobalReadChunk, kRepliesPerEvent * kMaxStatusReply))
+      readBuffer_(kGlobalReadChunk)
 {
     serverList_->ShowDirectory(&session_.Directory());
     serverList_->ShowOrder(&order_);
@@ -103,14 +102,18 @@ ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxLi
     querySocket_.reset(new wxDatagramSocket(local, wxSOCKET_NOWAIT));
     if (querySocket_->IsOk()) {
         SetQueryReceiveBuffer(kQueryReceiveBuffer);
-        querySocket_->SetEventHandler(socketEvents_, kQuerySocketId);
-        querySocket_->SetNotify(kNotifications);
-        querySocket_->Notify(true);
+        dropsWatched_ = datagram_batch::WatchDrops(static_cast<std::intptr_t>(querySocket_->GetSocket()));
+        StartReader();
     }
 }
 
 ServerBrowser::~ServerBrowser()
 {
+    // No reply or lookup is handled from here on; the socket outlives the
+    // reader's thread.
+    lookup_.Cancel();
+    alive_.reset();
+    reader_.reset();
     serverList_->Unbind(wxEVT_IDLE, &ServerBrowser::OnIdle, this);
     serverList_->ShowDirectory(nullptr);
     serverList_->ShowOrder(nullptr);
@@ -123,8 +126,13 @@ void ServerBrowser::SetQueryReceiveBuffer(int bytes)
 {
     if (querySocket_->IsOk())
         querySocket_->SetOption(SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
-    const size_t fits = static_cast<size_t>(QueryReceiveBufferSize() / kReplyBufferCost);
-    session_.SetQueryWindow(std::clamp(fits, kMinQueryWindow, kMaxQueryWindow));
+    session_.QueryBufferGranted(static_cast<size_t>(std::max(bytes, 0)),
+                                static_cast<size_t>(std::max(QueryReceiveBufferSize(), 0)));
+    // The reader's sense of a crowded socket goes by the buffer.
+    if (reader_) {
+        reader_.reset();
+        StartReader();
+    }
 }
 
 int ServerBrowser::QueryReceiveBufferSize() const
@@ -143,17 +151,44 @@ GlobalLinkPort::ConnectStart ServerBrowser::StartConnect()
 {
     ++globalGeneration_;
     globalSocket_->SetClientData(GlobalTag());
+    if (const std::optional<uint32_t> address = NumericIPv4(endpoints_.host))
+        return ConnectTo(*address);
+    // The lookup's outcome comes back on this thread; a disconnect in the
+    // meantime cancels it (Close).
+    lookup_.Start(endpoints_.host, [this](HostLookup::Outcome outcome, uint32_t address) {
+        if (outcome != HostLookup::Outcome::Found) {
+            session_.GlobalLookupFailed(outcome == HostLookup::Outcome::TimedOut);
+            return;
+        }
+        switch (ConnectTo(address)) {
+        case ConnectStart::Connected:
+            session_.GlobalConnected();
+            break;
+        case ConnectStart::Failed:
+            session_.GlobalLost();
+            break;
+        default:
+            break;
+        }
+    });
+    return ConnectStart::LookingUp;
+}
+
+GlobalLinkPort::ConnectStart ServerBrowser::ConnectTo(uint32_t ipv4)
+{
     wxIPV4address address;
-    const bool resolved = address.Hostname(BytesToWx(endpoints_.host)) && address.Service(endpoints_.globalPort);
-    if (resolved && globalSocket_->Connect(address, false))
+    // A dotted address: the toolkit looks nothing up.
+    const bool ok = address.Hostname(BytesToWx(DottedQuad(ipv4))) && address.Service(endpoints_.globalPort);
+    if (ok && globalSocket_->Connect(address, false))
         return ConnectStart::Connected;
-    if (!resolved || globalSocket_->LastError() != wxSOCKET_WOULDBLOCK)
+    if (!ok || globalSocket_->LastError() != wxSOCKET_WOULDBLOCK)
         return ConnectStart::Failed;
     return ConnectStart::Pending;
 }
 
 void ServerBrowser::Close()
 {
+    lookup_.Cancel();
     ++globalGeneration_;
     globalSocket_->SetClientData(GlobalTag());
     globalSocket_->Close();
@@ -229,6 +264,11 @@ void ServerBrowser::WakeAt(std::optional<Clock::time_point> when)
     }
 }
 
+std::optional<QueryPort::Clock::time_point> ServerBrowser::OldestUnhandledReply() const
+{
+    return reader_ ? reader_->OldestWaiting() : std::nullopt;
+}
+
 void ServerBrowser::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
@@ -246,41 +286,59 @@ void ServerBrowser::OnIdle(wxIdleEvent& event)
     }
 }
 
-void ServerBrowser::OnQuerySocketEvent(wxSocketEvent& event)
+void ServerBrowser::OnQuerySocketEvent(wxSocketEvent&)
 {
-    if (event.GetSocket() != querySocket_.get())
-        return;
-    if (event.GetSocketEvent() == wxSOCKET_INPUT)
-        ReadQuerySocket();
+    // The reader's thread reads the socket; wx does not watch it.
 }
 
-void ServerBrowser::ReadQuerySocket()
+void ServerBrowser::StartReader()
 {
-    if (!querySocket_->IsOk())
-        return;
-    // Longer datagrams are cut to kMaxStatusReply bytes, the reading of them.
-    const auto fd = static_cast<std::intptr_t>(querySocket_->GetSocket());
-    const size_t batch =
-        datagram_batch::ReceiveBatch(fd, readBuffer_.data(), kMaxStatusReply, kRepliesPerEvent, received_);
-    const Clock::time_point now = Clock::now();
-    datagrams_.clear();
-    for (size_t i = 0; i < batch; ++i)
-        datagrams_.push_back({std::string_view(readBuffer_.data() + i * kMaxStatusReply, received_[i].length),
-                              received_[i].sender, now});
-    if (batch)
-        session_.RepliesReceived(datagrams_);
-    // wx stops watching the socket when it reports input and watches it
-    // again after the next read through it: the last read goes through wx.
-    // One is enough (more waiting datagrams notify anew), and only one: the
-    // replies it brings make room for more queries, whose replies would keep
-    // a loop here going for as long as servers answer.
-    wxIPV4address sender;
-    querySocket_->RecvFrom(sender, readBuffer_.data(), kMaxStatusReply);
-    const size_t n = querySocket_->LastCount();
-    if (n > 0) {
-        const std::optional<uint32_t> address = ParseDottedQuad(WxToBytes(sender.IPAddress()));
-        datagrams_.assign(1, {std::string_view(readBuffer_.data(), n), address.value_or(0), Clock::now()});
-        session_.RepliesReceived(datagrams_);
+    // Runs on the reader's thread: only posts the handling to the window's
+    // thread, where a browser already gone is seen by the token.
+    std::weak_ptr<int> alive = alive_;
+    auto wake = [this, alive] {
+        socketEvents_.CallAfter([this, alive] {
+            if (alive.lock())
+                HandleReplies();
+        });
+    };
+    // The buffer's room for the largest replies, about half its room for
+    // the usual ones (Linux reports the room for data and bookkeeping
+    // together). Less is hit by the bursts of replies any path delivers now
+    // and then.
+    const size_t crowdedAt =
+        std::max<size_t>(16, static_cast<size_t>(std::max(QueryReceiveBufferSize(), 0)) / kReplyBufferCost);
+    reader_ = std::make_unique<ReplyReader>(static_cast<std::intptr_t>(querySocket_->GetSocket()), kMaxStatusReply,
+                                            kMaxQueuedReplyBytes, crowdedAt, dropsWatched_, wake);
+}
+
+void ServerBrowser::HandleReplies()
+{
+    // Runs on the window's thread. The replies are handled in turns of a few
+    // milliseconds, so that the loop paints and takes input between them.
+    const Clock::time_point start = Clock::now();
+    size_t waiting = 0;
+    do {
+        ReplyReader::Signs signs;
+        taken_.clear();
+        waiting = reader_->Take(kRepliesPerEvent, taken_, signs);
+        if (signs.dropped)
+            session_.RepliesDropped(signs.dropped);
+        if (signs.crowded)
+            session_.RepliesCrowded();
+        datagrams_.clear();
+        for (const ReplyReader::Datagram& d : taken_)
+            datagrams_.push_back({d.bytes, d.sender, d.receivedAt});
+        if (!datagrams_.empty())
+            session_.RepliesReceived(datagrams_);
+    } while (waiting && Clock::now() - start < kHandleTimePerTurn);
+    if (waiting) {
+        session_.RepliesWaiting(waiting);
+        std::weak_ptr<int> alive = alive_;
+        socketEvents_.CallAfter([this, alive] {
+            if (alive.lock())
+                HandleReplies();
+        });
     }
 }
 
@@ -379,7 +437,7 @@ void ServerBrowser::SlotReplyIn(int32_t row)
                                                     SlotWait::Clock::now());
     if (action != SlotWait::Action::Nothing) {
         const std::string address = server.address, port = server.port;
-        serverList_->CallAfter([this, alive = std::weak_ptr<bool>(alive_), action, address, port] {
+        serverList_->CallAfter([this, alive = std::weak_ptr<int>(alive_), action, address, port] {
             if (alive.expired())
                 return;
             if (action == SlotWait::Action::Launch) {

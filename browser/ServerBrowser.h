@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/HostLookup.h"
 #include "base/ServerEndpoints.h"
 #include "browser/BrowserHost.h"
 #include "browser/BrowserPorts.h"
@@ -26,6 +28,7 @@
 #include "browser/ServerListOrder.h"
 #include "browser/SlotWait.h"
 #include "browser/SortOrder.h"
+#include "browser/ReplyReader.h"
 
 class ServerListCtrl;
 
@@ -102,12 +105,12 @@ public:
     // The receive buffer the system granted the query socket, in bytes.
     int QueryReceiveBufferSize() const;
 
-    // How many queries may be outstanding (0: no limit). Set from the
-    // receive buffer the system grants; changing it is a measuring aid.
-    size_t QueryWindow() const { return session_.QueryWindow(); }
-    void SetQueryWindow(size_t window) { session_.SetQueryWindow(window); }
-    // Asks for another receive buffer and sizes the window to it.
+    // How fast queries go out: a measuring aid.
+    void SetQueryPacing(const QueryPacer::Tuning& pacing) { session_.SetQueryPacing(pacing); }
+    // Asks for another receive buffer (the system may grant less).
     void SetQueryReceiveBuffer(int bytes);
+    // Whether the system reports replies it dropped at the query socket.
+    bool WatchesDrops() const { return dropsWatched_; }
 
 private:
     // BrowserView.
@@ -129,11 +132,14 @@ private:
     // GlobalLinkPort.
     ConnectStart StartConnect() override;
     void Close() override;
+    std::string HostName() const override { return endpoints_.host; }
+    ConnectStart ConnectTo(uint32_t ipv4);
 
     // QueryPort.
     void SendQueries(const std::vector<uint32_t>& addresses, std::vector<SendResult>& results) override;
     void WakeSoon() override;
     void WakeAt(std::optional<Clock::time_point> when) override;
+    std::optional<Clock::time_point> OldestUnhandledReply() const override;
 
     // Rearranges the server list after its order changed, at once or when
     // the loop is idle.
@@ -149,7 +155,8 @@ private:
     void OnGlobalSocketEvent(wxSocketEvent& event);
     void OnQuerySocketEvent(wxSocketEvent& event);
     void ReadGlobalSocket();
-    void ReadQuerySocket();
+    void StartReader();
+    void HandleReplies();
     void OnIdle(wxIdleEvent& event);
     void* GlobalTag() const { return reinterpret_cast<void*>(globalGeneration_); }
 
@@ -180,8 +187,7 @@ private:
     SlotWait slotWait_;
     std::string slotWaitName_;
     CallbackTimer slotTimer_;
-    // What a call queued for later finds gone once this object is.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    HostLookup lookup_;
     CallbackTimer expiryTimer_;
     bool pumpWanted_ = false;
 
@@ -195,7 +201,13 @@ private:
     // still queued from an earlier connection does nothing to the current one.
     uintptr_t globalGeneration_ = 1;
 
-    std::vector<char> readBuffer_;
-    std::vector<datagram_batch::Received> received_;
+    bool dropsWatched_ = false;
+    uint32_t dropCounter_ = 0;  // the system's count of replies dropped
+
+    std::vector<char> readBuffer_;  // of the global socket
+    std::unique_ptr<ReplyReader> reader_;
+    // Gone with the browser: a handling posted by the reader then does nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::deque<ReplyReader::Datagram> taken_;
     std::vector<StatusDatagram> datagrams_;
 };

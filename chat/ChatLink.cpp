@@ -1,5 +1,6 @@
 // The chat link: connecting, registering, disconnecting, and cutting the
 // received bytes into lines.
+#include "base/HostLookup.h"
 #include "chat/ChatLines.h"
 #include "chat/ChatLinkPort.h"
 #include "chat/ChatSession.h"
@@ -147,6 +148,20 @@ void ChatSession::ChatInput(std::string_view bytes)
 }
 
 void ChatSession::ChatLost() { DisconnectChat(); }
+
+void ChatSession::ChatLookingUp(const std::string& host)
+{
+    view_.AppendToStatus(Line("Looking up " + host + "\u2026"), ChatStyle::Alert);
+}
+
+void ChatSession::ChatLookupFailed(const std::string& host, bool timedOut)
+{
+    view_.AppendToStatus(Line(timedOut ? "No answer looking up " + host + " within " +
+                                             std::to_string(HostLookup::kLimit.count()) + " s."
+                                       : "Could not look up " + host + "."),
+                         ChatStyle::Alert);
+    DisconnectChat();
+}
 
 void ChatSession::ProcessChatBuffer()
 {

@@ -356,7 +356,9 @@ void BM_ListServersUnpaced(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     Bench b(n);
     b.browser->SetQueryReceiveBuffer(212992 / 2);  // the kernel doubles it: 208 KiB
-    b.browser->SetQueryWindow(0);
+    QueryPacer::Tuning unpaced;
+    unpaced.initialRate = unpaced.maxRate = 1e12;
+    b.browser->SetQueryPacing(unpaced);
     long lost = 0;
     for (auto _ : state) {
         b.List(3000);
@@ -377,7 +379,7 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 BENCHMARK(BM_ListServers)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListServersFirstStartList)->Arg(50000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshServers)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-// A receive buffer of the size most systems grant: the window shrinks to it.
+// A receive buffer of the size most systems grant.
 void BM_ListServersSmallBuffer(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -396,7 +398,7 @@ void BM_ListServersSmallBuffer(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["lost"] = static_cast<double>(lost);
-    state.counters["window"] = static_cast<double>(b.browser->QueryWindow());
+    state.counters["rate"] = b.browser->Session().Pacer().Rate();
     state.counters["rows_per_s"] = static_cast<double>(n) * state.iterations() / seconds;
 }
 
