@@ -147,18 +147,13 @@ void UseClassicScrollbars(wxWindow& window)
             UseClassicScrollbars(*child);
 }
 
-bool PaintOnItsOwn(wxWindow& window)
+bool PaintOnItsOwn(wxWindow&)
 {
-    // GTK draws a child's invalid area from the top-level window down,
-    // through every window below it; a window of the window system's own
-    // gets expose events of its own, which draw it alone.
-    GdkWindow* drawing = window.GTKGetDrawingWindow();
-    if (!drawing)
-        return false;
-#ifdef GDK_WINDOWING_X11
-    if (GDK_IS_X11_WINDOW(drawing))
-        gdk_window_ensure_native(drawing);
-#endif
+    // A window of the window system's own would get expose events of its
+    // own and spare the windows around it the repaint, but under X11 such a
+    // child of a chat view was never drawn in the running program (the
+    // view stayed blank while its picture was right): the view keeps
+    // GTK's drawing from the top-level window down.
     return true;
 }
 

@@ -2,6 +2,7 @@
 // "Clear", selection and copying, web addresses.
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/process.h>
 #include <wx/utils.h>
@@ -81,6 +82,29 @@ TEST_F(ChatView, DrawsRunsInTheirColours)
     EXPECT_GT(red, 20);
     EXPECT_GT(black, 200);  // the black background box
     EXPECT_GT(eventBlue, 20);
+}
+
+// What the view draws must reach the screen itself, not only its own picture:
+// read back from the X server, the red run is there.
+TEST_F(ChatView, WhatItDrawsReachesTheScreen)
+{
+    page->AppendChatText("\r\n[12:00:00] <ann> \x03" "4,1 RED ON BLACK \x0F" "plain", ChatStyle::Event);
+    ASSERT_TRUE(guitest::WaitFor([&] { return View()->IsShownOnScreen(); }));
+    guitest::PumpFor(300);
+    const wxSize size = View()->GetClientSize();
+    wxBitmap shot(size);
+    {
+        wxScreenDC screen;
+        wxMemoryDC mem(shot);
+        const wxPoint at = View()->GetScreenPosition();
+        mem.Blit(0, 0, size.x, size.y, &screen, at.x, at.y);
+    }
+    const wxImage img = shot.ConvertToImage();
+    int red = 0;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            red += img.GetRed(x, y) > 200 && img.GetGreen(x, y) < 60 && img.GetBlue(x, y) < 60;
+    EXPECT_GT(red, 20);
 }
 
 TEST_F(ChatView, ViewAtTheEndFollows)
