@@ -6,6 +6,7 @@
 #include "app/VandorClientFrm.h"
 #include "browser/ServerListCtrl.h"
 #include "chat/ChatSession.h"
+#include "chat/KeptChannels.h"
 #include "chat/NicknameRules.h"
 #include "chatui/WxChatView.h"
 
@@ -86,6 +87,37 @@ void VandorClientFrm::SayFileFailure(const std::string& path, const std::string&
         return;
     filesSaid_.insert(path);
     SayInStatusWindow("Could not write " + path + ": " + reason + ".");
+}
+
+void VandorClientFrm::LoadKeptChannels()
+{
+    const std::string path = dataFolder_.ReadPathOf(kKeptChannelsFileName, IsFile);
+    const std::optional<std::string> bytes = ReadWholeFile(path, kMaxKeptChannelsFileSize);
+    if (!bytes)
+        return;
+    KeptChannels kept = DecodeKeptChannels(*bytes);
+    rejoinAtStart_ = kept.rejoinAtStart;
+    if (rejoinAtStart_)
+        chat_->JoinAfterWelcome(std::move(kept.channels));
+}
+
+void VandorClientFrm::SaveKeptChannels()
+{
+    KeptChannels kept;
+    kept.rejoinAtStart = rejoinAtStart_;
+    for (const ChannelEntry& entry : chat_->JoinedChannels())
+        kept.channels.push_back(entry.name);
+    const std::string path = dataFolder_.PathOf(kKeptChannelsFileName);
+    if (const FileWriteResult written = WriteWholeFile(path, EncodeKeptChannels(kept)); !written)
+        SayFileFailure(path, written.reason);
+}
+
+void VandorClientFrm::SetRejoinChannelsAtStart(bool on)
+{
+    if (on == rejoinAtStart_)
+        return;
+    rejoinAtStart_ = on;
+    SaveKeptChannels();
 }
 
 bool VandorClientFrm::LoadWindowLayout()

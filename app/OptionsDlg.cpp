@@ -43,6 +43,7 @@ enum {
     ID_BACKGROUND_PICKER = 1028,
     ID_BOLD = 1029,
     ID_UNDERLINE = 1031,
+    ID_REJOIN = 1032,
 };
 
 // What the nickname field takes from the keyboard.
@@ -103,6 +104,8 @@ OptionsDlg::OptionsDlg(VandorClientFrm* frame)
                                    wxDefaultValidator, "LogChatCheck");
     logPrivateChatCheck_ = new wxCheckBox(panel, ID_LOG_PRIVATE, "Log Private Chat", wxPoint(14, 65), wxSize(98, 19),
                                           0, wxDefaultValidator, "LogPrivateChatCheck");
+    rejoinCheck_ = new wxCheckBox(panel, ID_REJOIN, "Rejoin channels at start", wxPoint(190, 45), wxSize(150, 19), 0,
+                                  wxDefaultValidator, "RejoinCheck");
     colorCheck_ = new wxCheckBox(panel, ID_COLOR_CHECK, "Set Text Color", wxPoint(14, 85), wxSize(92, 19), 0,
                                  wxDefaultValidator, "ColorCheck");
     colorPicker_ = new wxButton(panel, ID_COLOR_PICKER, "", wxPoint(140, 87), wxSize(42, 17), 0, wxDefaultValidator,
@@ -172,6 +175,7 @@ void OptionsDlg::Load()
     autoSearchCheck_->SetValue(working_.FindPathAutomatically);
     logChatCheck_->SetValue(working_.LogChat);
     logPrivateChatCheck_->SetValue(working_.LogPrivateChat);
+    rejoinCheck_->SetValue(frame_->RejoinChannelsAtStart());
     colorCheck_->SetValue(working_.UseTextColour);
     ShowPickerColour(colorPicker_, working_.TextColourIndex);
     backgroundColorCheck_->SetValue(working_.UseBackgroundColour);
@@ -276,6 +280,7 @@ void OptionsDlg::Save()
                      wxOK | wxICON_EXCLAMATION, this);
         return;
     }
+    frame_->SetRejoinChannelsAtStart(rejoinCheck_->GetValue());
     frame_->Chat()->NicknameSaved(working_.Nickname);
     frame_->Enable(true);
     if (previousWasEmpty && !frame_->ChatConnected())

@@ -97,6 +97,7 @@ VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
     if (const std::string notice = DataFolderNotice(dataFolder_); !notice.empty())
         SayInStatusWindow(notice);
 
+    LoadKeptChannels();
     if (LoadUserSettings()) {
         if (!userSettings_.Nickname.empty() && !ChatConnected())
             ConnectChat();
@@ -232,8 +233,10 @@ void VandorClientFrm::Initialise()
 VandorClientFrm::~VandorClientFrm()
 {
     Hide();
-    if (!sessionFinished_)
+    if (!sessionFinished_) {
         SaveWindowLayout();
+        SaveKeptChannels();
+    }
     if (optionsDlg_) {
         optionsDlg_->ForgetFrame();  // destroyed with the frame's children
         optionsDlg_ = nullptr;
@@ -267,6 +270,13 @@ void VandorClientFrm::SetChatCommandsConnected(bool connectingOrConnected)
     menuBar_->Enable(ID_MENU_CONNECT_CHAT, !connectingOrConnected);
     menuBar_->Enable(ID_MENU_DISCONNECT_CHAT, connectingOrConnected);
     toolBar_->ToggleTool(ID_TOOL_CHAT, connectingOrConnected);
+}
+
+void VandorClientFrm::SetChatCommandsWaiting()
+{
+    menuBar_->Enable(ID_MENU_CONNECT_CHAT, true);
+    menuBar_->Enable(ID_MENU_DISCONNECT_CHAT, true);
+    toolBar_->ToggleTool(ID_TOOL_CHAT, true);
 }
 
 void VandorClientFrm::ShowOptionsDialog(bool firstRun)
@@ -336,6 +346,7 @@ void VandorClientFrm::FinishSession()
     if (sessionFinished_)
         return;
     SaveWindowLayout();
+    SaveKeptChannels();
     chatLogs_.CloseAll();
     sessionFinished_ = true;
 }

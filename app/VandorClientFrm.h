@@ -58,6 +58,14 @@ public:
     FileWriteResult SaveUserSettings(const UserSettings& settings);
     bool LoadWindowLayout();  // returns the maximised flag to apply
     void SaveWindowLayout();
+    // The channels open now and the "Rejoin channels at start" choice, in
+    // their own file; a failure is said in the status window.
+    void SaveKeptChannels();
+    // Read at start: the channels to join after the first welcome.
+    void LoadKeptChannels();
+    bool RejoinChannelsAtStart() const { return rejoinAtStart_; }
+    // The Options check box changed: kept at once, with the open channels.
+    void SetRejoinChannelsAtStart(bool on);
     // Where the settings files and chat logs are kept.
     const DataFolder& Data() const { return dataFolder_; }
     // A line in the status window, with the chat's time stamp.
@@ -71,6 +79,7 @@ public:
     void EnableRefresh(bool on) override;
     void EnableJoin(bool on) override;
     void SetChatCommandsConnected(bool connectingOrConnected) override;
+    void SetChatCommandsWaiting() override;
     // Joins the game server shown in this row of the server list (-1: none).
     void JoinGame(long row);
     // The "Notification" page, created as the selected page.
@@ -208,6 +217,7 @@ private:
     UserSettings userSettings_;
     WindowLayout windowLayout_;
     bool layoutRead_ = false;
+    bool rejoinAtStart_ = true;
 
     // Start-up placement. Under a window manager the window is on screen
     // with its final frame only some events after Show(); until then size

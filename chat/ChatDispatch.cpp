@@ -71,11 +71,13 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
             const std::string& channel = m.trailing.empty() ? p0 : m.trailing;
             if (channel.empty())
                 return;
-            if (const auto entry = FindChannelEntry(channel))
+            if (const auto entry = FindChannelEntry(channel)) {
+                view_.ShowPageJoined(joinedChannels_[*entry].page, true);
                 view_.AppendToPage(joinedChannels_[*entry].page, Line("Rejoined channel " + channel + "."),
                                    ChatStyle::Event);
-            else
+            } else {
                 OpenChannelPage(channel);
+            }
         } else {
             auto entry = m.trailing.empty() ? std::nullopt : FindChannelEntry(m.trailing);
             if (!entry)

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ReconnectBackoff.h"
 #include "chat/ChatBuffer.h"
 #include "chat/ChatHandles.h"
 #include "chat/ChatMessage.h"
@@ -48,10 +49,19 @@ public:
     ChatSession(ChatView& view, ChatLinkPort& link, ChatSettings& settings, ChatClock clock = ChatClock::System());
 
     // --- the link (ChatLink.cpp) ---
-    // Opens the link, or asks for a nickname when none is set.
+    // Opens the link, or asks for a nickname when none is set. A connect
+    // waiting for its time is made now.
     void ConnectChat();
-    // Closes the link and says so; pages and private windows stay.
+    // Closes the link and says so; pages and private windows stay. No
+    // connect follows: the user ended the link.
     void DisconnectChat();
+    // A link that ends otherwise (lost, refused, ended by the server, no
+    // welcome in time) is opened again by itself after the waits of
+    // ReconnectBackoff, each said once; true while one is waiting.
+    bool ReconnectWaiting() const { return reconnect_.Waiting(); }
+    // Channels to join after the next welcome besides the open pages: the
+    // ones open when the program last ended.
+    void JoinAfterWelcome(std::vector<std::string> channels) { joinAfterWelcome_ = std::move(channels); }
     // Socket notifications: connection established, the bytes of one read,
     // connection lost (also a failed connect).
     void ChatConnected();
@@ -61,7 +71,7 @@ public:
     // from a modal dialog: every line is handled exactly once.
     void ProcessChatBuffer();
     // Looks at the clock: called about once a second while the link is up
-    // (the registration time-out).
+    // (the registration time-out) or a connect is waiting for its time.
     void Tick();
 
     // --- received lines (ChatDispatch.cpp, ChatServerReplies.cpp) ---
@@ -129,6 +139,14 @@ public:
     void ShowAlertLine(const std::string& text, bool createPage);
 
 private:
+    // Opens the link (ConnectChat without touching a waiting connect).
+    void StartLink();
+    // Closes the link, empties the user lists and says so.
+    void CloseChatLink();
+    // The link ended without the user asking: closed, then opened again later.
+    void LinkDropped();
+    // The channel pages and the channels kept for the welcome, joined again.
+    void RejoinChannels();
     // "\r\n", the time stamp, then text: a shown line.
     std::string Line(std::string_view text) const;
     void HandleLine(const std::string& line);
@@ -205,6 +223,8 @@ private:
     // The status window has been told that an overlong line was dropped
     // (once per link).
     bool toldOverlongLine_ = false;
+    ReconnectBackoff reconnect_;
+    std::vector<std::string> joinAfterWelcome_;
     // Counts every connect and disconnect, so that an answer given in a
     // prompt can tell whether the link it was asked for is still the one.
     unsigned linkEpoch_ = 0;

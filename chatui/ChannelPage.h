@@ -56,6 +56,10 @@ public:
     void SetUserLineText(wxTreeItemId item, const std::string& text);
     void DeleteUserLine(wxTreeItemId item);
     void DeleteAllUserLines();
+    // While the channel is not joined (the link is down), the user list is
+    // empty but for one line saying so.
+    void ShowJoined(bool joined);
+    bool Joined() const { return !notJoinedLine_.IsOk(); }
 
 private:
     void OnItemActivated(wxTreeEvent& event);
@@ -77,6 +81,7 @@ private:
     wxTextCtrl* commandEdit_ = nullptr;
     wxTreeCtrl* userList_ = nullptr;
     wxTreeItemId root_;
+    wxTreeItemId notJoinedLine_;
     wxMenu userMenu_;
     // Tab completes nicknames of the user list; Up and Down recall lines.
     std::unique_ptr<InputLineKeys> inputKeys_;

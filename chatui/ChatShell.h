@@ -45,6 +45,9 @@ public:
 
     // The chat menu and tool follow the link's state.
     virtual void SetChatCommandsConnected(bool connectingOrConnected) = 0;
+    // The link is down and a connect waits for its time: Connect Chat tries
+    // now, Disconnect Chat stops the wait.
+    virtual void SetChatCommandsWaiting() = 0;
     virtual void ShowOptions() = 0;
     // Shows, restores and raises the main window.
     virtual void OpenFromTray() = 0;

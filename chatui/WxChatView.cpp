@@ -150,6 +150,15 @@ void WxChatView::HandleSocketEvent(wxSocketEvent& event)
     socket_->HandleEvent(event);
 }
 
+void WxChatView::ShowReconnectWaiting(bool waiting)
+{
+    if (!waiting)
+        return;
+    shell_.SetChatCommandsWaiting();
+    if (!linkClock_.IsRunning())
+        linkClock_.Start(1000);
+}
+
 void WxChatView::ShowChatLinkState(bool connectingOrConnected)
 {
     shell_.SetChatCommandsConnected(connectingOrConnected);
@@ -224,10 +233,24 @@ void WxChatView::RenameChannelPage(PageHandle handle, const std::string& name)
 {
     ChannelPage* page = PageOf(handle);
     page->SetChannelName(name);
+    ShowPageCaption(page);
+}
+
+void WxChatView::ShowPageCaption(ChannelPage* page)
+{
     wxAuiNotebook* book = shell_.ChatNotebook();
     const int index = book->GetPageIndex(page);
-    if (index != wxNOT_FOUND)
-        book->SetPageText(static_cast<size_t>(index), BytesToWx(name));
+    if (index == wxNOT_FOUND)
+        return;
+    const std::string& name = page->ChannelName();
+    book->SetPageText(static_cast<size_t>(index), BytesToWx(page->Joined() ? name : "(" + name + ")"));
+}
+
+void WxChatView::ShowPageJoined(PageHandle handle, bool joined)
+{
+    ChannelPage* page = PageOf(handle);
+    page->ShowJoined(joined);
+    ShowPageCaption(page);
 }
 
 void WxChatView::AppendToPage(PageHandle page, const std::string& text, ChatStyle style)

@@ -67,6 +67,8 @@ public:
 
     // ChatView.
     void ShowChatLinkState(bool connectingOrConnected) override;
+    void ShowReconnectWaiting(bool waiting) override;
+    void ShowPageJoined(PageHandle page, bool joined) override;
     void ShowOptionsDialog() override;
     void AppendToStatus(const std::string& text, ChatStyle style) override;
     bool HasCurrentPage() const override;
@@ -97,6 +99,9 @@ public:
     void ShowError(const std::string& text) override;
 
 private:
+    // The tab caption: the name, in brackets while the channel is not joined.
+    void ShowPageCaption(ChannelPage* page);
+
     ChatShell& shell_;
     ServerEndpoints endpoints_;
     std::unique_ptr<ChatSocket> socket_;
@@ -104,7 +109,8 @@ private:
     ChannelPage* notificationPage_ = nullptr;
     ChannelListDlg* channelList_ = nullptr;
     std::unique_ptr<ChatAttention> attention_;
-    // Runs while the link is up or being opened, so that the session can
-    // look at the clock (the registration time-out).
+    // Runs while the link is up or being opened, or a connect waits for its
+    // time, so that the session can look at the clock (the registration
+    // time-out, the next connect).
     wxTimer linkClock_;
 };

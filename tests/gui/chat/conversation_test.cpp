@@ -106,13 +106,17 @@ TEST_P(ChatTest, DisconnectKeepsPagesAndEmptiesUserLists)
     frame->DisconnectChat();
     EXPECT_FALSE(frame->ChatConnected());
     ASSERT_NE(Page("#keep"), nullptr);
-    EXPECT_TRUE(UserLines(Page("#keep")).empty());
+    // No users, and the page says it is not joined: in its list and caption.
+    EXPECT_EQ(UserLines(Page("#keep")), std::vector<std::string>{"not joined"});
+    EXPECT_EQ(Caption(Page("#keep")), "(#keep)");
     EXPECT_TRUE(PageShows(Page("#keep"), "Disconnected from server."));
 
+    // The next welcome joins the open page again by itself.
     frame->ConnectChat();
     ASSERT_TRUE(WaitFor([&] { return Chat().ChatRegistered(); }, 10000));
-    TypeLine(Status()->CommandEdit(), "/JOIN #keep");
     EXPECT_TRUE(WaitFor([&] { return PageShows(Page("#keep"), "Rejoined channel #keep."); }));
+    EXPECT_TRUE(WaitFor([&] { return UserLines(Page("#keep")).size() == 1 && UserLines(Page("#keep"))[0] != "not joined"; }));
+    EXPECT_EQ(Caption(Page("#keep")), "#keep");
     EXPECT_EQ(Chat().JoinedChannels().size(), 1u);
 }
 

@@ -64,6 +64,8 @@ public:
     void StartConnect() override;
     void CloseLink() override;
     void ShowChatLinkState(bool on) override;
+    void ShowReconnectWaiting(bool waiting) override;
+    void ShowPageJoined(PageHandle page, bool joined) override;
     std::string Nickname() const override { return nickname; }
     void SetNickname(const std::string& nick) override;
     void SaveUserSettings() override;

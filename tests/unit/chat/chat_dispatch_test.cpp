@@ -39,7 +39,7 @@ const LineCase kLineCases[] = {
     // --- joins and parts ---
     {"OwnJoinOpensPage", ":me!u@h JOIN :#c\r\n", {"create page #c", "page #c Event |You are now talking in #c."}},
     {"OwnJoinWithoutColon", ":me!u@h JOIN #c\r\n", {"create page #c", "page #c Event |You are now talking in #c."}},
-    {"OwnJoinOfOpenChannel", ":me!u@h JOIN :#a\r\n", {"page #a Event |Rejoined channel #a."}},
+    {"OwnJoinOfOpenChannel", ":me!u@h JOIN :#a\r\n", {"page #a joined", "page #a Event |Rejoined channel #a."}},
     {"OtherJoin", ":bob!u@h JOIN :#a\r\n", {"user #a + \"bob\"", "page #a Event |bob joined the channel."}},
     {"OtherJoinWithoutColon", ":bob!u@h JOIN #a\r\n", {"user #a + \"bob\"", "page #a Event |bob joined the channel."}},
     {"OtherJoinWithoutPage", ":bob!u@h JOIN :#zz\r\n", {}},
@@ -94,7 +94,7 @@ const LineCase kLineCases[] = {
     {"ChannelInAnotherCase", ":bob!u@h PRIVMSG #A :hi\r\n", {"page #a Message |<bob> hi"}},
     {"TopicInAnotherCaseTakesTheServersSpelling", ":irc.test 332 me #A :t\r\n",
      {"status Message |#A t ", "rename page #a -> #A", "page #A Event |Topic is 't'."}},
-    {"OwnJoinInAnotherCaseIsTheSamePage", ":ME!u@h JOIN :#A\r\n", {"page #a Event |Rejoined channel #A."}},
+    {"OwnJoinInAnotherCaseIsTheSamePage", ":ME!u@h JOIN :#A\r\n", {"page #a joined", "page #a Event |Rejoined channel #A."}},
     {"NamesInAnotherCaseFillThePage",
      ":me!u@h JOIN :#VANDOR\r\n:irc.test 353 me = #Vandor :me Ann\r\n:ann!u@h PRIVMSG #vandor :hi\r\n",
      {"create page #VANDOR", "page #VANDOR Event |You are now talking in #VANDOR.", "status Message |= #Vandor me Ann ",
