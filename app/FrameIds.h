@@ -32,4 +32,5 @@ enum FrameId {
     ID_MENU_JOIN_GAME = 1078,
     ID_MENU_OPTIONS = 1081,
     ID_MENU_EXIT = 1083,
+    ID_MENU_ABOUT = 1085,
 };

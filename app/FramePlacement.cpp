@@ -27,7 +27,7 @@ void VandorClientFrm::ShowAtStartUp()
     } else {
         // Centred at the size the window opens with.
         Centre(wxBOTH);
-        placement_.sashes = kDefaultSashes;
+        placement_.sashes = {FromDIP(kDefaultSashes[0]), FromDIP(kDefaultSashes[1]), FromDIP(kDefaultSashes[2])};
     }
     placement_.normal = GetRect();
     // What Exit stores if it comes before the window is placed.

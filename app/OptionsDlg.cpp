@@ -49,8 +49,9 @@ enum {
 // What the nickname field takes from the keyboard.
 constexpr unsigned long kNicknameFieldLength = 32;
 
-// The layout is in fixed pixels, drawn for small dialog fonts; where the
-// desktop's font needs more room, a control grows to show its whole label.
+// The layout is in fixed pixels at 100% scaling (scaled by the window's DPI),
+// drawn for small dialog fonts; where the desktop's font needs more room, a
+// control grows to show its whole label.
 void FitWidth(wxWindow* w)
 {
     wxSize best = w->GetBestSize();
@@ -62,7 +63,7 @@ void FitWidth(wxWindow* w)
 // Keeps a colour button clear of the check box to its left.
 void PlaceRightOf(wxWindow* button, wxWindow* check)
 {
-    int x = std::max(button->GetPosition().x, check->GetRect().GetRight() + 6);
+    int x = std::max(button->GetPosition().x, check->GetRect().GetRight() + button->FromDIP(6));
     button->Move(x, button->GetPosition().y);
 }
 
@@ -70,7 +71,7 @@ void PlaceRightOf(wxWindow* button, wxWindow* check)
 void PlaceRightOfLabel(wxWindow* edit, wxWindow* label)
 {
     wxRect r = edit->GetRect();
-    int left = std::max(r.x, label->GetRect().GetRight() + 4);
+    int left = std::max(r.x, label->GetRect().GetRight() + edit->FromDIP(4));
     edit->SetSize(left, r.y, r.GetRight() - left + 1, r.height);
 }
 
@@ -93,46 +94,46 @@ OptionsDlg::OptionsDlg(VandorClientFrm* frame)
                "dialog"),
       frame_(frame)
 {
-    auto* panel = new wxPanel(this, ID_PANEL, wxPoint(3, 3), wxSize(356, 335), wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    auto* panel = new wxPanel(this, ID_PANEL, FromDIP(wxPoint(3, 3)), FromDIP(wxSize(356, 335)), wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     panel->SetFont(wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-    new wxStaticBox(panel, ID_CHAT_GROUP, "Chat", wxPoint(6, 1), wxSize(344, 171), 0, "groupBox");
-    auto* nicknameStatic = new wxStaticText(panel, ID_NICKNAME_STATIC, "Nickname", wxPoint(16, 21), wxDefaultSize, 0, "NicknameStatic");
-    nicknameEdit_ = new wxTextCtrl(panel, ID_NICKNAME_EDIT, "", wxPoint(67, 18), wxSize(185, 20), 0,
+    new wxStaticBox(panel, ID_CHAT_GROUP, "Chat", FromDIP(wxPoint(6, 1)), FromDIP(wxSize(344, 171)), 0, "groupBox");
+    auto* nicknameStatic = new wxStaticText(panel, ID_NICKNAME_STATIC, "Nickname", FromDIP(wxPoint(16, 21)), wxDefaultSize, 0, "NicknameStatic");
+    nicknameEdit_ = new wxTextCtrl(panel, ID_NICKNAME_EDIT, "", FromDIP(wxPoint(67, 18)), FromDIP(wxSize(185, 20)), 0,
                                    wxDefaultValidator, "NicknameEdit");
     nicknameEdit_->SetMaxLength(kNicknameFieldLength);
-    logChatCheck_ = new wxCheckBox(panel, ID_LOG_CHAT, "Log Chat", wxPoint(14, 45), wxSize(62, 19), 0,
+    logChatCheck_ = new wxCheckBox(panel, ID_LOG_CHAT, "Log Chat", FromDIP(wxPoint(14, 45)), FromDIP(wxSize(62, 19)), 0,
                                    wxDefaultValidator, "LogChatCheck");
-    logPrivateChatCheck_ = new wxCheckBox(panel, ID_LOG_PRIVATE, "Log Private Chat", wxPoint(14, 65), wxSize(98, 19),
+    logPrivateChatCheck_ = new wxCheckBox(panel, ID_LOG_PRIVATE, "Log Private Chat", FromDIP(wxPoint(14, 65)), FromDIP(wxSize(98, 19)),
                                           0, wxDefaultValidator, "LogPrivateChatCheck");
-    rejoinCheck_ = new wxCheckBox(panel, ID_REJOIN, "Rejoin channels at start", wxPoint(190, 45), wxSize(150, 19), 0,
-                                  wxDefaultValidator, "RejoinCheck");
-    colorCheck_ = new wxCheckBox(panel, ID_COLOR_CHECK, "Set Text Color", wxPoint(14, 85), wxSize(92, 19), 0,
+    rejoinCheck_ = new wxCheckBox(panel, ID_REJOIN, "Rejoin channels at start", FromDIP(wxPoint(190, 45)),
+                                  FromDIP(wxSize(150, 19)), 0, wxDefaultValidator, "RejoinCheck");
+    colorCheck_ = new wxCheckBox(panel, ID_COLOR_CHECK, "Set Text Color", FromDIP(wxPoint(14, 85)), FromDIP(wxSize(92, 19)), 0,
                                  wxDefaultValidator, "ColorCheck");
-    colorPicker_ = new wxButton(panel, ID_COLOR_PICKER, "", wxPoint(140, 87), wxSize(42, 17), 0, wxDefaultValidator,
+    colorPicker_ = new wxButton(panel, ID_COLOR_PICKER, "", FromDIP(wxPoint(140, 87)), FromDIP(wxSize(42, 17)), 0, wxDefaultValidator,
                                 "ColorPicker");
-    backgroundColorCheck_ = new wxCheckBox(panel, ID_BACKGROUND_CHECK, "Set Background Color", wxPoint(14, 105),
-                                           wxSize(122, 19), 0, wxDefaultValidator, "BackgroundColorCheck");
-    backgroundColorPicker_ = new wxButton(panel, ID_BACKGROUND_PICKER, "", wxPoint(140, 107), wxSize(42, 17), 0,
+    backgroundColorCheck_ = new wxCheckBox(panel, ID_BACKGROUND_CHECK, "Set Background Color", FromDIP(wxPoint(14, 105)),
+                                           FromDIP(wxSize(122, 19)), 0, wxDefaultValidator, "BackgroundColorCheck");
+    backgroundColorPicker_ = new wxButton(panel, ID_BACKGROUND_PICKER, "", FromDIP(wxPoint(140, 107)), FromDIP(wxSize(42, 17)), 0,
                                           wxDefaultValidator, "BackgroundColorPicker");
-    boldCheck_ = new wxCheckBox(panel, ID_BOLD, "Bold Text", wxPoint(14, 125), wxSize(67, 19), 0, wxDefaultValidator,
+    boldCheck_ = new wxCheckBox(panel, ID_BOLD, "Bold Text", FromDIP(wxPoint(14, 125)), FromDIP(wxSize(67, 19)), 0, wxDefaultValidator,
                                 "BoldCheck");
-    underlineCheck_ = new wxCheckBox(panel, ID_UNDERLINE, "Underline Text", wxPoint(15, 145), wxSize(93, 19), 0,
+    underlineCheck_ = new wxCheckBox(panel, ID_UNDERLINE, "Underline Text", FromDIP(wxPoint(15, 145)), FromDIP(wxSize(93, 19)), 0,
                                      wxDefaultValidator, "UnderlineCheck");
-    new wxStaticBox(panel, ID_GAME_GROUP, "Game", wxPoint(6, 177), wxSize(344, 111), 0, "groupBox");
-    autoSearchCheck_ = new wxCheckBox(panel, ID_AUTO_SEARCH, "Find path automatically", wxPoint(15, 197),
-                                      wxSize(132, 23), 0, wxDefaultValidator, "AutoSearchCheck");
+    new wxStaticBox(panel, ID_GAME_GROUP, "Game", FromDIP(wxPoint(6, 177)), FromDIP(wxSize(344, 111)), 0, "groupBox");
+    autoSearchCheck_ = new wxCheckBox(panel, ID_AUTO_SEARCH, "Find path automatically", FromDIP(wxPoint(15, 197)),
+                                      FromDIP(wxSize(132, 23)), 0, wxDefaultValidator, "AutoSearchCheck");
     autoSearchCheck_->SetValue(true);
-    auto* pathStatic = new wxStaticText(panel, ID_PATH_STATIC, "Path", wxPoint(16, 232), wxDefaultSize, 0, "WxStaticText1");
-    pathEdit_ = new wxTextCtrl(panel, ID_PATH_EDIT, "", wxPoint(44, 229), wxSize(228, 20), 0, wxDefaultValidator,
+    auto* pathStatic = new wxStaticText(panel, ID_PATH_STATIC, "Path", FromDIP(wxPoint(16, 232)), wxDefaultSize, 0, "WxStaticText1");
+    pathEdit_ = new wxTextCtrl(panel, ID_PATH_EDIT, "", FromDIP(wxPoint(44, 229)), FromDIP(wxSize(228, 20)), 0, wxDefaultValidator,
                                "PathEdit");
-    new wxButton(panel, ID_BROWSE, "Browse...", wxPoint(279, 229), wxSize(61, 20), 0, wxDefaultValidator,
+    new wxButton(panel, ID_BROWSE, "Browse...", FromDIP(wxPoint(279, 229)), FromDIP(wxSize(61, 20)), 0, wxDefaultValidator,
                  "ButtonBrowse");
-    auto* paramStatic = new wxStaticText(panel, ID_PARAM_STATIC, "Optional Parameters", wxPoint(16, 258), wxDefaultSize, 0,
+    auto* paramStatic = new wxStaticText(panel, ID_PARAM_STATIC, "Optional Parameters", FromDIP(wxPoint(16, 258)), wxDefaultSize, 0,
                      "WxStaticText2");
-    paramEdit_ = new wxTextCtrl(panel, ID_PARAM_EDIT, "", wxPoint(122, 256), wxSize(218, 20), 0, wxDefaultValidator,
+    paramEdit_ = new wxTextCtrl(panel, ID_PARAM_EDIT, "", FromDIP(wxPoint(122, 256)), FromDIP(wxSize(218, 20)), 0, wxDefaultValidator,
                                 "ParamEdit");
-    new wxButton(panel, ID_SAVE, "Save", wxPoint(169, 301), wxSize(87, 24), 0, wxDefaultValidator, "SaveButton");
-    new wxButton(panel, ID_CANCEL, "Cancel", wxPoint(264, 301), wxSize(80, 24), 0, wxDefaultValidator,
+    new wxButton(panel, ID_SAVE, "Save", FromDIP(wxPoint(169, 301)), FromDIP(wxSize(87, 24)), 0, wxDefaultValidator, "SaveButton");
+    new wxButton(panel, ID_CANCEL, "Cancel", FromDIP(wxPoint(264, 301)), FromDIP(wxSize(80, 24)), 0, wxDefaultValidator,
                  "CancelButton");
 
     for (wxWindow* w : panel->GetChildren()) {
@@ -149,7 +150,7 @@ OptionsDlg::OptionsDlg(VandorClientFrm* frame)
 
     SetTitle("Options");
     SetIcon(wxNullIcon);
-    SetSize(8, 8, 368, 362);
+    SetSize(wxRect(FromDIP(wxPoint(8, 8)), FromDIP(wxSize(368, 362))));
     CentreOnParent();
     SetEscapeId(ID_CANCEL);
 }

@@ -16,9 +16,17 @@ namespace Pictures {
 wxBitmapBundle Bundle(const char* name, wxSize size)
 {
     for (const EmbeddedPicture* p = kEmbeddedPictures; p->name; ++p) {
-        if (std::strcmp(p->name, name) == 0)
-            return wxBitmapBundle::FromSVG(reinterpret_cast<const wxByte*>(p->svg.data()),
-                                           p->svg.size(), size);
+        if (std::strcmp(p->name, name) != 0)
+            continue;
+        const wxBitmapBundle svg =
+            wxBitmapBundle::FromSVG(reinterpret_cast<const wxByte*>(p->svg.data()), p->svg.size(), size);
+        // An SVG bundle offers only its own size and twice it, so at 125% and
+        // 150% the toolkit would take the 100% picture: the picture drawn at
+        // each common scale instead.
+        wxVector<wxBitmap> drawn;
+        for (double scale : {1.0, 1.25, 1.5, 1.75, 2.0})
+            drawn.push_back(svg.GetBitmap(wxSize(wxRound(size.x * scale), wxRound(size.y * scale))));
+        return wxBitmapBundle::FromBitmaps(drawn);
     }
     return {};
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/AboutBox.h"
 #include "app/BrowserListTips.h"
 #include "app/FrameIds.h"
 #include "app/ModalPrompts.h"
@@ -44,7 +45,7 @@ DataFolder StartUpDataFolder()
 void InsertColumnsReversed(wxListCtrl* list, std::initializer_list<std::pair<const char*, int>> cols)
 {
     for (const auto& [label, width] : cols)
-        list->InsertColumn(0, label, wxLIST_FORMAT_LEFT, width);
+        list->InsertColumn(0, label, wxLIST_FORMAT_LEFT, list->FromDIP(width));
 }
 
 }  // namespace
@@ -58,6 +59,7 @@ wxBEGIN_EVENT_TABLE(VandorClientFrm, wxFrame)
     EVT_MENU(ID_MENU_EXIT, VandorClientFrm::OnMenuExit)
     EVT_MENU(ID_MENU_OPTIONS, VandorClientFrm::OnMenuOptions)
     EVT_MENU(ID_MENU_SHOW_STATUS, VandorClientFrm::OnMenuShowStatus)
+    EVT_MENU(ID_MENU_ABOUT, VandorClientFrm::OnMenuAbout)
     EVT_MENU(ID_MENU_CONNECT_CHAT, VandorClientFrm::OnConnectChat)
     EVT_MENU(ID_MENU_DISCONNECT_CHAT, VandorClientFrm::OnDisconnectChat)
     EVT_TOOL(ID_TOOL_CHAT, VandorClientFrm::OnChatTool)
@@ -108,32 +110,34 @@ VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
 
 void VandorClientFrm::CreateControls()
 {
-    mainSplitter_ = new wxSplitterWindow(this, ID_MAIN_SPLITTER, wxPoint(0, 20), wxSize(1015, 700),
+    mainSplitter_ = new wxSplitterWindow(this, ID_MAIN_SPLITTER, FromDIP(wxPoint(0, 20)), FromDIP(wxSize(1015, 700)),
                                          wxSP_LIVE_UPDATE, "splitter");
-    browserSplitter_ = new wxSplitterWindow(mainSplitter_, ID_BROWSER_SPLITTER, wxPoint(5, 5),
-                                            wxSize(540, 190), wxSP_LIVE_UPDATE, "splitter");
+    browserSplitter_ = new wxSplitterWindow(mainSplitter_, ID_BROWSER_SPLITTER, FromDIP(wxPoint(5, 5)),
+                                            FromDIP(wxSize(540, 190)), wxSP_LIVE_UPDATE, "splitter");
 
-    serverList_ = new ServerListCtrl(browserSplitter_, ID_SERVER_LIST, wxPoint(5, 62), wxSize(300, 65));
+    serverList_ = new ServerListCtrl(browserSplitter_, ID_SERVER_LIST, FromDIP(wxPoint(5, 62)), FromDIP(wxSize(300, 65)));
 
-    detailsSplitter_ = new wxSplitterWindow(browserSplitter_, ID_DETAILS_SPLITTER, wxPoint(315, 5),
-                                            wxSize(210, 180), wxSP_LIVE_UPDATE, "splitter");
-    playerList_ = new wxListCtrl(detailsSplitter_, ID_PLAYER_LIST, wxPoint(44, 5), wxSize(121, 80),
+    detailsSplitter_ = new wxSplitterWindow(browserSplitter_, ID_DETAILS_SPLITTER, FromDIP(wxPoint(315, 5)),
+                                            FromDIP(wxSize(210, 180)), wxSP_LIVE_UPDATE, "splitter");
+    playerList_ = new wxListCtrl(detailsSplitter_, ID_PLAYER_LIST, FromDIP(wxPoint(44, 5)), FromDIP(wxSize(121, 80)),
                                  wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "PlayerList");
     InsertColumnsReversed(playerList_, {{"Ping", 50}, {"Team", 59}, {"Score", 51}, {"Player Name", 133}});
     playerList_->SetFont(ListFont());
-    infoList_ = new wxListCtrl(detailsSplitter_, ID_INFO_LIST, wxPoint(5, 95), wxSize(200, 80),
+    infoList_ = new wxListCtrl(detailsSplitter_, ID_INFO_LIST, FromDIP(wxPoint(5, 95)), FromDIP(wxSize(200, 80)),
                                wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "InfoList");
     InsertColumnsReversed(infoList_, {{"Value", 170}, {"Key", 122}});
     infoList_->SetFont(ListFont());
     WindowSystem::UseClassicScrollbars(*browserSplitter_);
 
-    chatNotebook_ = new wxAuiNotebook(mainSplitter_, ID_CHAT_NOTEBOOK, wxPoint(75, 205), wxSize(1000, 500),
+    chatNotebook_ = new wxAuiNotebook(mainSplitter_, ID_CHAT_NOTEBOOK, FromDIP(wxPoint(75, 205)), FromDIP(wxSize(1000, 500)),
                                       wxAUI_NB_BOTTOM | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB |
                                           wxNO_BORDER);
 
     // GTK needs more height than a Windows tool bar; the frame lays it out anyway.
-    toolBar_ = new wxToolBar(this, ID_TOOLBAR, wxPoint(0, 0), wxSize(1015, -1), wxTB_FLAT, "toolbar");
-    toolBar_->SetToolBitmapSize(wxSize(20, 20));
+    toolBar_ = new wxToolBar(this, ID_TOOLBAR, FromDIP(wxPoint(0, 0)), FromDIP(wxSize(1015, -1)), wxTB_FLAT, "toolbar");
+    // The tool pictures are 20 px at 100% and come drawn for 125% to 200%
+    // (Pictures::Bundle); the tool bar takes their size at its scale. A size
+    // set here in pixels would hold it at 20 px at 150% on Windows.
     toolBar_->AddTool(ID_TOOL_CHAT, "", Pictures::Bundle(Pictures::ChatTool, wxSize(20, 20)), wxNullBitmap,
                       wxITEM_CHECK, "Connect to chat server", "");
     toolBar_->AddTool(ID_TOOL_GLOBAL, "", Pictures::Bundle(Pictures::GlobeTool, wxSize(20, 20)), wxNullBitmap,
@@ -168,21 +172,24 @@ void VandorClientFrm::CreateControls()
     game->AppendSeparator();
     game->Append(ID_MENU_JOIN_GAME, "&Join Game\tF6");
     menuBar_->Append(game, "&Game");
+    auto* help = new wxMenu;
+    help->Append(ID_MENU_ABOUT, "About Quenlo Server Browser");
+    menuBar_->Append(help, "&Help");
     SetMenuBar(menuBar_);
 
-    detailsSplitter_->SplitHorizontally(playerList_, infoList_, 121);
-    browserSplitter_->SplitVertically(serverList_, detailsSplitter_, 600);
-    mainSplitter_->SplitHorizontally(browserSplitter_, chatNotebook_, 180);
+    detailsSplitter_->SplitHorizontally(playerList_, infoList_, FromDIP(121));
+    browserSplitter_->SplitVertically(serverList_, detailsSplitter_, FromDIP(600));
+    mainSplitter_->SplitHorizontally(browserSplitter_, chatNotebook_, FromDIP(180));
 
     toolBar_->Realize();
     SetToolBar(toolBar_);
 
     SetTitle("Quenlo Server Browser");
     SetName("Quenlo Server Browser");
-    SetSize(54, -6, 1023, 747);
+    SetSize(wxRect(FromDIP(wxPoint(54, -6)), FromDIP(wxSize(1023, 747))));
     Centre(wxBOTH);
     SetIcon(clientIcon_);
-    SetMinSize(wxSize(200, 200));
+    SetMinSize(FromDIP(wxSize(200, 200)));
 
     // Without a notification area the icon would be invisible and a hidden
     // window could never be brought back, so the tray icon only exists where
@@ -195,20 +202,20 @@ void VandorClientFrm::CreateControls()
 
 void VandorClientFrm::Initialise()
 {
-    mainSplitter_->SetMinimumPaneSize(130);
+    mainSplitter_->SetMinimumPaneSize(FromDIP(130));
     mainSplitter_->SetSashGravity(0.35);
-    browserSplitter_->SetMinimumPaneSize(100);
+    browserSplitter_->SetMinimumPaneSize(FromDIP(100));
     browserSplitter_->SetSashGravity(0.85);
-    detailsSplitter_->SetMinimumPaneSize(80);
+    detailsSplitter_->SetMinimumPaneSize(FromDIP(80));
     detailsSplitter_->SetSashGravity(0.5);
 
-    SetSize(wxSize(1000, 750));
-    SetMinSize(wxSize(200, 200));
-    chatNotebook_->SetMinSize(wxSize(130, 130));
+    SetSize(FromDIP(wxSize(1000, 750)));
+    SetMinSize(FromDIP(wxSize(200, 200)));
+    chatNotebook_->SetMinSize(FromDIP(wxSize(130, 130)));
 
-    mainSplitter_->SetSashPosition(kDefaultSashes[0]);
-    browserSplitter_->SetSashPosition(kDefaultSashes[1]);
-    detailsSplitter_->SetSashPosition(kDefaultSashes[2]);
+    mainSplitter_->SetSashPosition(FromDIP(kDefaultSashes[0]));
+    browserSplitter_->SetSashPosition(FromDIP(kDefaultSashes[1]));
+    detailsSplitter_->SetSashPosition(FromDIP(kDefaultSashes[2]));
 
     // The global and query sockets belong to the browser, the chat socket
     // and the status window to the chat windows; all report to this frame.
@@ -220,9 +227,12 @@ void VandorClientFrm::Initialise()
     EnableRefresh(false);
     EnableJoin(false);
 
-    serverImages_ = std::make_unique<wxImageList>(16, 16, true);
-    serverImages_->Add(Pictures::Bitmap(Pictures::OpenIcon, wxSize(16, 16)));
-    serverImages_->Add(Pictures::Bitmap(Pictures::ClosedIcon, wxSize(16, 16)));
+    // 16 px pictures at 100%, drawn at the window's scale (24 px at 150%,
+    // 32 px at 200%) rather than stretched.
+    const wxSize serverPicture = FromDIP(wxSize(16, 16));
+    serverImages_ = std::make_unique<wxImageList>(serverPicture.x, serverPicture.y, true);
+    serverImages_->Add(Pictures::Bitmap(Pictures::OpenIcon, serverPicture));
+    serverImages_->Add(Pictures::Bitmap(Pictures::ClosedIcon, serverPicture));
     serverList_->SetImageList(serverImages_.get(), wxIMAGE_LIST_SMALL);
 
     chat_ = std::make_unique<ChatSession>(*chatView_, chatView_->Link(), *chatView_);
@@ -417,6 +427,11 @@ void VandorClientFrm::OnMenuExit(wxCommandEvent&)
 void VandorClientFrm::OnMenuOptions(wxCommandEvent&)
 {
     ShowOptionsDialog();
+}
+
+void VandorClientFrm::OnMenuAbout(wxCommandEvent&)
+{
+    ShowAboutBox(this);
 }
 
 void VandorClientFrm::OnMenuShowStatus(wxCommandEvent&)

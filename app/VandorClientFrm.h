@@ -165,6 +165,7 @@ private:
     void OnMenuExit(wxCommandEvent& event);
     void OnMenuOptions(wxCommandEvent& event);
     void OnMenuShowStatus(wxCommandEvent& event);
+    void OnMenuAbout(wxCommandEvent& event);
     void OnConnectChat(wxCommandEvent& event);
     void OnDisconnectChat(wxCommandEvent& event);
     void OnChatTool(wxCommandEvent& event);

@@ -14,11 +14,11 @@ ServerListCtrl::ServerListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& p
       countTimer_([this] { ShowRowCountNow(); })
 {
     // Inserted at position 0 each, so they show in the reverse order.
-    InsertColumn(0, "Ping", wxLIST_FORMAT_LEFT, 38);
-    InsertColumn(0, "Players", wxLIST_FORMAT_LEFT, 56);
-    InsertColumn(0, "World", wxLIST_FORMAT_LEFT, 197);
-    InsertColumn(0, "Mode", wxLIST_FORMAT_LEFT, 219);
-    InsertColumn(0, "Server", wxLIST_FORMAT_LEFT, 177);
+    InsertColumn(0, "Ping", wxLIST_FORMAT_LEFT, FromDIP(38));
+    InsertColumn(0, "Players", wxLIST_FORMAT_LEFT, FromDIP(56));
+    InsertColumn(0, "World", wxLIST_FORMAT_LEFT, FromDIP(197));
+    InsertColumn(0, "Mode", wxLIST_FORMAT_LEFT, FromDIP(219));
+    InsertColumn(0, "Server", wxLIST_FORMAT_LEFT, FromDIP(177));
     SetFont(ListFont());
     SetItemCount(0);
     auto quietly = [this](wxListEvent& e) {

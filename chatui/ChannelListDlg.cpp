@@ -12,7 +12,8 @@ namespace {
 class ChannelListView : public wxListCtrl {
 public:
     ChannelListView(wxWindow* parent, const std::vector<ChannelListDlg::Row>& rows)
-        : wxListCtrl(parent, ChannelListDlg::ID_CHANNEL_LIST, wxPoint(5, 5), wxSize(151, 143),
+        : wxListCtrl(parent, ChannelListDlg::ID_CHANNEL_LIST, wxWindow::FromDIP(wxPoint(5, 5), parent),
+                     wxWindow::FromDIP(wxSize(151, 143), parent),
                      wxLC_REPORT | wxLC_VIRTUAL, wxDefaultValidator, "ChannelList"),
           rows_(rows)
     {
@@ -44,12 +45,12 @@ ChannelListDlg::ChannelListDlg(ChatWindowHost* host, wxWindow* parent, wxWindowI
     // A free-standing window of its own, stacked like the main window.
     WindowSystem::UseOrdinaryWindowType(*this);
     list_ = new ChannelListView(this, rows_);
-    list_->InsertColumn(0, "Channel", wxLIST_FORMAT_LEFT, 238);
-    list_->InsertColumn(1, "Users", wxLIST_FORMAT_LEFT, 91);
-    list_->InsertColumn(2, "Topic", wxLIST_FORMAT_LEFT, 308);
+    list_->InsertColumn(0, "Channel", wxLIST_FORMAT_LEFT, FromDIP(238));
+    list_->InsertColumn(1, "Users", wxLIST_FORMAT_LEFT, FromDIP(91));
+    list_->InsertColumn(2, "Topic", wxLIST_FORMAT_LEFT, FromDIP(308));
     list_->SetFont(ListFont());
     SetTitle(title);
-    SetSize(509, 396);
+    SetSize(FromDIP(wxSize(509, 396)));
     Center();
 }
 

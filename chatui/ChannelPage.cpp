@@ -29,18 +29,18 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
     splitter_ = new wxSplitterWindow(this, ID_SPLITTER, wxDefaultPosition, wxDefaultSize,
                                      wxSP_3D | wxSP_LIVE_UPDATE, "splitter");
 
-    auto* left = new wxPanel(splitter_, wxID_ANY, wxPoint(5, 7), wxSize(160, 136),
+    auto* left = new wxPanel(splitter_, wxID_ANY, FromDIP(wxPoint(5, 7)), FromDIP(wxSize(160, 136)),
                              wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     auto* leftSizer = new wxBoxSizer(wxVERTICAL);
     left->SetSizer(leftSizer);
-    chatBox_ = new ChatCtrl(left, ID_CHAT_BOX, wxPoint(0, 0), wxSize(346, 85), "ChatBox");
+    chatBox_ = new ChatCtrl(left, ID_CHAT_BOX, FromDIP(wxPoint(0, 0)), FromDIP(wxSize(346, 85)), "ChatBox");
     leftSizer->Add(chatBox_, 1, wxEXPAND, 0);
-    commandEdit_ = new wxTextCtrl(left, ID_COMMAND_EDIT, wxEmptyString, wxPoint(2, 85), wxSize(341, 21),
+    commandEdit_ = new wxTextCtrl(left, ID_COMMAND_EDIT, wxEmptyString, FromDIP(wxPoint(2, 85)), FromDIP(wxSize(341, 21)),
                                   wxWANTS_CHARS | wxTE_PROCESS_ENTER, wxDefaultValidator, "CommandEdit");
     commandEdit_->SetFont(ChatFont());
     leftSizer->Add(commandEdit_, 0, wxEXPAND, 0);
 
-    userList_ = new wxTreeCtrl(splitter_, ID_USER_LIST, wxPoint(175, 5), wxSize(145, 140),
+    userList_ = new wxTreeCtrl(splitter_, ID_USER_LIST, FromDIP(wxPoint(175, 5)), FromDIP(wxSize(145, 140)),
                                wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS, wxDefaultValidator, "UserList");
     userList_->SetFont(ListFont());
 
@@ -50,8 +50,8 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
 
     userMenu_.Append(ID_PRIVATE_CHAT, "Private Chat");
 
-    splitter_->SetMinimumPaneSize(130);
-    splitter_->SplitVertically(left, userList_, -kUserListWidth);
+    splitter_->SetMinimumPaneSize(FromDIP(130));
+    splitter_->SplitVertically(left, userList_, -FromDIP(kUserListWidth));
     // The left pane takes every change of width, the user list keeps its own.
     splitter_->SetSashGravity(1.0);
 
@@ -157,8 +157,8 @@ void ChannelPage::OnSize(wxSizeEvent& event)
     if (!userMovedSash_)
         CallAfter([this] {
             const int width = splitter_->GetClientSize().x;
-            if (!userMovedSash_ && width >= 2 * splitter_->GetMinimumPaneSize() + kUserListWidth)
-                splitter_->SetSashPosition(width - kUserListWidth);
+            if (!userMovedSash_ && width >= 2 * splitter_->GetMinimumPaneSize() + FromDIP(kUserListWidth))
+                splitter_->SetSashPosition(width - FromDIP(kUserListWidth));
         });
 }
 

@@ -20,9 +20,11 @@ ChatBoxDlg::ChatBoxDlg(wxWindow* parent, wxWindowID id, const wxString& title, c
     WindowSystem::UseOrdinaryWindowType(*this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
-    chatBox_ = new ChatCtrl(this, controls.boxId, wxPoint(0, 0), controls.boxSize, controls.boxName);
+    // The sizes are those at 100% scaling, scaled to the window's.
+    chatBox_ = new ChatCtrl(this, controls.boxId, wxPoint(0, 0), FromDIP(controls.boxSize), controls.boxName);
     sizer->Add(chatBox_, 1, wxEXPAND, 0);
-    commandEdit_ = new wxTextCtrl(this, controls.editId, wxEmptyString, controls.editPosition, controls.editSize,
+    commandEdit_ = new wxTextCtrl(this, controls.editId, wxEmptyString, FromDIP(controls.editPosition),
+                                  FromDIP(controls.editSize),
                                   wxWANTS_CHARS | wxTE_PROCESS_ENTER, wxDefaultValidator, controls.editName);
     sizer->Add(commandEdit_, 0, wxEXPAND, 0);
     SetTitle(title);

@@ -49,11 +49,11 @@ ColorDlg::ColorDlg(wxWindow* owner, const std::array<wxColour, 16>& palette, boo
       backgroundMode_(backgroundMode),
       onPick_(std::move(onPick))
 {
-    auto* panel = new wxPanel(this, 1001, wxPoint(-2, -2), wxSize(100, 98), wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    auto* panel = new wxPanel(this, 1001, FromDIP(wxPoint(-2, -2)), FromDIP(wxSize(100, 98)), wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     for (int i = 0; i < 16; ++i) {
-        constexpr int kFirstSide = 17;
+        const int kFirstSide = FromDIP(17);
         auto* button = new wxBitmapButton(panel, ButtonId(i), Swatch(palette[i], kFirstSide),
-                                          wxPoint((i % 4) * 25, (i / 4) * 25), wxSize(25, 25), wxBU_AUTODRAW,
+                                          FromDIP(wxPoint((i % 4) * 25, (i / 4) * 25)), FromDIP(wxSize(25, 25)), wxBU_AUTODRAW,
                                           wxDefaultValidator, wxString::Format("c%d", i + 1));
         button->SetBackgroundColour(palette[i]);
         WindowSystem::UseTightPictureButton(*button);
@@ -64,9 +64,9 @@ ColorDlg::ColorDlg(wxWindow* owner, const std::array<wxColour, 16>& palette, boo
     }
     SetTitle("ColorDlg");
     SetIcon(wxNullIcon);
-    SetSize(8, 8, 112, 123);
+    SetSize(wxRect(FromDIP(wxPoint(8, 8)), FromDIP(wxSize(112, 123))));
     Centre(wxBOTH);
-    SetClientSize(100, 100);
+    SetClientSize(FromDIP(wxSize(100, 100)));
 }
 
 void ColorDlg::OnColourClicked(wxCommandEvent& event)

@@ -20,7 +20,7 @@ PrivmsgDlg::PrivmsgDlg(ChatWindowHost* host, wxWindow* parent, wxWindowID id, co
                  [this] { return std::vector<std::string>{WxToBytes(BytesToWx(nickname_))}; }),
       host_(host)
 {
-    SetMinSize(wxSize(150, 150));
+    SetMinSize(FromDIP(wxSize(150, 150)));
 }
 
 void PrivmsgDlg::AppendChatText(const std::string& text, ChatStyle style, bool attention)

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   python3 python3-gi
   desktop-file-utils appstream librsvg2-bin dpkg-dev libglib2.0-bin
+  lintian man-db
 )
 
 # The Windows cross build (make windows, make test-windows) installs its own

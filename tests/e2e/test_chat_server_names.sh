@@ -12,7 +12,7 @@ NICK=quen
 CHANNEL='#VANDOR'
 . "$(dirname "$0")/chat-lib.sh"
 
-ADDRESS=127.0.0.6
+ADDRESS=127.0.0.7
 start_server ng ngircd "$ADDRESS"
 start_program ng "$ADDRESS" "quen with words after it"
 wait_until 20 has_windows "Quenlo Server Browser" 1 || fail "the main window did not appear"

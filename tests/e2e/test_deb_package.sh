@@ -11,6 +11,20 @@ cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$pkgdir" >cpack.log 2>&1 ||
 deb=$(ls "$pkgdir"/quenlo_*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || fail "no package was built"
 
+# The package is the build's full version, so that a newer build replaces it.
+version=$("$QUENLO" --version | sed -n '1s/^Quenlo Server Browser //p')
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is $(dpkg-deb -f "$deb" Version), the program $version"
+[ "$(basename "$deb")" = "quenlo_${version}_amd64.deb" ] || fail "the package is named $(basename "$deb")"
+[ "$(dpkg-deb -f "$deb" Section)" = "net" ] || fail "the package is in section $(dpkg-deb -f "$deb" Section)"
+dpkg --compare-versions "$version" gt 0.1 || fail "$version does not replace 0.1"
+
+# Debian's own checks: no error and no warning.
+if command -v lintian >/dev/null; then
+  lintian --allow-root --fail-on error,warning "$deb" >lintian.log 2>&1 || { cat lintian.log; fail "lintian complains"; }
+else
+  fail "lintian is not installed (tools/install-deps.sh)"
+fi
+
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 case "$depends" in *libwxgtk3.2-1*) ;; *) fail "Depends lacks the wx library: $depends" ;; esac

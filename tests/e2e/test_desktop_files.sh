@@ -19,10 +19,34 @@ meta=$root/usr/share/metainfo/$id.metainfo.xml
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
 appstreamcli validate --no-net "$meta" || fail "appstreamcli rejects the metadata"
 
-grep -qx 'Categories=Network;Chat;Game;' "$entry" || fail "wrong categories"
+# One main category: a second one lists the program twice in menus.
+grep -qx 'Categories=Network;Chat;' "$entry" || fail "wrong categories"
 grep -qx 'Exec=quenlo-launcher' "$entry" || fail "the entry does not start the launcher"
 grep -q '<description>' "$meta" || fail "the metadata has no description"
-grep -q '<screenshot type="default">' "$meta" || fail "the metadata names no screenshot"
+grep -q '<project_license>MIT</project_license>' "$meta" || fail "the metadata does not name the MIT licence"
+grep -q '<metadata_license>CC0-1.0</metadata_license>' "$meta" || fail "the metadata's own licence is not CC0-1.0"
+# The release is this build's version, dated by its commit.
+version=$("$root/usr/bin/quenlo" --version | sed -n '1s/^Quenlo Server Browser //p')
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$meta" || fail "the metadata's release is not $version"
+# The addresses are named only when the build sets them.
+for var in QUENLO_HOMEPAGE QUENLO_SCREENSHOT_URL; do
+  value=$(sed -n "s/^$var:STRING=//p" "$BUILD/CMakeCache.txt")
+  case "$var:$value" in
+    *URL:) ! grep -q '<screenshot' "$meta" || fail "a screenshot without an address" ;;
+    *URL:*) grep -qF "<image>$value</image>" "$meta" || fail "the screenshot is not $value" ;;
+    *:) ! grep -q '<url ' "$meta" || fail "a home page without an address" ;;
+    *) grep -qF ">$value</url>" "$meta" || fail "the home page is not $value" ;;
+  esac
+done
+
+# The manual pages and the package's documents.
+gzip -t "$root/usr/share/man/man1/quenlo.1.gz" || fail "the manual page is not gzip"
+man -l "$root/usr/share/man/man1/quenlo.1.gz" 2>&1 | grep -q "QUENLO_SERVER_HOST" || fail "the manual page does not read"
+[ "$(zcat "$root/usr/share/man/man1/quenlo-launcher.1.gz")" = ".so man1/quenlo.1" ] || fail "the launcher's page does not point at the program's"
+doc=$root/usr/share/doc/quenlo
+grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$doc/copyright" || fail "the copyright file is not machine-readable"
+grep -qx "License: Expat" "$doc/copyright" || fail "the copyright file does not name the MIT (Expat) licence"
+zcat "$doc/changelog.gz" | head -1 | grep -qF "quenlo ($version) " || fail "the changelog is not of $version"
 
 icons=$root/usr/share/icons/hicolor
 cmp -s "$icons/scalable/apps/$id.svg" "$SRC/resources/ClientIcon.svg" || fail "the scalable icon is not the program's picture"

@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   libz-mingw-w64-dev
   wine wine64
-  dpkg-dev librsvg2-bin imagemagick zip unzip
+  dpkg-dev librsvg2-bin imagemagick zip unzip nsis
   cmake ninja-build xvfb xauth openbox xdotool x11-apps ngircd
 )
 

@@ -4,6 +4,8 @@
 #include <wx/testing.h>
 
 #include "FrameFixture.h"
+#include "app/AboutBox.h"
+#include "app/BuildVersion.h"
 #include "app/FrameIds.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ServerDlg.h"
@@ -65,10 +67,11 @@ TEST_F(FrameTest, StartsWithTheControlsMenusAndToolsInTheirInitialState)
     EXPECT_EQ(frame->ServerList()->GetColumnWidth(4), 38);
 
     wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1), "&Chat");
     EXPECT_EQ(bar->GetMenuLabel(2), "&Game");
+    EXPECT_EQ(bar->GetMenuLabel(3), "&Help");
     struct Item {
         int id;
         const char* label;
@@ -79,6 +82,7 @@ TEST_F(FrameTest, StartsWithTheControlsMenusAndToolsInTheirInitialState)
         {ID_MENU_SHOW_STATUS, "Show &Status Window", true}, {ID_MENU_CHANNEL_LIST, "Channel &List", true},
         {ID_MENU_JOIN_CHANNEL, "&Join Channel", true},    {ID_MENU_LEAVE_CHANNEL, "L&eave Channel", true},
         {ID_MENU_REFRESH, "&Refresh Server List\tF5", false}, {ID_MENU_JOIN_GAME, "&Join Game\tF6", false},
+        {ID_MENU_ABOUT, "About Quenlo Server Browser", true},
     };
     for (const auto& it : items) {
         wxMenuItem* mi = bar->FindItem(it.id);
@@ -96,6 +100,18 @@ TEST_F(FrameTest, StartsWithTheControlsMenusAndToolsInTheirInitialState)
     EXPECT_FALSE(tb->GetToolEnabled(ID_TOOL_JOIN));
     EXPECT_FALSE(tb->GetToolEnabled(ID_TOOL_REFRESH));
     EXPECT_FALSE(tb->GetToolState(ID_TOOL_CHAT));
+}
+
+TEST_F(FrameTest, TheAboutBoxNamesTheProgramItsVersionAndItsLicence)
+{
+    const wxAboutDialogInfo info = ProgramAboutInfo();
+    EXPECT_EQ(info.GetName(), "Quenlo Server Browser");
+    EXPECT_EQ(info.GetVersion().utf8_string(), BuildVersion::FullVersion());
+    EXPECT_TRUE(info.GetDescription().Contains("Vandor game servers"));
+    EXPECT_TRUE(info.GetDescription().Contains("MIT licence"));
+    EXPECT_EQ(info.GetCopyright().utf8_string(), BuildVersion::Copyright());
+    EXPECT_TRUE(info.GetLicence().StartsWith("MIT License"));
+    EXPECT_TRUE(info.HasIcon());
 }
 
 TEST_F(FrameTest, EnableRefreshAndJoinSwitchToolAndMenuTogether)
