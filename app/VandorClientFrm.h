@@ -116,6 +116,7 @@ public:
 
     // BrowserHost.
     void ShowGlobalLinkState(bool connectingOrConnected) override;
+    void ShowGlobalLinkWaiting() override;
     void ShowAlertLine(const std::string& text, bool createPage) override;
     wxEvtHandler* SocketEventHandler() override { return this; }
 

@@ -17,6 +17,9 @@ public:
     // Menu 1076/1077 and tool 1059 as the connection display convention
     // says: true while connecting or connected, false when disconnected.
     virtual void ShowGlobalLinkState(bool connectingOrConnected) = 0;
+    // The link is down and a connect waits for its time: both the connect
+    // (now) and the disconnect (stop waiting) commands are offered.
+    virtual void ShowGlobalLinkWaiting() {}
 
     // Writes "\r\n" + time stamp + text in the alert style to the status
     // window and to the notebook's current page. When the notebook has no

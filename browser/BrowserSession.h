@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ReconnectBackoff.h"
 #include "browser/BrowserPorts.h"
 #include "browser/GlobalLinkUpdate.h"
 #include "browser/GlobalStreamBuffer.h"
@@ -52,10 +53,17 @@ public:
     BrowserSession& operator=(const BrowserSession&) = delete;
 
     // --- the global server link ---
-    // Menu 1076, tool 1059 checked, and once at start.
+    // Menu 1076, tool 1059 checked, and once at start. A connect waiting
+    // for its time is made now.
     void ConnectGlobalServer();
-    // Menu 1077, tool 1059 unchecked, and the lost notification.
+    // Menu 1077, tool 1059 unchecked: closes the link, and no connect
+    // follows.
     void DisconnectGlobalServer();
+    // A link that ends otherwise (lost, refused) is opened again by itself
+    // after the waits of ReconnectBackoff, each said once; the view's timer
+    // calls this when the wait is over.
+    void GlobalReconnectDue();
+    bool GlobalReconnectWaiting() const { return reconnect_.Waiting(); }
     // Socket notifications. Input is taken in any state (whatever is waiting
     // belongs to the current connection) but does nothing while disconnected.
     void GlobalConnected();
@@ -99,6 +107,9 @@ private:
     void DirectoryFull() override;
 
     void OnConnected();
+    void StartGlobalLink();
+    void CloseGlobalLink();
+    void GlobalLinkDropped();
     // True when some of them left their places free without being sent and
     // the send buffer has room for more.
     bool SendQueries(std::vector<QueryPacer::Server> servers);
@@ -109,6 +120,7 @@ private:
     Now now_;
     LinkState state_ = LinkState::Disconnected;
     bool fullReported_ = false;
+    ReconnectBackoff reconnect_;
     ServerDirectory directory_;
     GlobalStreamBuffer globalBuffer_;
     QueryPacer pacer_;

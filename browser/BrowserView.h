@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "browser/ServerStatus.h"
 
 class BrowserView {
@@ -24,6 +26,10 @@ public:
     virtual void EnableJoin(bool on) = 0;
     // Menu 1076/1077 and tool 1059: true while connecting or connected.
     virtual void ShowGlobalLinkState(bool connectingOrConnected) = 0;
+    // The link is down and a connect is due in this many seconds (then
+    // BrowserSession::GlobalReconnectDue), or no longer waits (nothing).
+    // While one waits, both connect and disconnect commands are offered.
+    virtual void WaitForGlobalReconnect(std::optional<int> /*seconds*/) {}
 
     // --- alert lines ---
     // "\r\n" + time stamp + text in the alert style, to the status window and

@@ -70,6 +70,7 @@ ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxLi
     : host_(host), serverList_(serverList), playerList_(playerList), infoList_(infoList), endpoints_(endpoints),
       session_(*this, *this, *this, kMinQueryWindow, kQueryTimeout),
       expiryTimer_([this] { session_.PumpQueries(); }),
+      reconnectTimer_([this] { session_.GlobalReconnectDue(); }),
       readBuffer_(std::max(kGlobalReadChunk, kRepliesPerEvent * kMaxStatusReply))
 {
     serverList_->ShowDirectory(&session_.Directory());
@@ -210,6 +211,15 @@ void ServerBrowser::WakeAt(std::optional<Clock::time_point> when)
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*when - Clock::now());
         expiryTimer_.StartOnce(static_cast<int>(std::max<long>(1, static_cast<long>(wait.count()))));
     }
+}
+
+void ServerBrowser::WaitForGlobalReconnect(std::optional<int> seconds)
+{
+    reconnectTimer_.Stop();
+    if (!seconds)
+        return;
+    reconnectTimer_.StartOnce(std::max(1, *seconds) * 1000);
+    host_.ShowGlobalLinkWaiting();
 }
 
 void ServerBrowser::OnIdle(wxIdleEvent& event)

@@ -44,6 +44,7 @@ Step Global(const std::string& bytes, Calls expect)
 {
     return {"global", [bytes](Env& e) { e.session.GlobalInput(bytes); }, std::move(expect)};
 }
+Step Due(Calls expect) { return {"due", [](Env& e) { e.session.GlobalReconnectDue(); }, std::move(expect)}; }
 Step Pump(Calls expect) { return {"pump", [](Env& e) { e.session.PumpQueries(); }, std::move(expect)}; }
 Step Wait(int ms, Calls expect)
 {
@@ -89,12 +90,21 @@ Step Refresh(Calls expect) { return {"refresh", [](Env& e) { e.session.RefreshSe
 
 const Calls kDisconnected = {"join off", "link off", "refresh off", "all rows deleted", "close",
                              "alert Disconnected from global server. +page"};
+const Calls kRetry = {"reconnect not waiting", "link on", "connect"};
 const Calls kUp = {"refresh on", "alert Connected to global server."};
 
 Calls Then(Calls a, const Calls& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// The link ended by itself: closed as above, then a connect after the wait.
+Calls Dropped(int seconds)
+{
+    const std::string wait = std::to_string(seconds);
+    return Then(kDisconnected, {"alert Connecting again to the global server in " + wait + " seconds. +page",
+                                "reconnect in " + wait + " s"});
 }
 
 // Connected, with servers A (127.0.0.2, id 1) and B (127.0.0.3, id 2)
@@ -127,10 +137,10 @@ std::vector<Case> Cases()
 {
     return {
         {"the link goes up and is lost; stale notifications do nothing",
-         {Connect({"link on", "connect"}), Connected(kUp), Lost(kDisconnected), Lost({}), Connected({}),
+         {Connect({"link on", "connect"}), Connected(kUp), Lost(Dropped(5)), Lost({}), Connected({}),
           Global(L(1, "127.0.0.2"), {})}},
-        {"a connect that fails at once ends disconnected",
-         {Connect(Then({"link on", "connect"}, kDisconnected))},
+        {"a connect that fails at once ends disconnected until the next try",
+         {Connect(Then({"link on", "connect"}, Dropped(5))), Due(Then(kRetry, Dropped(15)))},
          [](RecordingBrowser& r) { r.connectStart = GlobalLinkPort::ConnectStart::Failed; }},
         {"a connect that is up at once is reported at once",
          {Connect(Then({"link on", "connect"}, kUp)), Connected({})},
@@ -157,7 +167,15 @@ std::vector<Case> Cases()
                             Pump({"send 127.0.0.2 127.0.0.3"}), Reply("127.0.0.2", "A", 0, {"rows 1"}),
                             Reply("127.0.0.3", "B", 0, {"rows 2", "settled"})})},
         {"losing the link empties the rows and keeps the details",
-         Script(TwoRows(), {Select(0, {"join on", "details B 0 players"}), Lost(kDisconnected)})},
+         Script(TwoRows(), {Select(0, {"join on", "details B 0 players"}), Lost(Dropped(5))})},
+        {"a lost link comes back after growing waits; a server that speaks starts them over",
+         {Connect({"link on", "connect"}), Connected(kUp), Lost(Dropped(5)), Due(kRetry), Lost(Dropped(15)),
+          Due(kRetry), Connected(kUp), Lost(Dropped(30)), Due(kRetry), Connected(kUp),
+          Global(L(1, "127.0.0.2"), {"wake soon"}), Lost(Dropped(5))}},
+        {"the user's disconnect stops the wait, and connect tries at once",
+         {Connect({"link on", "connect"}), Connected(kUp), Lost(Dropped(5)),
+          Disconnect({"reconnect not waiting", "link off"}), Due({}), Connect({"link on", "connect"}),
+          Connected(kUp), Lost(Dropped(5)), Connect(kRetry), Due({}), Disconnect(kDisconnected), Due({})}},
         {"replies that match no server are dropped",
          Script(TwoRows(), {Reply("127.0.0.9", "X", 0, {"settled"}),
                             Reply("127.0.0.2", "A", 0, {"settled"}, "019711")})},
