@@ -1,37 +1,36 @@
 #include "app/BrowserListTips.h"
 
-#include "app/VandorClientFrm.h"
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"
 #include "browser/ServerListTips.h"
 #include "chat/ChatSession.h"
 #include "chat/PlayersInChat.h"
 
-BrowserListTips::BrowserListTips(VandorClientFrm& frame) : frame_(frame)
+BrowserListTips::BrowserListTips(wxListCtrl* serverList, wxListCtrl* playerList, const ServerBrowser& browser,
+                                 ChatSession& chat)
+    : serverList_(serverList), playerList_(playerList), browser_(browser), chat_(chat)
 {
     serverTips_ = std::make_unique<ListCellTips>(
-        frame.ServerList(), [this](long row, int column, bool cut) { return ServerTip(row, column, cut); });
+        serverList_, [this](long row, int column, bool cut) { return ServerTip(row, column, cut); });
     playerTips_ = std::make_unique<ListCellTips>(
-        frame.PlayerList(), [this](long row, int column, bool cut) { return PlayerTip(row, column, cut); });
-    frame.PlayerList()->Bind(wxEVT_LIST_ITEM_ACTIVATED, &BrowserListTips::OnPlayerActivated, this);
+        playerList_, [this](long row, int column, bool cut) { return PlayerTip(row, column, cut); });
+    playerList_->Bind(wxEVT_LIST_ITEM_ACTIVATED, &BrowserListTips::OnPlayerActivated, this);
 }
 
 std::optional<std::string> BrowserListTips::ChatUserOfPlayerRow(long row) const
 {
-    ChatSession* chat = frame_.Chat();
-    wxListCtrl* players = frame_.PlayerList();
-    if (!chat || row < 0 || row >= players->GetItemCount())
+    if (row < 0 || row >= playerList_->GetItemCount())
         return std::nullopt;
-    return ChatUserForPlayer(chat->JoinedChannels(), players->GetItemText(row, 0).utf8_string(),
-                             chat->CurrentNick());
+    return ChatUserForPlayer(chat_.JoinedChannels(), playerList_->GetItemText(row, 0).utf8_string(),
+                             chat_.CurrentNick());
 }
 
 std::string BrowserListTips::ServerTip(long row, int column, bool cut) const
 {
-    const ServerRecord* server = frame_.Browser() ? frame_.Browser()->ServerForRow(row) : nullptr;
+    const ServerRecord* server = browser_.ServerForRow(row);
     if (!server)
         return "";
-    return ServerCellTip(column, frame_.ServerList()->GetItemText(row, column).utf8_string(), cut,
+    return ServerCellTip(column, serverList_->GetItemText(row, column).utf8_string(), cut,
                          server->status.Field(StatusField::GameMode));
 }
 
@@ -39,7 +38,7 @@ std::string BrowserListTips::PlayerTip(long row, int column, bool cut) const
 {
     std::string tip;
     if (cut)
-        tip = frame_.PlayerList()->GetItemText(row, column).utf8_string();
+        tip = playerList_->GetItemText(row, column).utf8_string();
     if (const auto nick = ChatUserOfPlayerRow(row)) {
         if (!tip.empty())
             tip += "\n";
@@ -58,13 +57,10 @@ void BrowserListTips::OnPlayerActivated(wxListEvent& event)
     // After the list has finished with the double click, as a user list's
     // "Private Chat" does; the user may be gone by then.
     CallAfter([this, nick = *nick] {
-        ChatSession* chat = frame_.Chat();
-        if (!chat)
-            return;
-        for (const ChannelEntry& channel : chat->JoinedChannels())
+        for (const ChannelEntry& channel : chat_.JoinedChannels())
             if (FindUser(channel, nick)) {
-                chat->OpenPrivateWindow(nick, false);
-                chat->ShowPrivateWindow(nick);
+                chat_.OpenPrivateWindow(nick, false);
+                chat_.ShowPrivateWindow(nick);
                 return;
             }
     });

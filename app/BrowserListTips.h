@@ -13,11 +13,13 @@
 
 #include "browser/ListCellTips.h"
 
-class VandorClientFrm;
+class ChatSession;
+class ServerBrowser;
 
 class BrowserListTips : public wxEvtHandler {
 public:
-    explicit BrowserListTips(VandorClientFrm& frame);
+    // The lists, the browser and the session must outlive this object.
+    BrowserListTips(wxListCtrl* serverList, wxListCtrl* playerList, const ServerBrowser& browser, ChatSession& chat);
 
     // The chat nickname of the player in this row of the player list.
     std::optional<std::string> ChatUserOfPlayerRow(long row) const;
@@ -30,7 +32,10 @@ private:
     std::string ServerTip(long row, int column, bool cut) const;
     std::string PlayerTip(long row, int column, bool cut) const;
 
-    VandorClientFrm& frame_;
+    wxListCtrl* serverList_;
+    wxListCtrl* playerList_;
+    const ServerBrowser& browser_;
+    ChatSession& chat_;
     std::unique_ptr<ListCellTips> serverTips_;
     std::unique_ptr<ListCellTips> playerTips_;
 };

@@ -27,17 +27,7 @@ void VandorClientFrm::ShowAlertLine(const std::string& text, bool createPage)
 {
     // The chat session's rule and time stamp, so that every shown line has
     // the same.
-    chat_->ShowAlertLine(text, createPage);
-}
-
-void VandorClientFrm::OnGlobalSocketEvent(wxSocketEvent& event)
-{
-    browser_->OnGlobalSocketEvent(event);
-}
-
-void VandorClientFrm::OnQuerySocketEvent(wxSocketEvent& event)
-{
-    browser_->OnQuerySocketEvent(event);
+    Chat()->ShowAlertLine(text, createPage);
 }
 
 void VandorClientFrm::OnConnectGlobal(wxCommandEvent&)

@@ -1,14 +1,12 @@
 #pragma once
-// Window, menu and tool ids of the main window. Id 1002 is shared by the
-// browser splitter and the chat socket's events; handlers tell them apart
-// by event type.
+// Window, menu and tool ids of the main window. The sockets' event ids
+// belong to the sockets' owners, which receive those events themselves:
+// WxChatView::kSocketId (the browser splitter's number), and
+// ServerBrowser::kGlobalSocketId and kQuerySocketId.
 enum FrameId {
     ID_MAIN_FRAME = 1,
     ID_MAIN_SPLITTER = 1001,
     ID_BROWSER_SPLITTER = 1002,
-    ID_CHAT_SOCKET = 1002,
-    ID_GLOBAL_SOCKET = 1003,
-    ID_QUERY_SOCKET = 1004,
     ID_KEEP_CHAT_AT_BOTTOM = 1005,
     ID_SERVER_LIST = 1011,
     ID_DETAILS_SPLITTER = 1012,

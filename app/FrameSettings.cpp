@@ -75,8 +75,8 @@ FileWriteResult VandorClientFrm::SaveUserSettings(const UserSettings& settings)
 
 void VandorClientFrm::SayInStatusWindow(const std::string& text)
 {
-    if (chatView_ && chat_)
-        chatView_->AppendToStatus("\r\n" + chat_->ChatTimestamp() + text, ChatStyle::Alert);
+    if (chatView_)
+        chatView_->AppendToStatus("\r\n" + chatView_->Session().ChatTimestamp() + text, ChatStyle::Alert);
 }
 
 void VandorClientFrm::SayFileFailure(const std::string& path, const std::string& reason)
@@ -98,14 +98,14 @@ void VandorClientFrm::LoadKeptChannels()
     KeptChannels kept = DecodeKeptChannels(*bytes);
     rejoinAtStart_ = kept.rejoinAtStart;
     if (rejoinAtStart_)
-        chat_->JoinAfterWelcome(std::move(kept.channels));
+        Chat()->JoinAfterWelcome(std::move(kept.channels));
 }
 
 void VandorClientFrm::SaveKeptChannels()
 {
     KeptChannels kept;
     kept.rejoinAtStart = rejoinAtStart_;
-    for (const ChannelEntry& entry : chat_->JoinedChannels())
+    for (const ChannelEntry& entry : Chat()->JoinedChannels())
         kept.channels.push_back(entry.name);
     const std::string path = dataFolder_.PathOf(kKeptChannelsFileName);
     if (const FileWriteResult written = WriteWholeFile(path, EncodeKeptChannels(kept)); !written)

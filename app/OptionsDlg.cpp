@@ -11,9 +11,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "app/VandorClientFrm.h"
+#include "app/OptionsHost.h"
 #include "base/WxTextBytes.h"
-#include "chat/ChatSession.h"
 #include "chat/NicknameRules.h"
 #include "chat/StatusTexts.h"
 #include "chatui/ColorDlg.h"
@@ -89,10 +88,11 @@ wxBEGIN_EVENT_TABLE(OptionsDlg, wxDialog)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-OptionsDlg::OptionsDlg(VandorClientFrm* frame)
-    : wxDialog(frame, 1, "Options", wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
+OptionsDlg::OptionsDlg(wxWindow* parent, OptionsHost* host)
+    : wxDialog(parent, 1, "Options", wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
                "dialog"),
-      frame_(frame)
+      parent_(parent),
+      host_(host)
 {
     auto* panel = new wxPanel(this, ID_PANEL, FromDIP(wxPoint(3, 3)), FromDIP(wxSize(356, 335)), wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     panel->SetFont(wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
@@ -157,13 +157,13 @@ OptionsDlg::OptionsDlg(VandorClientFrm* frame)
 
 OptionsDlg::~OptionsDlg()
 {
-    if (frame_)
-        frame_->OptionsDialogClosed(this);
+    if (host_)
+        host_->OptionsDialogClosed(this);
 }
 
 void OptionsDlg::Load()
 {
-    working_ = frame_->Settings();
+    working_ = host_->Settings();
     // A stored nickname may be longer than what the field takes from the
     // keyboard (a nickname prompt or the server may have set it): it is
     // shown whole, and written back as it was unless the user edits it.
@@ -176,7 +176,7 @@ void OptionsDlg::Load()
     autoSearchCheck_->SetValue(working_.FindPathAutomatically);
     logChatCheck_->SetValue(working_.LogChat);
     logPrivateChatCheck_->SetValue(working_.LogPrivateChat);
-    rejoinCheck_->SetValue(frame_->RejoinChannelsAtStart());
+    rejoinCheck_->SetValue(host_->RejoinChannelsAtStart());
     colorCheck_->SetValue(working_.UseTextColour);
     ShowPickerColour(colorPicker_, working_.TextColourIndex);
     backgroundColorCheck_->SetValue(working_.UseBackgroundColour);
@@ -220,7 +220,7 @@ void OptionsDlg::ShowPickerColour(wxButton* button, int index)
         button->SetBitmap(wxNullBitmap);
         return;
     }
-    const wxColour& colour = frame_->Palette()[static_cast<size_t>(index)];
+    const wxColour& colour = host_->Palette()[static_cast<size_t>(index)];
     button->SetBackgroundColour(colour);
     // Many GTK themes paint buttons over their background, so the colour is
     // also shown as a swatch.
@@ -275,23 +275,23 @@ void OptionsDlg::Save()
 
     // Settings that did not reach the disk would be gone at the next start:
     // the user hears of it and the dialog stays, to try again or cancel.
-    if (const FileWriteResult written = frame_->SaveUserSettings(working_); !written) {
-        const std::string path = frame_->Data().PathOf(kUserDataFileName);
+    if (const FileWriteResult written = host_->SaveUserSettings(working_); !written) {
+        const std::string path = host_->Data().PathOf(kUserDataFileName);
         wxMessageBox(BytesToWx("Could not save the settings to " + path + ": " + written.reason + "."), "Error",
                      wxOK | wxICON_EXCLAMATION, this);
         return;
     }
-    frame_->SetRejoinChannelsAtStart(rejoinCheck_->GetValue());
-    frame_->Chat()->NicknameSaved(working_.Nickname);
-    frame_->Enable(true);
-    if (previousWasEmpty && !frame_->ChatConnected())
-        frame_->ConnectChat();
+    host_->SetRejoinChannelsAtStart(rejoinCheck_->GetValue());
+    host_->NicknameSaved(working_.Nickname);
+    parent_->Enable(true);
+    if (previousWasEmpty && !host_->ChatConnected())
+        host_->ConnectChat();
     Destroy();
 }
 
 void OptionsDlg::Cancel()
 {
-    frame_->Enable(true);
+    parent_->Enable(true);
     Destroy();
 }
 
@@ -320,14 +320,14 @@ wxString OptionsDlg::FolderOfChosenFile(const wxString& file)
 
 void OptionsDlg::OnPickTextColour(wxCommandEvent&)
 {
-    auto* picker = new ColorDlg(this, frame_->Palette(), false, [this](int i) { ColourPicked(false, i); });
+    auto* picker = new ColorDlg(this, host_->Palette(), false, [this](int i) { ColourPicked(false, i); });
     picker->Move(wxGetMousePosition());
     picker->Show();
 }
 
 void OptionsDlg::OnPickBackgroundColour(wxCommandEvent&)
 {
-    auto* picker = new ColorDlg(this, frame_->Palette(), true, [this](int i) { ColourPicked(true, i); });
+    auto* picker = new ColorDlg(this, host_->Palette(), true, [this](int i) { ColourPicked(true, i); });
     picker->Move(wxGetMousePosition());
     picker->Show();
 }

@@ -10,11 +10,12 @@
 
 #include "base/UserSettings.h"
 
-class VandorClientFrm;
+class OptionsHost;
 
 class OptionsDlg : public wxDialog {
 public:
-    explicit OptionsDlg(VandorClientFrm* frame);
+    // `parent` is the main window, disabled while the dialog is open.
+    OptionsDlg(wxWindow* parent, OptionsHost* host);
     ~OptionsDlg() override;
 
     // Copies the main window's settings into the working copy and the controls.
@@ -26,7 +27,7 @@ public:
     const UserSettings& WorkingCopy() const { return working_; }
 
     // The main window is going away and destroys this dialog with itself.
-    void ForgetFrame() { frame_ = nullptr; }
+    void ForgetHost() { host_ = nullptr; }
 
     // Called by the colour picker with the chosen palette index.
     void ColourPicked(bool background, int index);
@@ -51,7 +52,8 @@ private:
     void OnColorCheck(wxCommandEvent& event);
     void OnPlacementIdle(wxIdleEvent& event);
 
-    VandorClientFrm* frame_;
+    wxWindow* parent_;
+    OptionsHost* host_;
     UserSettings working_;
     wxStopWatch placementClock_;
     wxSize placedSize_;

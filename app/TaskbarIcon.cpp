@@ -2,14 +2,14 @@
 
 #include <wx/menu.h>
 
-#include "app/VandorClientFrm.h"
+#include "app/TrayHost.h"
 
 namespace {
 enum { ID_TRAY_OPEN = 1000, ID_TRAY_EXIT = 1001 };
 constexpr int kRetryMilliseconds = 1000;
 }
 
-VandorClientFrm* TaskbarIcon::frame_ = nullptr;
+TrayHost* TaskbarIcon::host_ = nullptr;
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(TaskbarIcon, wxTaskBarIcon)
@@ -20,16 +20,16 @@ wxBEGIN_EVENT_TABLE(TaskbarIcon, wxTaskBarIcon)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-TaskbarIcon::TaskbarIcon(VandorClientFrm* frame) : retry_(this)
+TaskbarIcon::TaskbarIcon(TrayHost* host) : retry_(this)
 {
-    frame_ = frame;
+    host_ = host;
 }
 
 TaskbarIcon::~TaskbarIcon()
 {
     retry_.Stop();
     RemoveIcon();
-    frame_ = nullptr;
+    host_ = nullptr;
 }
 
 void TaskbarIcon::Install(const wxIcon& icon, const wxString& tooltip)
@@ -58,18 +58,18 @@ wxMenu* TaskbarIcon::CreatePopupMenu()
 
 void TaskbarIcon::OnLeftDoubleClick(wxTaskBarIconEvent&)
 {
-    if (frame_)
-        frame_->OpenFromTray();
+    if (host_)
+        host_->OpenFromTray();
 }
 
 void TaskbarIcon::OnOpen(wxCommandEvent&)
 {
-    if (frame_)
-        frame_->OpenFromTray();
+    if (host_)
+        host_->OpenFromTray();
 }
 
 void TaskbarIcon::OnExit(wxCommandEvent&)
 {
-    if (frame_)
-        frame_->ExitProgram();
+    if (host_)
+        host_->ExitProgram();
 }

@@ -5,11 +5,11 @@
 #include <wx/taskbar.h>
 #include <wx/timer.h>
 
-class VandorClientFrm;
+class TrayHost;
 
 class TaskbarIcon : public wxTaskBarIcon {
 public:
-    explicit TaskbarIcon(VandorClientFrm* frame);
+    explicit TaskbarIcon(TrayHost* host);
     ~TaskbarIcon() override;
 
     // Shows the icon with this tooltip. When the notification area refuses
@@ -30,8 +30,8 @@ private:
     wxString tooltip_;
     wxTimer retry_;
 
-    // One tray icon per program, so one frame for the class.
-    static VandorClientFrm* frame_;
+    // One tray icon per program, so one host for the class.
+    static TrayHost* host_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -63,9 +63,6 @@ wxBEGIN_EVENT_TABLE(VandorClientFrm, wxFrame)
     EVT_MENU(ID_MENU_CONNECT_CHAT, VandorClientFrm::OnConnectChat)
     EVT_MENU(ID_MENU_DISCONNECT_CHAT, VandorClientFrm::OnDisconnectChat)
     EVT_TOOL(ID_TOOL_CHAT, VandorClientFrm::OnChatTool)
-    EVT_SOCKET(ID_CHAT_SOCKET, VandorClientFrm::OnChatSocketEvent)
-    EVT_SOCKET(ID_GLOBAL_SOCKET, VandorClientFrm::OnGlobalSocketEvent)
-    EVT_SOCKET(ID_QUERY_SOCKET, VandorClientFrm::OnQuerySocketEvent)
     EVT_MENU(ID_MENU_CONNECT_GLOBAL, VandorClientFrm::OnConnectGlobal)
     EVT_MENU(ID_MENU_DISCONNECT_GLOBAL, VandorClientFrm::OnDisconnectGlobal)
     EVT_TOOL(ID_TOOL_GLOBAL, VandorClientFrm::OnGlobalTool)
@@ -76,8 +73,6 @@ wxBEGIN_EVENT_TABLE(VandorClientFrm, wxFrame)
     EVT_LIST_ITEM_SELECTED(ID_SERVER_LIST, VandorClientFrm::OnServerSelected)
     EVT_LIST_ITEM_DESELECTED(ID_SERVER_LIST, VandorClientFrm::OnServerDeselected)
     EVT_LIST_ITEM_ACTIVATED(ID_SERVER_LIST, VandorClientFrm::OnServerActivated)
-    EVT_AUINOTEBOOK_PAGE_CLOSE(ID_CHAT_NOTEBOOK, VandorClientFrm::OnPageClose)
-    EVT_AUINOTEBOOK_PAGE_CHANGED(ID_CHAT_NOTEBOOK, VandorClientFrm::OnPageChanged)
     EVT_MENU(ID_MENU_CHANNEL_LIST, VandorClientFrm::OnChannelList)
     EVT_MENU(ID_MENU_JOIN_CHANNEL, VandorClientFrm::OnJoinChannel)
     EVT_MENU(ID_MENU_LEAVE_CHANNEL, VandorClientFrm::OnLeaveChannel)
@@ -88,14 +83,11 @@ VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
     : wxFrame(nullptr, ID_MAIN_FRAME, "VandorClient", wxDefaultPosition, wxDefaultSize, kFrameStyle),
       endpoints_(endpoints),
       dataFolder_(StartUpDataFolder()),
-      modalPrompts_(std::make_unique<ModalPrompts>()),
-      chatLogs_(dataFolder_.PathOf(kChatLogFolder))
+      modalPrompts_(std::make_unique<ModalPrompts>())
 {
     clientIcon_ = Pictures::Icon(Pictures::ClientIcon, wxSize(32, 32));
-    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) { chatLogs_.Flush(); event.Skip(); });
     CreateControls();
     Initialise();
-    chatLogs_.OnFailure([this](const std::string& path, const std::string& reason) { SayFileFailure(path, reason); });
     if (const std::string notice = DataFolderNotice(dataFolder_); !notice.empty())
         SayInStatusWindow(notice);
 
@@ -217,10 +209,11 @@ void VandorClientFrm::Initialise()
     browserSplitter_->SetSashPosition(FromDIP(kDefaultSashes[1]));
     detailsSplitter_->SetSashPosition(FromDIP(kDefaultSashes[2]));
 
-    // The global and query sockets belong to the browser, the chat socket
-    // and the status window to the chat windows; all report to this frame.
+    // The global and query sockets belong to the browser, the chat socket,
+    // the session and the status window to the chat windows; each takes its
+    // sockets' events itself.
     browser_ = std::make_unique<ServerBrowser>(*this, serverList_, playerList_, infoList_, endpoints_);
-    chatView_ = std::make_unique<WxChatView>(*this, endpoints_);
+    chatView_ = std::make_unique<WxChatView>(*this, endpoints_, dataFolder_.PathOf(kChatLogFolder));
 
     palette_ = WxChatPalette();
 
@@ -235,8 +228,7 @@ void VandorClientFrm::Initialise()
     serverImages_->Add(Pictures::Bitmap(Pictures::ClosedIcon, serverPicture));
     serverList_->SetImageList(serverImages_.get(), wxIMAGE_LIST_SMALL);
 
-    chat_ = std::make_unique<ChatSession>(*chatView_, chatView_->Link(), *chatView_);
-    listTips_ = std::make_unique<BrowserListTips>(*this);
+    listTips_ = std::make_unique<BrowserListTips>(serverList_, playerList_, *browser_, chatView_->Session());
     browser_->ConnectGlobalServer();
 }
 
@@ -248,18 +240,17 @@ VandorClientFrm::~VandorClientFrm()
         SaveKeptChannels();
     }
     if (optionsDlg_) {
-        optionsDlg_->ForgetFrame();  // destroyed with the frame's children
+        optionsDlg_->ForgetHost();  // destroyed with the frame's children
         optionsDlg_ = nullptr;
     }
     chatView_->DestroyWindows();
-    chatLogs_.CloseAll();
+    chatView_->CloseLogs();
     delete trayIcon_;
     trayIcon_ = nullptr;
     // The chat socket, then the global socket; nothing is sent to either server.
     chatView_->CloseSocket();
     listTips_.reset();
     browser_.reset();
-    chat_.reset();
     chatView_.reset();
 }
 
@@ -295,7 +286,7 @@ void VandorClientFrm::ShowOptionsDialog(bool firstRun)
         optionsDlg_->Raise();
         return;
     }
-    optionsDlg_ = new OptionsDlg(this);
+    optionsDlg_ = new OptionsDlg(this, this);
     if (firstRun) {
         userSettings_.TextColourIndex = 1;
         userSettings_.BackgroundColourIndex = 0;
@@ -357,7 +348,7 @@ void VandorClientFrm::FinishSession()
         return;
     SaveWindowLayout();
     SaveKeptChannels();
-    chatLogs_.CloseAll();
+    chatView_->CloseLogs();
     sessionFinished_ = true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The main window: owner of every long-lived object of the program and the
-// place where every menu, tool, socket, list and notebook event is routed.
+// place where its menus, tools and the server list's events are routed. The
+// sockets' owners take their sockets' events, and the chat view the
+// notebook's page events, themselves.
 #include <wx/aui/auibook.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
@@ -16,14 +18,14 @@
 #include <memory>
 #include <set>
 
+#include "app/OptionsHost.h"
+#include "app/TrayHost.h"
 #include "app/WindowLayout.h"
 #include "base/DataFolder.h"
 #include "base/ServerEndpoints.h"
 #include "base/UserSettings.h"
 #include "browser/BrowserHost.h"
-#include "chatui/ChatLog.h"
 #include "chatui/ChatShell.h"
-#include "chatui/ChatWindowHost.h"
 
 class TaskbarIcon;
 class ModalPrompts;
@@ -35,7 +37,11 @@ class WxChatView;
 class ChannelPage;
 class BrowserListTips;
 
-class VandorClientFrm : public wxFrame, public BrowserHost, public ChatWindowHost, public ChatShell {
+class VandorClientFrm : public wxFrame,
+                        public BrowserHost,
+                        public ChatShell,
+                        public OptionsHost,
+                        public TrayHost {
 public:
     explicit VandorClientFrm(const ServerEndpoints& endpoints = DefaultServerEndpoints());
     ~VandorClientFrm() override;
@@ -55,7 +61,7 @@ public:
     void SaveUserSettings() override;
     // Writes these settings to the user data file and, when that worked,
     // makes them the program's; the failure is left to the caller to say.
-    FileWriteResult SaveUserSettings(const UserSettings& settings);
+    FileWriteResult SaveUserSettings(const UserSettings& settings) override;
     bool LoadWindowLayout();  // returns the maximised flag to apply
     void SaveWindowLayout();
     // The channels open now and the "Rejoin channels at start" choice, in
@@ -63,15 +69,15 @@ public:
     void SaveKeptChannels();
     // Read at start: the channels to join after the first welcome.
     void LoadKeptChannels();
-    bool RejoinChannelsAtStart() const { return rejoinAtStart_; }
+    bool RejoinChannelsAtStart() const override { return rejoinAtStart_; }
     // The Options check box changed: kept at once, with the open channels.
-    void SetRejoinChannelsAtStart(bool on);
+    void SetRejoinChannelsAtStart(bool on) override;
     // Where the settings files and chat logs are kept.
-    const DataFolder& Data() const { return dataFolder_; }
+    const DataFolder& Data() const override { return dataFolder_; }
     // A line in the status window, with the chat's time stamp.
     void SayInStatusWindow(const std::string& text) override;
     // "Could not write FILE: REASON." in the status window, once per file.
-    void SayFileFailure(const std::string& path, const std::string& reason);
+    void SayFileFailure(const std::string& path, const std::string& reason) override;
     const WindowLayout& Layout() const { return windowLayout_; }
     bool LayoutWasRead() const { return layoutRead_; }
 
@@ -82,15 +88,13 @@ public:
     void SetChatCommandsWaiting() override;
     // Joins the game server shown in this row of the server list (-1: none).
     void JoinGame(long row);
-    // The "Notification" page, created as the selected page.
-    ChannelPage* CreateNotificationPage();
     // The keep-at-end fix-up for the notebook's current page.
     void KeepCurrentPageAtBottom(bool repaintNow);
     void ShowOptionsDialog(bool firstRun = false);
-    void OptionsDialogClosed(OptionsDlg* dlg);
+    void OptionsDialogClosed(OptionsDlg* dlg) override;
     OptionsDlg* OpenOptionsDialog() const { return optionsDlg_; }
     void OpenFromTray() override;  // show, restore, raise
-    void ExitProgram();
+    void ExitProgram() override;
     // What ending the program must not lose, at once: the layout file
     // written, the chat logs flushed and closed. For an end of the session
     // that may not wait for the window to go; the window's end then does
@@ -99,18 +103,19 @@ public:
 
     // The program's icon for the frame, the status window and private windows.
     const wxIcon& ClientIcon() const override { return clientIcon_; }
-    const std::array<wxColour, 16>& Palette() const { return palette_; }
+    const std::array<wxColour, 16>& Palette() const override { return palette_; }
     bool HasTrayIcon() const { return trayIcon_ != nullptr; }
     TaskbarIcon* TrayIcon() const { return trayIcon_; }
 
     // Chat link hooks used by the Options dialog.
-    const std::string& CurrentNick() const override;
-    bool ChatConnected() const;
-    void ConnectChat();
+    const std::string& CurrentNick() const;
+    bool ChatConnected() const override;
+    void ConnectChat() override;
+    void NicknameSaved(const std::string& nickname) override;
     void DisconnectChat();
 
     ServerBrowser* Browser() const { return browser_.get(); }
-    ChatSession* Chat() const override { return chat_.get(); }
+    ChatSession* Chat() const;
     WxChatView* WxView() const { return chatView_.get(); }
     BrowserListTips* ListTips() const { return listTips_.get(); }
 
@@ -118,21 +123,9 @@ public:
     void ShowGlobalLinkState(bool connectingOrConnected) override;
     void ShowGlobalLinkWaiting() override;
     void ShowAlertLine(const std::string& text, bool createPage) override;
-    wxEvtHandler* SocketEventHandler() override { return this; }
-
-    // ChatWindowHost.
-    void LogChatText(const std::string& name, const std::string& piece) override;
-    InputLineOutcome StatusInputEntered(const std::string& value) override;
-    InputLineOutcome PrivateInputEntered(PrivmsgDlg* window, const std::string& value) override;
-    InputLineOutcome ChannelInputEntered(ChannelPage* page, const std::string& value) override;
-    void PrivateChatRequested(ChannelPage* page, wxTreeItemId item) override;
-    void PrivateWindowClosing(PrivmsgDlg* window) override;
-    void ChannelRowActivated(const std::string& channel) override;
-    void ChannelListClosing(ChannelListDlg* window) override;
 
     // ChatShell.
     wxWindow* ShellWindow() override { return this; }
-    ChatWindowHost& WindowHost() override { return *this; }
     bool ShellActive() override { return IsActive(); }
     void ShowOptions() override { ShowOptionsDialog(); }
     void ShowTrayTooltip(const wxString& tooltip) override;
@@ -170,9 +163,6 @@ private:
     void OnConnectChat(wxCommandEvent& event);
     void OnDisconnectChat(wxCommandEvent& event);
     void OnChatTool(wxCommandEvent& event);
-    void OnChatSocketEvent(wxSocketEvent& event);
-    void OnGlobalSocketEvent(wxSocketEvent& event);
-    void OnQuerySocketEvent(wxSocketEvent& event);
     void OnConnectGlobal(wxCommandEvent& event);
     void OnDisconnectGlobal(wxCommandEvent& event);
     void OnGlobalTool(wxCommandEvent& event);
@@ -181,8 +171,6 @@ private:
     void OnServerSelected(wxListEvent& event);
     void OnServerDeselected(wxListEvent& event);
     void OnServerActivated(wxListEvent& event);
-    void OnPageClose(wxAuiNotebookEvent& event);
-    void OnPageChanged(wxAuiNotebookEvent& event);
     void OnChannelList(wxCommandEvent& event);
     void OnJoinChannel(wxCommandEvent& event);
     void OnLeaveChannel(wxCommandEvent& event);
@@ -211,8 +199,6 @@ private:
 
     std::unique_ptr<ServerBrowser> browser_;
     std::unique_ptr<WxChatView> chatView_;
-    ChatLogFiles chatLogs_;  // flushed when the loop goes idle
-    std::unique_ptr<ChatSession> chat_;
     std::unique_ptr<BrowserListTips> listTips_;
 
     std::array<wxColour, 16> palette_;

@@ -3,25 +3,32 @@
 #include "base/BinaryIO.h"
 #include "base/WholeFile.h"
 
+namespace {
+
+// The file's fields in their order (BinaryIO.h).
+template <class Io, class Layout>
+void Fields(Io& io, Layout& l)
+{
+    io.field(l.x);
+    io.field(l.y);
+    io.field(l.width);
+    io.field(l.height);
+    io.field(l.maximised);
+    io.field(l.padding);
+    io.field(l.mainSash);
+    io.field(l.browserSash);
+    io.field(l.detailsSash);
+    io.field(l.serverColumns);
+    io.field(l.playerColumns);
+    io.field(l.infoColumns);
+}
+
+}  // namespace
+
 std::string EncodeWindowLayout(const WindowLayout& l)
 {
     ByteWriter w;
-    w.i32(l.x);
-    w.i32(l.y);
-    w.i32(l.width);
-    w.i32(l.height);
-    w.u8(l.maximised);
-    for (uint8_t b : l.padding)
-        w.u8(b);
-    w.i32(l.mainSash);
-    w.i32(l.browserSash);
-    w.i32(l.detailsSash);
-    for (int32_t c : l.serverColumns)
-        w.i32(c);
-    for (int32_t c : l.playerColumns)
-        w.i32(c);
-    for (int32_t c : l.infoColumns)
-        w.i32(c);
+    Fields(w, l);
     return w.bytes();
 }
 
@@ -31,22 +38,7 @@ std::optional<WindowLayout> DecodeWindowLayout(const std::string& bytes)
         return std::nullopt;
     ByteReader r(bytes);
     WindowLayout l;
-    l.x = r.i32();
-    l.y = r.i32();
-    l.width = r.i32();
-    l.height = r.i32();
-    l.maximised = r.u8();
-    for (uint8_t& b : l.padding)
-        b = r.u8();
-    l.mainSash = r.i32();
-    l.browserSash = r.i32();
-    l.detailsSash = r.i32();
-    for (int32_t& c : l.serverColumns)
-        c = r.i32();
-    for (int32_t& c : l.playerColumns)
-        c = r.i32();
-    for (int32_t& c : l.infoColumns)
-        c = r.i32();
+    Fields(r, l);
     return l;
 }
 

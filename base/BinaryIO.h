@@ -1,5 +1,12 @@
 #pragma once
 // Little-endian reading and writing of the settings files' fields.
+//
+// A record's fields are listed once, as a function template that hands each
+// field in file order to field(): given a ByteWriter and the record it
+// writes the record, given a ByteReader and a record to fill it reads it.
+// A bool is one byte (any non-zero byte reads as true), an int32_t four, a
+// string a 32-bit length followed by its bytes.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +27,17 @@ public:
         out_.append(s);
     }
     const std::string& bytes() const { return out_; }
+
+    void field(uint8_t v) { u8(v); }
+    void field(bool v) { u8(v ? 1 : 0); }
+    void field(int32_t v) { i32(v); }
+    void field(const std::string& v) { str(v); }
+    template <class T, size_t N>
+    void field(const std::array<T, N>& values)
+    {
+        for (const T& v : values)
+            field(v);
+    }
 
 private:
     std::string out_;
@@ -58,6 +76,17 @@ public:
         std::string s(in_.substr(pos_, n));
         pos_ += n;
         return s;
+    }
+
+    void field(uint8_t& v) { v = u8(); }
+    void field(bool& v) { v = u8() != 0; }
+    void field(int32_t& v) { v = i32(); }
+    void field(std::string& v) { v = str(); }
+    template <class T, size_t N>
+    void field(std::array<T, N>& values)
+    {
+        for (T& v : values)
+            field(v);
     }
 
 private:

@@ -7,24 +7,32 @@ namespace {
 // A user data file holds three short strings and 16 bytes of flags; anything
 // far larger is not ours, so reading stops there.
 constexpr size_t kMaxUserDataFile = 1 << 20;
+
+// The file's fields in their order (BinaryIO.h).
+template <class Io, class Settings>
+void Fields(Io& io, Settings& s)
+{
+    io.field(s.Nickname);
+    io.field(s.GamePath);
+    io.field(s.GameParameters);
+    io.field(s.reserved);
+    io.field(s.FindPathAutomatically);
+    io.field(s.LogChat);
+    io.field(s.LogPrivateChat);
+    io.field(s.UseTextColour);
+    io.field(s.TextColourIndex);
+    io.field(s.UseBackgroundColour);
+    io.field(s.BackgroundColourIndex);
+    io.field(s.BoldText);
+    io.field(s.UnderlineText);
 }
+
+}  // namespace
 
 std::string EncodeUserSettings(const UserSettings& s)
 {
     ByteWriter w;
-    w.str(s.Nickname);
-    w.str(s.GamePath);
-    w.str(s.GameParameters);
-    w.u8(s.reserved);
-    w.u8(s.FindPathAutomatically);
-    w.u8(s.LogChat);
-    w.u8(s.LogPrivateChat);
-    w.u8(s.UseTextColour);
-    w.i32(s.TextColourIndex);
-    w.u8(s.UseBackgroundColour);
-    w.i32(s.BackgroundColourIndex);
-    w.u8(s.BoldText);
-    w.u8(s.UnderlineText);
+    Fields(w, s);
     return w.bytes();
 }
 
@@ -32,19 +40,7 @@ std::optional<UserSettings> DecodeUserSettings(const std::string& bytes)
 {
     ByteReader r(bytes);
     UserSettings s;
-    s.Nickname = r.str();
-    s.GamePath = r.str();
-    s.GameParameters = r.str();
-    s.reserved = r.u8();
-    s.FindPathAutomatically = r.u8() != 0;
-    s.LogChat = r.u8() != 0;
-    s.LogPrivateChat = r.u8() != 0;
-    s.UseTextColour = r.u8() != 0;
-    s.TextColourIndex = r.i32();
-    s.UseBackgroundColour = r.u8() != 0;
-    s.BackgroundColourIndex = r.i32();
-    s.BoldText = r.u8() != 0;
-    s.UnderlineText = r.u8() != 0;
+    Fields(r, s);
     if (!r.ok())
         return std::nullopt;
     return s;

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <string>
 
+#include "browser/BrowserTexts.h"
 #include "browser/BrowserView.h"
 #include "browser/ServerAddress.h"
 #include "browser/StatusReply.h"
@@ -64,7 +65,7 @@ void BrowserSession::OnConnected()
 {
     state_ = LinkState::Connected;
     view_.EnableRefresh(true);
-    view_.ShowAlertLine("Connected to global server.", false);
+    view_.ShowAlertLine(BrowserTexts::ConnectedToGlobal, false);
 }
 
 void BrowserSession::DisconnectGlobalServer()
@@ -101,7 +102,7 @@ void BrowserSession::CloseGlobalLink()
     state_ = LinkState::Disconnected;
     global_.Close();
     globalBuffer_.Clear();
-    view_.ShowAlertLine("Disconnected from global server.", true);
+    view_.ShowAlertLine(BrowserTexts::DisconnectedFromGlobal, true);
 }
 
 void BrowserSession::GlobalLost()

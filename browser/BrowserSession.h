@@ -53,11 +53,11 @@ public:
     BrowserSession& operator=(const BrowserSession&) = delete;
 
     // --- the global server link ---
-    // Menu 1076, tool 1059 checked, and once at start. A connect waiting
-    // for its time is made now.
+    // Connect Global Server, the global tool checked, and once at start. A
+    // connect waiting for its time is made now.
     void ConnectGlobalServer();
-    // Menu 1077, tool 1059 unchecked: closes the link, and no connect
-    // follows.
+    // Disconnect Global Server, the global tool unchecked: closes the link,
+    // and no connect follows.
     void DisconnectGlobalServer();
     // A link that ends otherwise (lost, refused) is opened again by itself
     // after the waits of ReconnectBackoff, each said once; the view's timer
@@ -74,7 +74,7 @@ public:
     // Asks the server at this directory index for its status: the query
     // joins the waiting ones, which go out as the window allows.
     void SendStatusQuery(int index);
-    // Menu 1071 and tool 1063.
+    // The Refresh menu item and tool.
     void RefreshServers();
     // Sends what may go out now (QueryPort::WakeSoon and WakeAt lead here).
     void PumpQueries();

@@ -1,7 +1,7 @@
 #pragma once
 // Everything the browser session does to the windows around it: the rows of
-// the "ServerList", the two detail lists, the enable states of the link,
-// refresh and join commands, and the alert lines of the chat windows. The
+// the "ServerList", the two detail lists, and the commands and alert lines
+// of BrowserCommands. The
 // server browser's window glue implements it; unit tests implement it with
 // a recording stand-in. No operation calls back into the session.
 //
@@ -14,31 +14,14 @@
 
 #include <optional>
 
+#include "browser/BrowserCommands.h"
 #include "browser/ServerStatus.h"
 
-class BrowserView {
+class BrowserView : public BrowserCommands {
 public:
-    virtual ~BrowserView() = default;
-
-    // --- commands ---
-    // Refresh tool 1063 + menu 1071; Join tool 1061 + menu 1078.
-    virtual void EnableRefresh(bool on) = 0;
-    virtual void EnableJoin(bool on) = 0;
-    // Menu 1076/1077 and tool 1059: true while connecting or connected.
-    virtual void ShowGlobalLinkState(bool connectingOrConnected) = 0;
     // The link is down and a connect is due in this many seconds (then
     // BrowserSession::GlobalReconnectDue), or no longer waits (nothing).
-    // While one waits, both connect and disconnect commands are offered.
     virtual void WaitForGlobalReconnect(std::optional<int> /*seconds*/) {}
-
-    // --- alert lines ---
-    // "\r\n" + time stamp + text in the alert style, to the status window and
-    // to the notebook's current page. When the notebook has no page: with
-    // createPage the "Notification" page is created for it, without it the
-    // line goes to the status window only.
-    virtual void ShowAlertLine(const std::string& text, bool createPage) = 0;
-    // The same line in the status window only.
-    virtual void ShowStatusLine(const std::string& text) = 0;
 
     // --- the server list ---
     // Rows were appended at the end: the list now has count rows.

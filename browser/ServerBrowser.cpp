@@ -80,7 +80,9 @@ ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxLi
     // loop from inside a handler, and a notification is read until nothing
     // more is waiting.
     globalSocket_.reset(new wxSocketClient(wxSOCKET_NOWAIT));
-    globalSocket_->SetEventHandler(*host_.SocketEventHandler(), kGlobalSocketId);
+    socketEvents_.Bind(wxEVT_SOCKET, [this](wxSocketEvent& event) { OnGlobalSocketEvent(event); }, kGlobalSocketId);
+    socketEvents_.Bind(wxEVT_SOCKET, [this](wxSocketEvent& event) { OnQuerySocketEvent(event); }, kQuerySocketId);
+    globalSocket_->SetEventHandler(socketEvents_, kGlobalSocketId);
     globalSocket_->SetNotify(kNotifications);
     globalSocket_->Notify(true);
 
@@ -90,7 +92,7 @@ ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxLi
     querySocket_.reset(new wxDatagramSocket(local, wxSOCKET_NOWAIT));
     if (querySocket_->IsOk()) {
         SetQueryReceiveBuffer(kQueryReceiveBuffer);
-        querySocket_->SetEventHandler(*host_.SocketEventHandler(), kQuerySocketId);
+        querySocket_->SetEventHandler(socketEvents_, kQuerySocketId);
         querySocket_->SetNotify(kNotifications);
         querySocket_->Notify(true);
     }

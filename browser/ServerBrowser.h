@@ -1,9 +1,10 @@
 #pragma once
-// The server browser's window and socket glue: the global socket (events
-// 1003), the query socket (1004), the "ServerList" (1011) and the two detail
-// lists, wired to a BrowserSession, which makes every decision. One object,
-// owned by the main window, which routes the events of those ids and the
-// browser's menu items and tools to it.
+// The server browser's window and socket glue: the global socket, the query
+// socket (their notifications carry kGlobalSocketId and kQuerySocketId), the
+// "ServerList" and the two detail lists, wired to a BrowserSession, which
+// makes every decision. One object, owned by the main window, which routes
+// the browser's menu items, tools and list selection to it; the sockets'
+// notifications come straight here.
 #include <wx/listctrl.h>
 #include <wx/socket.h>
 
@@ -34,15 +35,14 @@ public:
     ServerBrowser(const ServerBrowser&) = delete;
     ServerBrowser& operator=(const ServerBrowser&) = delete;
 
-    // Menu 1076 and tool 1059 checked; menu 1077 and tool 1059 unchecked.
+    // Connect Global Server or the global tool checked; Disconnect Global
+    // Server or the global tool unchecked.
     void ConnectGlobalServer() { session_.ConnectGlobalServer(); }
     void DisconnectGlobalServer() { session_.DisconnectGlobalServer(); }
-    void OnGlobalSocketEvent(wxSocketEvent& event);
 
     void SendStatusQuery(int index) { session_.SendStatusQuery(index); }
-    // Menu 1071 and tool 1063.
+    // The Refresh menu item and tool.
     void RefreshServers() { session_.RefreshServers(); }
-    void OnQuerySocketEvent(wxSocketEvent& event);
 
     void OnServerSelected(wxListEvent& event);
     void OnServerDeselected(wxListEvent& event);
@@ -94,6 +94,8 @@ private:
     void WakeSoon() override;
     void WakeAt(std::optional<Clock::time_point> when) override;
 
+    void OnGlobalSocketEvent(wxSocketEvent& event);
+    void OnQuerySocketEvent(wxSocketEvent& event);
     void ReadGlobalSocket();
     void ReadQuerySocket();
     void OnIdle(wxIdleEvent& event);
@@ -115,6 +117,9 @@ private:
     CallbackTimer reconnectTimer_;
     bool pumpWanted_ = false;
 
+    // Receives the two sockets' notifications; it outlives the sockets, and
+    // notifications still queued for them go with it.
+    wxEvtHandler socketEvents_;
     std::unique_ptr<wxSocketClient, SocketDestroyer> globalSocket_;
     std::unique_ptr<wxDatagramSocket, SocketDestroyer> querySocket_;
     // Every connect and disconnect starts a new generation; the socket's

@@ -7,14 +7,43 @@
 #include <string_view>
 #include <vector>
 
-// One player of a reply, in the order the views show the fields (the reply
-// itself sends ping before team).
+// The fields of a player and of a status, each written once as
+// X(FieldName, member), in the order the views show a player's fields (the
+// reply itself sends ping before team) and the directory stores them
+// (StoredStatus). The records below, their views, the field enums and every
+// field-by-field copy are made from these two lists.
+#define QUENLO_PLAYER_FIELDS(X) \
+    X(Name, name)               \
+    X(Frags, frags)             \
+    X(SecondScore, secondScore) \
+    X(Team, team)               \
+    X(Ping, ping)
+
+// Ping is set by the receiver from the query's stop watch and IpAddress from
+// the reply's sender; the reply itself carries neither.
+#define QUENLO_STATUS_FIELDS(X)             \
+    X(Game, game)                           \
+    X(Version, version)                     \
+    X(HostName, hostName)                   \
+    X(HostPort, hostPort)                   \
+    X(Map, map)                             \
+    X(GameType, gameType)                   \
+    X(GameMode, gameMode)                   \
+    X(Ping, ping)                           \
+    X(MaxPlayers, maxPlayers)               \
+    X(TimeLimit, timeLimit)                 \
+    X(PlayerScoreLimit, playerScoreLimit)   \
+    X(TeamScoreLimit, teamScoreLimit)       \
+    X(FirstBaseComplete, firstBaseComplete) \
+    X(NumPlayers, numPlayers)               \
+    X(IpAddress, ipAddress)
+
+#define QUENLO_TEXT_MEMBER(Field, member) std::string member;
+#define QUENLO_VIEW_MEMBER(Field, member) std::string_view member;
+
+// One player of a reply.
 struct PlayerRecord {
-    std::string name;
-    std::string frags;
-    std::string secondScore;
-    std::string team;
-    std::string ping;
+    QUENLO_PLAYER_FIELDS(QUENLO_TEXT_MEMBER)
 
     bool operator==(const PlayerRecord&) const = default;
 };
@@ -22,21 +51,7 @@ struct PlayerRecord {
 inline constexpr int kMaxPlayerRecords = 20;
 
 struct ServerStatus {
-    std::string game;
-    std::string version;
-    std::string hostName;
-    std::string hostPort;
-    std::string map;
-    std::string gameType;
-    std::string gameMode;
-    std::string ping;  // set by the receiver from the query's stop watch
-    std::string maxPlayers;
-    std::string timeLimit;
-    std::string playerScoreLimit;
-    std::string teamScoreLimit;
-    std::string firstBaseComplete;
-    std::string numPlayers;
-    std::string ipAddress;
+    QUENLO_STATUS_FIELDS(QUENLO_TEXT_MEMBER)
     // Exactly playerCount entries (0..20), in reply order. The slots past
     // playerCount are empty by definition, so they are not stored: a
     // directory of tens of thousands of servers would otherwise carry 100
@@ -51,29 +66,14 @@ struct ServerStatus {
 // read), so that a reply goes into the directory without a string of its
 // own per field.
 struct PlayerViews {
-    std::string_view name;
-    std::string_view frags;
-    std::string_view secondScore;
-    std::string_view team;
-    std::string_view ping;
+    QUENLO_PLAYER_FIELDS(QUENLO_VIEW_MEMBER)
 };
 
 struct StatusViews {
-    std::string_view game;
-    std::string_view version;
-    std::string_view hostName;
-    std::string_view hostPort;
-    std::string_view map;
-    std::string_view gameType;
-    std::string_view gameMode;
-    std::string_view ping;
-    std::string_view maxPlayers;
-    std::string_view timeLimit;
-    std::string_view playerScoreLimit;
-    std::string_view teamScoreLimit;
-    std::string_view firstBaseComplete;
-    std::string_view numPlayers;
-    std::string_view ipAddress;
+    QUENLO_STATUS_FIELDS(QUENLO_VIEW_MEMBER)
     std::array<PlayerViews, kMaxPlayerRecords> players{};
     int32_t playerCount = 0;  // players[0, playerCount) were read
 };
+
+#undef QUENLO_TEXT_MEMBER
+#undef QUENLO_VIEW_MEMBER

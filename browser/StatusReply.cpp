@@ -115,25 +115,16 @@ ServerStatus ParseStatusReply(std::string_view datagram)
 {
     const StatusViews v = ReadStatusReply(datagram);
     ServerStatus s;
-    s.game = v.game;
-    s.version = v.version;
-    s.hostName = v.hostName;
-    s.hostPort = v.hostPort;
-    s.map = v.map;
-    s.gameType = v.gameType;
-    s.gameMode = v.gameMode;
-    s.maxPlayers = v.maxPlayers;
-    s.timeLimit = v.timeLimit;
-    s.playerScoreLimit = v.playerScoreLimit;
-    s.teamScoreLimit = v.teamScoreLimit;
-    s.firstBaseComplete = v.firstBaseComplete;
-    s.numPlayers = v.numPlayers;
+#define QUENLO_COPY_STATUS(Field, member) s.member = v.member;
+    QUENLO_STATUS_FIELDS(QUENLO_COPY_STATUS)
+#undef QUENLO_COPY_STATUS
     s.playerCount = v.playerCount;
-    s.players.reserve(static_cast<size_t>(v.playerCount));
-    for (int i = 0; i < v.playerCount; ++i) {
-        const PlayerViews& p = v.players[static_cast<size_t>(i)];
-        s.players.push_back({std::string(p.name), std::string(p.frags), std::string(p.secondScore),
-                             std::string(p.team), std::string(p.ping)});
+    s.players.resize(static_cast<size_t>(v.playerCount));
+    for (size_t i = 0; i < s.players.size(); ++i) {
+        const PlayerViews& p = v.players[i];
+#define QUENLO_COPY_PLAYER(Field, member) s.players[i].member = p.member;
+        QUENLO_PLAYER_FIELDS(QUENLO_COPY_PLAYER)
+#undef QUENLO_COPY_PLAYER
     }
     return s;
 }

@@ -30,29 +30,18 @@ Header ReadHeader(const char* block)
 
 // The order of the fields in the block: StatusField, then per player
 // PlayerField.
-std::string ServerStatus::* const kStatusMembers[kStatusFields] = {
-    &ServerStatus::game,       &ServerStatus::version,        &ServerStatus::hostName,
-    &ServerStatus::hostPort,   &ServerStatus::map,            &ServerStatus::gameType,
-    &ServerStatus::gameMode,   &ServerStatus::ping,           &ServerStatus::maxPlayers,
-    &ServerStatus::timeLimit,  &ServerStatus::playerScoreLimit, &ServerStatus::teamScoreLimit,
-    &ServerStatus::firstBaseComplete, &ServerStatus::numPlayers, &ServerStatus::ipAddress,
-};
-std::string PlayerRecord::* const kPlayerMembers[kPlayerFields] = {
-    &PlayerRecord::name, &PlayerRecord::frags, &PlayerRecord::secondScore, &PlayerRecord::team,
-    &PlayerRecord::ping,
-};
-
-std::string_view StatusViews::* const kStatusViews[kStatusFields] = {
-    &StatusViews::game,       &StatusViews::version,        &StatusViews::hostName,
-    &StatusViews::hostPort,   &StatusViews::map,            &StatusViews::gameType,
-    &StatusViews::gameMode,   &StatusViews::ping,           &StatusViews::maxPlayers,
-    &StatusViews::timeLimit,  &StatusViews::playerScoreLimit, &StatusViews::teamScoreLimit,
-    &StatusViews::firstBaseComplete, &StatusViews::numPlayers, &StatusViews::ipAddress,
-};
-std::string_view PlayerViews::* const kPlayerViews[kPlayerFields] = {
-    &PlayerViews::name, &PlayerViews::frags, &PlayerViews::secondScore, &PlayerViews::team,
-    &PlayerViews::ping,
-};
+#define QUENLO_STATUS_MEMBER(Field, member) &ServerStatus::member,
+#define QUENLO_PLAYER_MEMBER(Field, member) &PlayerRecord::member,
+#define QUENLO_STATUS_VIEW(Field, member) &StatusViews::member,
+#define QUENLO_PLAYER_VIEW(Field, member) &PlayerViews::member,
+std::string ServerStatus::* const kStatusMembers[kStatusFields] = {QUENLO_STATUS_FIELDS(QUENLO_STATUS_MEMBER)};
+std::string PlayerRecord::* const kPlayerMembers[kPlayerFields] = {QUENLO_PLAYER_FIELDS(QUENLO_PLAYER_MEMBER)};
+std::string_view StatusViews::* const kStatusViews[kStatusFields] = {QUENLO_STATUS_FIELDS(QUENLO_STATUS_VIEW)};
+std::string_view PlayerViews::* const kPlayerViews[kPlayerFields] = {QUENLO_PLAYER_FIELDS(QUENLO_PLAYER_VIEW)};
+#undef QUENLO_STATUS_MEMBER
+#undef QUENLO_PLAYER_MEMBER
+#undef QUENLO_STATUS_VIEW
+#undef QUENLO_PLAYER_VIEW
 
 }  // namespace
 

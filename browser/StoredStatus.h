@@ -11,26 +11,10 @@
 
 #include "browser/ServerStatus.h"
 
-enum class StatusField : uint8_t {
-    Game,
-    Version,
-    HostName,
-    HostPort,
-    Map,
-    GameType,
-    GameMode,
-    Ping,
-    MaxPlayers,
-    TimeLimit,
-    PlayerScoreLimit,
-    TeamScoreLimit,
-    FirstBaseComplete,
-    NumPlayers,
-    IpAddress,
-    Count
-};
-
-enum class PlayerField : uint8_t { Name, Frags, SecondScore, Team, Ping, Count };
+#define QUENLO_FIELD_NAME(Field, member) Field,
+enum class StatusField : uint8_t { QUENLO_STATUS_FIELDS(QUENLO_FIELD_NAME) Count };
+enum class PlayerField : uint8_t { QUENLO_PLAYER_FIELDS(QUENLO_FIELD_NAME) Count };
+#undef QUENLO_FIELD_NAME
 
 class StoredStatus {
 public:

@@ -2,6 +2,7 @@
 // windows that change the session's lists.
 #include <string_view>
 
+#include "base/AsciiCase.h"
 #include "chat/ChatLines.h"
 #include "chat/ChatLinkPort.h"
 #include "chat/ChatSession.h"
@@ -13,12 +14,10 @@ namespace {
 
 constexpr const char* kCannotSendHere = "You can't send messages here.";
 
-// "/me " in any mix of case: the first four bytes, upper-cased, are "/ME ".
+// "/me " in any mix of ASCII case.
 bool StartsWithMe(std::string_view text)
 {
-    if (text.size() < 4 || text[0] != '/' || text[3] != ' ')
-        return false;
-    return (text[1] == 'm' || text[1] == 'M') && (text[2] == 'e' || text[2] == 'E');
+    return StartsWithIgnoringAsciiCase(text, "/me ");
 }
 
 }  // namespace

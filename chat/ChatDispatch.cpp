@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::string_view kActionStart = "\x01" "ACTION ";
 
-bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
-
 }  // namespace
 
 void ChatSession::DispatchChatMessage(const ChatMessage& m)
@@ -42,7 +40,7 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
         std::string text;
         std::string said = m.trailing;
         ChatStyle style;
-        if (StartsWith(m.trailing, kActionStart)) {
+        if (m.trailing.starts_with(kActionStart)) {
             // The closing \x01 is taken to be the last byte, whatever it is;
             // a bare marker leaves an empty action.
             const std::size_t after = m.trailing.size() - kActionStart.size();

@@ -6,8 +6,10 @@
 // includes a window header.
 //
 // The chat socket hands its notifications (ChatConnected, ChatInput,
-// ChatLost) to it; the main window forwards the chat menu commands, the
-// Enter key of the input lines and the windows' own notifications.
+// ChatLost) to it; the chat windows hand it the Enter key of the input
+// lines and their own notifications, the main window the chat menu
+// commands. The handling of received lines and the window lists are its
+// own business (the private part below).
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -67,33 +69,15 @@ public:
     void ChatConnected();
     void ChatInput(std::string_view bytes);
     void ChatLost();
-    // Handles the complete lines in the buffer, in order. Safe to re-enter
-    // from a modal dialog: every line is handled exactly once.
-    void ProcessChatBuffer();
     // Looks at the clock: called about once a second while the link is up
     // (the registration time-out) or a connect is waiting for its time.
     void Tick();
 
-    // --- received lines (ChatDispatch.cpp, ChatServerReplies.cpp) ---
-    void DispatchChatMessage(const ChatMessage& message);
-    void HandleServerMessage(const ChatMessage& message);
-    // The nickname dialog with the given caption. One is open at a time:
-    // called while one is open, it asks once more after that one closes.
-    void AskNewNickname(const std::string& caption);
-
-    // --- the window lists (ChatWindowLists.cpp) ---
-    void OpenChannelPage(const std::string& name);
-    void CloseChannelPage(const std::string& name);
-    // entry and user are indexes into JoinedChannels() and its users.
-    void UserJoined(std::size_t entry, const std::string& nick);
-    void UserLeft(std::size_t entry, std::size_t user, const std::string& nick);
-    void SetVoice(const std::string& setter, std::size_t entry, const std::string& target, bool on);
-    void SetOp(const std::string& setter, std::size_t entry, const std::string& target, bool on);
-    // A change of a prefix mode (the server's PREFIX: o, v, h, ...).
-    void SetPrefixMode(const std::string& setter, std::size_t entry, const std::string& target, bool on, char mode);
+    // --- private windows (ChatWindowLists.cpp) ---
+    // Opens the private window with nick, or raises it when it is open.
     void OpenPrivateWindow(const std::string& nick, bool minimised);
+    // Restores and raises the private window with nick.
     void ShowPrivateWindow(const std::string& nick);
-    void DeliverPrivateLine(const std::string& nick, const std::string& text, ChatStyle style);
 
     // --- what the user does (ChatCommands.cpp) ---
     // A message or, for a text that starts with "/me " in any case, an action.
@@ -147,6 +131,29 @@ private:
     void LinkDropped();
     // The channel pages and the channels kept for the welcome, joined again.
     void RejoinChannels();
+    // Handles the complete lines in the buffer, in order. Safe to re-enter
+    // from a modal dialog: every line is handled exactly once.
+    void ProcessChatBuffer();
+
+    // --- received lines (ChatDispatch.cpp, ChatServerReplies.cpp) ---
+    void DispatchChatMessage(const ChatMessage& message);
+    void HandleServerMessage(const ChatMessage& message);
+    // The nickname dialog with the given caption. One is open at a time:
+    // called while one is open, it asks once more after that one closes.
+    void AskNewNickname(const std::string& caption);
+
+    // --- the window lists (ChatWindowLists.cpp) ---
+    void OpenChannelPage(const std::string& name);
+    void CloseChannelPage(const std::string& name);
+    // entry and user are indexes into JoinedChannels() and its users.
+    void UserJoined(std::size_t entry, const std::string& nick);
+    void UserLeft(std::size_t entry, std::size_t user, const std::string& nick);
+    void SetVoice(const std::string& setter, std::size_t entry, const std::string& target, bool on);
+    void SetOp(const std::string& setter, std::size_t entry, const std::string& target, bool on);
+    // A change of a prefix mode (the server's PREFIX: o, v, h, ...).
+    void SetPrefixMode(const std::string& setter, std::size_t entry, const std::string& target, bool on, char mode);
+    void DeliverPrivateLine(const std::string& nick, const std::string& text, ChatStyle style);
+
     // "\r\n", the time stamp, then text: a shown line.
     std::string Line(std::string_view text) const;
     void HandleLine(const std::string& line);

@@ -1,5 +1,7 @@
 #include "chat/NameCase.h"
 
+#include "base/AsciiCase.h"
+
 CaseMapping CaseMappingNamed(std::string_view value)
 {
     if (value == "ascii")
@@ -11,10 +13,9 @@ CaseMapping CaseMappingNamed(std::string_view value)
 
 char FoldNameByte(char c, CaseMapping mapping)
 {
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<char>(c - 'A' + 'a');
-    if (mapping == CaseMapping::Ascii)
-        return c;
+    const char lower = AsciiLower(c);
+    if (lower != c || mapping == CaseMapping::Ascii)
+        return lower;
     switch (c) {
     case '[': return '{';
     case ']': return '}';

@@ -1,10 +1,10 @@
 #pragma once
-// The main window's fixed message texts.
+// The chat's fixed status texts: the chat link's state, written as alert
+// lines in the chat windows, and the nickname rules, which the chat's
+// nickname prompts and the Options dialog both state.
 namespace StatusTexts {
 inline constexpr const char* DisconnectedFromServer = "Disconnected from server.";
 inline constexpr const char* ConnectedToServer = "Connected to server.";
-inline constexpr const char* DisconnectedFromGlobal = "Disconnected from global server.";
-inline constexpr const char* ConnectedToGlobal = "Connected to global server.";
 inline constexpr const char* NicknameMustNotBeEmpty = "Nickname must NOT be empty.";
 inline constexpr const char* SelectDifferentNickname = "Please select a different nickname.";
 }  // namespace StatusTexts

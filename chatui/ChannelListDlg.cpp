@@ -2,7 +2,7 @@
 
 #include "base/WxFonts.h"
 #include "base/WxTextBytes.h"
-#include "chatui/ChatWindowSupport.h"
+#include "chatui/ChatWindowHost.h"
 #include "chatui/WindowSystem.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "base/WxFonts.h"
 #include "base/WxTextBytes.h"
 #include "chatui/ChatCtrl.h"
-#include "chatui/ChatWindowSupport.h"
 #include "chatui/InputLineKeys.h"
 
 wxBEGIN_EVENT_TABLE(ChannelPage, wxPanel)

@@ -26,15 +26,14 @@ ChatAttention::ChatAttention(ChatShell& shell, std::function<void(const ChatNoti
 ChatAttention::~ChatAttention() = default;
 
 void ChatAttention::MessageArrived(const std::string& sender, const std::string& target, const std::string& text,
-                                   bool action, bool active)
+                                   bool action, bool active, const std::string& ownNick)
 {
     ReceivedChatMessage message;
     message.sender = sender;
     message.target = target;
     message.text = text;
     message.action = action;
-    const std::string& own = shell_.CurrentNick();
-    message.ownNick = own;
+    message.ownNick = ownNick;
     message.conversationActive = active;
     const std::optional<ChatNotice> notice = NoticeFor(message);
     if (!notice || !throttle_.Allow(notice->conversation, NoticeThrottle::Clock::now()) ||

@@ -24,9 +24,10 @@ public:
     ~ChatAttention() override;
 
     // A received message (ChatView::ChatMessageArrived); `active` tells
-    // whether the conversation's window is the active window.
+    // whether the conversation's window is the active window, `ownNick` is
+    // the user's nickname on the link.
     void MessageArrived(const std::string& sender, const std::string& target, const std::string& text,
-                        bool action, bool active);
+                        bool action, bool active, const std::string& ownNick);
 
     // A private window is new: its activation and closing are followed.
     void WatchPrivateWindow(PrivmsgDlg* window);

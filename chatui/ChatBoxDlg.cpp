@@ -4,7 +4,7 @@
 
 #include "base/WxFonts.h"
 #include "chatui/ChatCtrl.h"
-#include "chatui/ChatWindowSupport.h"
+#include "chatui/InputLineKeys.h"
 #include "chatui/WindowSystem.h"
 
 wxBEGIN_EVENT_TABLE(ChatBoxDlg, wxDialog)

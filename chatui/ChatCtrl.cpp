@@ -217,45 +217,21 @@ void ChatCtrl::FollowSize()
     Refresh();
 }
 
+ScrollShape ChatCtrl::Shape()
+{
+    return {store_.LineCount(), VisibleRows(), GetClientSize().y > 0, [this](size_t line) { return RowsOf(line); }};
+}
+
 ChatCtrl::RowPos ChatCtrl::EndPos()
 {
     FollowSize();
-    const size_t count = store_.LineCount();
-    if (GetClientSize().y <= 0)
-        return {count - 1, 0};
-    const size_t visible = VisibleRows();
-    size_t rows = 0;
-    size_t top = count;
-    while (top > 0) {
-        const size_t r = RowsOf(top - 1);
-        if (rows + r > visible)
-            break;
-        rows += r;
-        --top;
-    }
-    // A last line taller than the view ends with its last rows in sight.
-    if (top == count)
-        return {count - 1, RowsOf(count - 1) - visible};
-    return {top, 0};
+    return ScrollEnd(Shape());
 }
 
 ChatCtrl::DrawStart ChatCtrl::FirstDrawn()
 {
-    const size_t count = store_.LineCount();
-    const int height = GetClientSize().y;
-    if (Pos() < EndPos() || height <= 0)
-        return {firstLine_, kChatTopMargin - static_cast<int>(firstRow_) * rowHeight_};
-    // At the end the newest row sits on the bottom edge and the rows above
-    // fill the view up to its top.
-    size_t line = count - 1;
-    int y = height - static_cast<int>(RowsOf(line)) * rowHeight_;
-    while (y > 0 && line > 0) {
-        --line;
-        y -= static_cast<int>(RowsOf(line)) * rowHeight_;
-    }
-    if (line == 0 && y > kChatTopMargin)
-        y = kChatTopMargin;  // everything fits: from the top
-    return {line, y};
+    const RowPos end = EndPos();
+    return FirstDrawnRow(Shape(), Pos(), end, GetClientSize().y, rowHeight_, kChatTopMargin);
 }
 
 // --- scrolling ---
@@ -268,20 +244,8 @@ ScrollSnapshot ChatCtrl::SetScrollSnapshot(const ScrollSnapshot& s)
 
 ScrollSnapshot ChatCtrl::ReadScrollInfo()
 {
-    // Units are lines; the rows of a last line taller than the view that do
-    // not fit count as one unit each, so that scrolling through them is
-    // scrolling away from the end.
-    const size_t count = store_.LineCount();
     const RowPos end = EndPos();
-    const auto unit = [count](RowPos p) { return p.line + (p.line + 1 == count ? p.row : 0); };
-    const size_t endUnit = unit(end);
-    const size_t page = GetClientSize().y <= 0 ? 0 : count - end.line;
-    ScrollSnapshot s;
-    s.maximum = static_cast<int>(std::min<size_t>(endUnit + count - end.line, INT_MAX));
-    s.page = static_cast<unsigned>(std::min<size_t>(page, INT_MAX));
-    s.position = static_cast<int>(std::min<size_t>(unit(std::min(Pos(), end)), INT_MAX));
-    s.trackPosition = s.position;
-    return s;
+    return ScrollInfo(Shape(), Pos(), end);
 }
 
 void ChatCtrl::RequestScrollToEnd()
@@ -303,9 +267,7 @@ void ChatCtrl::RequestScrollToEnd()
 void ChatCtrl::MoveTo(RowPos pos)
 {
     const RowPos end = EndPos();
-    pos = std::min(pos, end);
-    if (pos.row && pos.row >= RowsOf(pos.line))
-        pos.row = RowsOf(pos.line) - 1;
+    pos = ClampScroll(Shape(), pos, end);
     atEnd_ = pos >= end;
     liveShortOfEnd_ = false;
     if (pos == Pos())
@@ -329,34 +291,14 @@ void ChatCtrl::ScrollToLine(long line)
 
 ChatCtrl::RowPos ChatCtrl::Stepped(RowPos p, bool down)
 {
-    const size_t visible = VisibleRows();
-    if (down) {
-        // Through a line taller than the view a row at a time.
-        if (RowsOf(p.line) - p.row > visible)
-            ++p.row;
-        else if (p.line + 1 < store_.LineCount())
-            p = {p.line + 1, 0};
-    } else if (p.row > 0) {
-        --p.row;
-    } else if (p.line > 0) {
-        const size_t rows = RowsOf(p.line - 1);
-        p = {p.line - 1, rows > visible ? rows - 1 : 0};
-    }
-    return p;
+    return StepScroll(Shape(), p, down);
 }
 
 bool ChatCtrl::ScrollLines(int lines)
 {
     const RowPos before = Pos();
     const RowPos end = EndPos();
-    RowPos p = std::min(before, end);
-    for (long n = std::labs(lines); n > 0; --n) {
-        const RowPos next = std::min(Stepped(p, lines > 0), end);
-        if (next == p)
-            break;
-        p = next;
-    }
-    MoveTo(p);
+    MoveTo(ScrollBy(Shape(), before, end, lines));
     return Pos() != before;
 }
 
@@ -538,4 +480,10 @@ void ChatCtrl::OnSelectAll(wxCommandEvent&)
 void ChatCtrl::OnClear(wxCommandEvent&)
 {
     Clear();
+}
+
+void FollowEndAfterResize(ChatCtrl* ctrl)
+{
+    if (ScrollAtEndOrUnsized(ctrl->ReadScrollInfo()))
+        ctrl->RequestScrollToEnd();
 }

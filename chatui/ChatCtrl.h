@@ -32,6 +32,7 @@
 #include "chat/ChatStyle.h"
 #include "chatui/ChatLineLayout.h"
 #include "chatui/ChatLineStore.h"
+#include "chatui/ChatScroll.h"
 #include "chatui/FormatCodes.h"
 #include "chatui/ScrollSnapshot.h"
 
@@ -102,13 +103,6 @@ public:
     void CopySelection() const;
     // Makes the selection X11's primary selection (middle-click paste).
     void OfferPrimarySelection() const;
-    // The toolkit's clipboard frees only the data of its main selection when
-    // it goes: the last view takes back what the views offered as primary.
-    static void ReleasePrimarySelection();
-    static inline int liveViews_ = 0;
-    static inline bool offeredPrimary_ = false;
-    // Larger selections are copied only on request, never offered.
-    static constexpr size_t kMaxPrimaryBytes = 1 << 20;
 
     // The chat menu, with its items enabled for the current state.
     std::unique_ptr<wxMenu> CreateChatMenu() const;
@@ -122,28 +116,29 @@ public:
     ChatPosition PositionAt(const wxPoint& pt);
 
 private:
+    // The toolkit's clipboard frees only the data of its main selection when
+    // it goes: the last view takes back what the views offered as primary.
+    static void ReleasePrimarySelection();
+    static inline int liveViews_ = 0;
+    static inline bool offeredPrimary_ = false;
+    // Larger selections are copied only on request, never offered.
+    static constexpr size_t kMaxPrimaryBytes = 1 << 20;
+
     struct Hit {
         size_t line = 0;
         size_t ch = 0;     // nearest caret place
         size_t under = 0;  // character under the point
         bool onText = false;
     };
-    // A scroll position: a line and the row of it at the top of the view.
-    struct RowPos {
-        size_t line = 0;
-        size_t row = 0;
-        auto operator<=>(const RowPos&) const = default;
-    };
-    // Where drawing starts: the first line drawn and the y of its first row.
-    struct DrawStart {
-        size_t line = 0;
-        int y = 0;
-    };
+    using RowPos = ::RowPos;
+    using DrawStart = ::DrawStart;
 
     const ChatLineLayout& LayoutOf(size_t line);
     size_t RowsOf(size_t line);
     RowPos Pos() const { return {firstLine_, firstRow_}; }
     RowPos EndPos();
+    // The view as the scroll arithmetic sees it (ChatScroll.h).
+    ScrollShape Shape();
     void FollowSize();
     DrawStart FirstDrawn();
     size_t VisibleRows() const;
@@ -215,3 +210,7 @@ private:
 // Keeps a view that the user left at the end at the end after its size
 // changed; `repaintNow` also repaints it at once.
 void KeepChatAtBottom(ChatCtrl* ctrl, bool repaintNow = false);
+
+// The resize rule of the status and private windows: a view at the end (or
+// without room yet) is scrolled to the end after the new size is applied.
+void FollowEndAfterResize(ChatCtrl* ctrl);

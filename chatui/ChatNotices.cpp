@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "base/TextBytes.h"
 #include "chatui/FormatCodes.h"
 
 namespace {
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Characters a nickname may hold besides letters and digits.
 bool IsNickChar(char c)
@@ -20,16 +16,6 @@ bool IsNickChar(char c)
     if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
         return true;
     return std::string_view("[]\\`_^{|}-").find(c) != std::string_view::npos;
-}
-
-bool EqualFolded(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
 }
 
 // The text without format codes: the pieces that would be written, joined.
@@ -55,7 +41,7 @@ bool MentionsNick(std::string_view text, std::string_view nick)
     if (nick.empty() || text.size() < nick.size())
         return false;
     for (std::size_t at = 0; at + nick.size() <= text.size(); ++at) {
-        if (!EqualFolded(text.substr(at, nick.size()), nick))
+        if (!EqualsIgnoringAsciiCase(text.substr(at, nick.size()), nick))
             continue;
         const bool startsWord = at == 0 || !IsNickChar(text[at - 1]);
         const std::size_t end = at + nick.size();

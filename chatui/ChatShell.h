@@ -10,8 +10,6 @@ class wxAuiNotebook;
 class wxIcon;
 class wxString;
 class wxWindow;
-class ChatSession;
-class ChatWindowHost;
 struct UserSettings;
 
 class ChatShell {
@@ -21,12 +19,6 @@ public:
     // The main window: parent of the chat's dialogs and receiver of the chat
     // socket's notifications.
     virtual wxWindow* ShellWindow() = 0;
-    // Whom the channel pages, the status window, the private windows and the
-    // channel list window report to.
-    virtual ChatWindowHost& WindowHost() = 0;
-    // The session the chat windows serve (none while the program is built or
-    // torn down).
-    virtual ChatSession* Chat() const = 0;
     // The notebook that holds the channel pages.
     virtual wxAuiNotebook* ChatNotebook() const = 0;
     // The program's icon for the status window and private windows.
@@ -41,7 +33,8 @@ public:
     // program has to say about itself (a file it cannot write, a service it
     // cannot reach).
     virtual void SayInStatusWindow(const std::string& text) = 0;
-    virtual const std::string& CurrentNick() const = 0;
+    // "Could not write FILE: REASON." in the status window, once per file.
+    virtual void SayFileFailure(const std::string& path, const std::string& reason) = 0;
 
     // The chat menu and tool follow the link's state.
     virtual void SetChatCommandsConnected(bool connectingOrConnected) = 0;

@@ -2,11 +2,12 @@
 
 #include "base/WxTextBytes.h"
 
-ChatSocket::ChatSocket(wxEvtHandler& owner, int id, const ServerEndpoints& endpoints, Handlers handlers)
+ChatSocket::ChatSocket(int id, const ServerEndpoints& endpoints, Handlers handlers)
     : endpoints_(endpoints), handlers_(std::move(handlers))
 {
+    events_.Bind(wxEVT_SOCKET, [this](wxSocketEvent& event) { HandleEvent(event); }, id);
     socket_ = new wxSocketClient(wxSOCKET_NOWAIT);
-    socket_->SetEventHandler(owner, id);
+    socket_->SetEventHandler(events_, id);
     socket_->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_OUTPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG);
     socket_->Notify(true);
 }

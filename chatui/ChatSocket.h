@@ -15,8 +15,6 @@
 #include "base/ServerEndpoints.h"
 #include "chat/ChatLinkPort.h"
 
-class wxEvtHandler;
-
 class ChatSocket : public ChatLinkPort {
 public:
     struct Handlers {
@@ -31,9 +29,9 @@ public:
     // would pass it is dropped whole.
     static constexpr std::size_t kMaxQueuedBytes = std::size_t{4} << 20;
 
-    // The socket's notifications go to owner with the given id; the owner
-    // passes them to HandleEvent.
-    ChatSocket(wxEvtHandler& owner, int id, const ServerEndpoints& endpoints, Handlers handlers);
+    // The socket's notifications carry the given id and come back to this
+    // object, which hands them to the handlers.
+    ChatSocket(int id, const ServerEndpoints& endpoints, Handlers handlers);
     ~ChatSocket() override;
     ChatSocket(const ChatSocket&) = delete;
     ChatSocket& operator=(const ChatSocket&) = delete;
@@ -48,15 +46,17 @@ public:
     // Stops notifications and destroys the socket (shut-down).
     void Destroy();
 
-    void HandleEvent(wxSocketEvent& event);
-
     std::size_t QueuedBytes() const { return queued_.size() - sent_; }
 
 private:
+    void HandleEvent(wxSocketEvent& event);
     void Flush();
     void ClearQueue();
 
     ServerEndpoints endpoints_;
+    // Receives the socket's notifications; notifications still queued when
+    // this object goes are dropped with it.
+    wxEvtHandler events_;
     wxSocketClient* socket_ = nullptr;
     Handlers handlers_;
     std::string queued_;

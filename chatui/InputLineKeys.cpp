@@ -77,3 +77,12 @@ void InputLineKeys::Show(const std::string& utf8, long cursorChars)
     else
         input_->SetInsertionPoint(cursorChars);
 }
+
+void EnterInputLine(wxTextCtrl* input, const std::function<InputLineOutcome(const std::string&)>& handle)
+{
+    const InputLineOutcome result = handle(WxToBytes(input->GetValue()));
+    if (result.clear)
+        input->Clear();
+    if (result.focus)
+        input->SetFocus();
+}

@@ -10,8 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "chat/InputLineOutcome.h"
 #include "chatui/InputHistory.h"
 #include "chatui/NickCompletion.h"
+
+// Enter in an input line: hands the line's text (as UTF-8) to the host's
+// handler and applies its answer.
+void EnterInputLine(wxTextCtrl* input, const std::function<InputLineOutcome(const std::string&)>& handle);
 
 class InputLineKeys : public wxEvtHandler {
 public:

@@ -1,23 +1,8 @@
 #include "chatui/NickCompletion.h"
 
+#include "base/AsciiCase.h"
+
 namespace {
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Letter case is a matter of habit when typing a name, so the typed part
-// matches in any ASCII case; the inserted nickname keeps its own spelling.
-bool StartsWithFolded(std::string_view nick, std::string_view typed)
-{
-    if (nick.size() < typed.size())
-        return false;
-    for (std::size_t i = 0; i < typed.size(); ++i)
-        if (LowerAscii(nick[i]) != LowerAscii(typed[i]))
-            return false;
-    return true;
-}
 
 bool IsWordBreak(char c)
 {
@@ -50,7 +35,10 @@ std::optional<CompletedLine> NickCompletion::Complete(const std::string& text, s
 
     std::vector<const std::string*> matches;
     for (const std::string& nick : nicks)
-        if (!nick.empty() && StartsWithFolded(nick, cycle_->typed))
+        // Letter case is a matter of habit when typing a name, so the typed
+        // part matches in any ASCII case; the inserted nickname keeps its own
+        // spelling.
+        if (!nick.empty() && StartsWithIgnoringAsciiCase(nick, cycle_->typed))
             matches.push_back(&nick);
     if (matches.empty()) {
         if (!continuing)

@@ -5,7 +5,7 @@
 #include "base/UserSettings.h"
 #include "base/WxTextBytes.h"
 #include "chatui/ChatCtrl.h"
-#include "chatui/ChatWindowSupport.h"
+#include "chatui/ChatWindowHost.h"
 
 wxBEGIN_EVENT_TABLE(PrivmsgDlg, ChatBoxDlg)
     EVT_CLOSE(PrivmsgDlg::OnClose)

@@ -1,7 +1,7 @@
 #include "chatui/ServerDlg.h"
 
 #include "chatui/ChatCtrl.h"
-#include "chatui/ChatWindowSupport.h"
+#include "chatui/ChatWindowHost.h"
 
 wxBEGIN_EVENT_TABLE(ServerDlg, ChatBoxDlg)
     EVT_CLOSE(ServerDlg::OnClose)

@@ -2,28 +2,14 @@
 
 #include <array>
 
+#include "base/AsciiCase.h"
+
 namespace {
-
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (Lower(text[i]) != prefix[i])
-            return false;
-    }
-    return true;
-}
 
 bool IsWordByte(char c)
 {
     const unsigned char u = static_cast<unsigned char>(c);
-    return (u >= '0' && u <= '9') || (Lower(c) >= 'a' && Lower(c) <= 'z') || u >= 0x80;
+    return (u >= '0' && u <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z') || u >= 0x80;
 }
 
 bool EndsAddress(char c)
@@ -43,7 +29,7 @@ size_t PrefixLength(std::string_view text)
     static constexpr std::array<std::string_view, 4> kPrefixes = {"http://", "https://", "ftp://",
                                                                   "www."};
     for (std::string_view p : kPrefixes) {
-        if (StartsWithNoCase(text, p))
+        if (StartsWithIgnoringAsciiCase(text, p))
             return p.size();
     }
     return 0;
@@ -82,7 +68,7 @@ std::vector<WebAddress> FindWebAddresses(std::string_view text)
     std::vector<WebAddress> found;
     size_t i = 0;
     while (i < text.size()) {
-        const char c = Lower(text[i]);
+        const char c = AsciiLower(text[i]);
         const bool candidate = (c == 'h' || c == 'f' || c == 'w') && (i == 0 || !IsWordByte(text[i - 1]));
         const size_t prefix = candidate ? PrefixLength(text.substr(i)) : 0;
         if (!prefix) {
@@ -102,7 +88,7 @@ std::vector<WebAddress> FindWebAddresses(std::string_view text)
 
 std::string WebAddressToOpen(std::string_view address)
 {
-    if (StartsWithNoCase(address, "www."))
+    if (StartsWithIgnoringAsciiCase(address, "www."))
         return "http://" + std::string(address);
     return std::string(address);
 }

@@ -15,43 +15,43 @@
 #include "chatui/PrivmsgDlg.h"
 #include "chatui/ServerDlg.h"
 
-WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints)
-    : shell_(shell), endpoints_(endpoints)
+WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints, const std::string& logFolder)
+    : shell_(shell), endpoints_(endpoints), chatLogs_(logFolder)
 {
     // The socket hands what happens on the link straight to the session.
     ChatSocket::Handlers handlers;
     handlers.connected = [this] {
-        if (ChatSession* chat = shell_.Chat())
+        if (ChatSession* chat = session_.get())
             chat->ChatConnected();
     };
     handlers.input = [this](std::string_view bytes) {
-        if (ChatSession* chat = shell_.Chat())
+        if (ChatSession* chat = session_.get())
             chat->ChatInput(bytes);
     };
     handlers.lost = [this] {
-        if (ChatSession* chat = shell_.Chat())
+        if (ChatSession* chat = session_.get())
             chat->ChatLost();
     };
     handlers.overflow = [this] {
-        if (ChatSession* chat = shell_.Chat(); chat && statusWindow_)
+        if (ChatSession* chat = session_.get(); chat && statusWindow_)
             AppendToStatus("\r\n" + chat->ChatTimestamp() +
                                "Too many lines waiting to be sent: further lines were not sent.",
                            ChatStyle::Alert);
     };
-    socket_ = std::make_unique<ChatSocket>(*shell.ShellWindow(), kSocketId, endpoints, std::move(handlers));
+    socket_ = std::make_unique<ChatSocket>(kSocketId, endpoints, std::move(handlers));
     linkClock_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        if (ChatSession* chat = shell_.Chat())
+        if (ChatSession* chat = session_.get())
             chat->Tick();
     });
 
     // No parent: the status window is a window of its own; the main window
     // owns it as an object and destroys it at shut-down.
-    statusWindow_ = new ServerDlg(nullptr, &shell.WindowHost(), 1, "Dialog", wxDefaultPosition, wxDefaultSize,
+    statusWindow_ = new ServerDlg(nullptr, this, 1, "Dialog", wxDefaultPosition, wxDefaultSize,
                                   shell.ShellWindow()->GetWindowStyleFlag());
 
     // A click on a notification brings its conversation to the front.
     attention_ = std::make_unique<ChatAttention>(shell, [this](const ChatNotice& notice) {
-        ChatSession* chat = shell_.Chat();
+        ChatSession* chat = session_.get();
         if (!chat)
             return;
         if (notice.privateConversation) {
@@ -65,16 +65,33 @@ WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints)
                 shell_.ChatNotebook()->SetSelection(static_cast<size_t>(index));
         }
     });
+
+    // The notebook's page events and the idle time that writes out the logs
+    // come to the main window; this object takes them from there.
+    wxWindow* shellWindow = shell.ShellWindow();
+    const int book = shell.ChatNotebook()->GetId();
+    shellWindow->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &WxChatView::OnPageClose, this, book);
+    shellWindow->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &WxChatView::OnPageChanged, this, book);
+    shellWindow->Bind(wxEVT_IDLE, &WxChatView::OnIdle, this);
+
+    session_ = std::make_unique<ChatSession>(*this, *socket_, *this);
+    chatLogs_.OnFailure([this](const std::string& path, const std::string& reason) { shell_.SayFileFailure(path, reason); });
 }
 
 WxChatView::~WxChatView()
 {
+    wxWindow* shellWindow = shell_.ShellWindow();
+    const int book = shell_.ChatNotebook()->GetId();
+    shellWindow->Unbind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &WxChatView::OnPageClose, this, book);
+    shellWindow->Unbind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &WxChatView::OnPageChanged, this, book);
+    shellWindow->Unbind(wxEVT_IDLE, &WxChatView::OnIdle, this);
+    session_.reset();
     CloseSocket();
 }
 
 void WxChatView::DestroyWindows()
 {
-    if (ChatSession* chat = shell_.Chat()) {
+    if (ChatSession* chat = session_.get()) {
         for (const PrivateWindow& w : chat->PrivateWindows())
             WindowOf(w.window)->Destroy();
     }
@@ -131,23 +148,22 @@ ChannelPage* WxChatView::CurrentPage() const
     return dynamic_cast<ChannelPage*>(shell_.ChatNotebook()->GetCurrentPage());
 }
 
-void WxChatView::ChannelListClosing(ChannelListDlg* dlg)
-{
-    if (dlg == channelList_)
-        channelList_ = nullptr;
-}
-
 void WxChatView::PageClosing(ChannelPage* page)
 {
     if (page == notificationPage_)
         notificationPage_ = nullptr;
 }
 
-// --- the chat link ---
-
-void WxChatView::HandleSocketEvent(wxSocketEvent& event)
+void WxChatView::OnPageClose(wxAuiNotebookEvent& event)
 {
-    socket_->HandleEvent(event);
+    wxAuiNotebook* book = shell_.ChatNotebook();
+    auto* page = dynamic_cast<ChannelPage*>(book->GetPage(static_cast<size_t>(event.GetSelection())));
+    if (page) {
+        PageClosing(page);
+        chatLogs_.Flush();
+        session_->ChannelPageClosed(HandleOf(page), page->ChannelName(), page->IsNotification());
+    }
+    event.Skip();
 }
 
 void WxChatView::ShowReconnectWaiting(bool waiting)
@@ -158,6 +174,69 @@ void WxChatView::ShowReconnectWaiting(bool waiting)
     if (!linkClock_.IsRunning())
         linkClock_.Start(1000);
 }
+
+void WxChatView::OnPageChanged(wxAuiNotebookEvent& event)
+{
+    if (!ScrollChannelPageToEnd(shell_.ChatNotebook()->GetCurrentPage()))
+        event.Skip();
+}
+
+void WxChatView::OnIdle(wxIdleEvent& event)
+{
+    chatLogs_.Flush();
+    event.Skip();
+}
+
+// --- the chat windows' requests ---
+
+const UserSettings& WxChatView::Settings() const
+{
+    return shell_.Settings();
+}
+
+void WxChatView::LogChatText(const std::string& name, const std::string& piece)
+{
+    chatLogs_.Append(name, piece);
+}
+
+InputLineOutcome WxChatView::StatusInputEntered(const std::string& value)
+{
+    return session_->StatusInputEntered(value);
+}
+
+InputLineOutcome WxChatView::PrivateInputEntered(PrivmsgDlg* window, const std::string& value)
+{
+    return session_->PrivateInputEntered(HandleOf(window), window->GetNickname(), value);
+}
+
+InputLineOutcome WxChatView::ChannelInputEntered(ChannelPage* page, const std::string& value)
+{
+    return session_->ChannelInputEntered(HandleOf(page), page->ChannelName(), page->IsNotification(), value);
+}
+
+void WxChatView::PrivateChatRequested(ChannelPage* page, wxTreeItemId item)
+{
+    session_->PrivateChatRequested(HandleOf(page), HandleOfItem(item));
+}
+
+void WxChatView::PrivateWindowClosing(PrivmsgDlg* window)
+{
+    session_->PrivateWindowClosed(HandleOf(window));
+    chatLogs_.Flush();
+}
+
+void WxChatView::ChannelRowActivated(const std::string& channel)
+{
+    session_->ChannelRowActivated(channel);
+}
+
+void WxChatView::ChannelListClosing(ChannelListDlg* dlg)
+{
+    if (dlg == channelList_)
+        channelList_ = nullptr;
+}
+
+// --- the chat link ---
 
 void WxChatView::ShowChatLinkState(bool connectingOrConnected)
 {
@@ -215,7 +294,7 @@ void WxChatView::AppendToCurrentPage(const std::string& text, ChatStyle style)
 
 PageHandle WxChatView::CreateNotificationPage()
 {
-    auto* page = new ChannelPage(shell_.ChatNotebook(), &shell_.WindowHost(), "Notification");
+    auto* page = new ChannelPage(shell_.ChatNotebook(), this, "Notification");
     shell_.ChatNotebook()->AddPage(page, "Notification", true);
     page->SetNotification(true);
     notificationPage_ = page;
@@ -224,7 +303,7 @@ PageHandle WxChatView::CreateNotificationPage()
 
 PageHandle WxChatView::CreateChannelPage(const std::string& name)
 {
-    auto* page = new ChannelPage(shell_.ChatNotebook(), &shell_.WindowHost(), name);
+    auto* page = new ChannelPage(shell_.ChatNotebook(), this, name);
     shell_.ChatNotebook()->AddPage(page, BytesToWx(name), true);
     return HandleOf(page);
 }
@@ -294,7 +373,7 @@ void WxChatView::DeleteAllUserItems(PageHandle page)
 
 PrivateWindowHandle WxChatView::CreatePrivateWindow(const std::string& nick, bool minimised)
 {
-    auto* window = new PrivmsgDlg(&shell_.WindowHost());
+    auto* window = new PrivmsgDlg(this);
     window->SetIcon(shell_.ClientIcon());
     window->SetNickname(nick);
     attention_->WatchPrivateWindow(window);
@@ -334,11 +413,11 @@ void WxChatView::ChatMessageArrived(const std::string& sender, const std::string
                                      bool action)
 {
     bool active = shell_.ShellActive();
-    if (ChatSession* chat = shell_.Chat(); chat && !chat->Features().IsChannel(target)) {
+    if (ChatSession* chat = session_.get(); chat && !chat->Features().IsChannel(target)) {
         const auto found = FindPrivateWindow(chat->PrivateWindows(), sender, chat->Features().caseMapping);
         active = found && WindowOf(chat->PrivateWindows()[*found].window)->IsActive();
     }
-    attention_->MessageArrived(sender, target, text, action, active);
+    attention_->MessageArrived(sender, target, text, action, active, session_ ? session_->CurrentNick() : std::string());
 }
 
 // --- the channel list window ---
@@ -352,7 +431,7 @@ void WxChatView::OpenChannelList()
 {
     if (channelList_)
         return;
-    channelList_ = new ChannelListDlg(&shell_.WindowHost());
+    channelList_ = new ChannelListDlg(this);
     channelList_->Show();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// The chat protocol's view of the program: the chat windows (the status
+// The chat's window side: the chat session, its socket and the chat logs,
+// and the protocol's view of the program: the chat windows (the status
 // window, the notebook's pages, the private windows and the channel list
 // window) and the settings. It turns the protocol's window-level operations
-// into wx calls, keeps track of the free-standing windows that the main
-// window owns, and owns the chat socket, whose events it hands to the
-// session.
+// into wx calls and the windows' requests into session calls, keeps track of
+// the free-standing windows, and hands the socket's events to the session.
+// What it needs of the main window it asks of a ChatShell.
+#include <wx/aui/auibook.h>
+#include <wx/event.h>
 #include <wx/socket.h>
 #include <wx/timer.h>
 
@@ -15,7 +18,9 @@
 #include "base/ServerEndpoints.h"
 #include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
+#include "chatui/ChatLog.h"
 #include "chatui/ChatSocket.h"
+#include "chatui/ChatWindowHost.h"
 
 class ChatShell;
 class ServerDlg;
@@ -23,20 +28,23 @@ class ChannelPage;
 class ChannelListDlg;
 class PrivmsgDlg;
 class ChatAttention;
+class ChatSession;
 
-class WxChatView : public ChatView, public ChatSettings {
+class WxChatView : public wxEvtHandler, public ChatView, public ChatSettings, public ChatWindowHost {
 public:
-    // The chat socket's notifications go to the shell's window with this id.
+    // The id the chat socket's notifications carry.
     static constexpr int kSocketId = 1002;
 
-    WxChatView(ChatShell& shell, const ServerEndpoints& endpoints);
+    // The chat logs are kept in logFolder.
+    WxChatView(ChatShell& shell, const ServerEndpoints& endpoints, const std::string& logFolder);
     ~WxChatView() override;
+
+    // The session these windows serve; it lives as long as this object.
+    ChatSession& Session() const { return *session_; }
 
     // Created hidden with the main window; lives as long as it does.
     ServerDlg* StatusWindow() const { return statusWindow_; }
     ChannelListDlg* ChannelList() const { return channelList_; }
-    // The chat socket's notifications (the main window receives them).
-    void HandleSocketEvent(wxSocketEvent& event);
     const ChatSocket& Socket() const { return *socket_; }
     // The chat link, for the session.
     ChatLinkPort& Link() { return *socket_; }
@@ -45,19 +53,27 @@ public:
     // Desktop notifications and the tray's count of unread conversations.
     ChatAttention* Attention() const { return attention_.get(); }
 
-    // Window notifications.
-    void ChannelListClosing(ChannelListDlg* dlg);
-    void PageClosing(ChannelPage* page);
-
     // Shut-down: private windows in list order, the status window and the
-    // channel list window; then, separately, the socket.
+    // channel list window; then the chat logs; then, separately, the socket.
     void DestroyWindows();
+    void CloseLogs() { chatLogs_.CloseAll(); }
     void CloseSocket();
 
     static PageHandle HandleOf(ChannelPage* page);
     static ChannelPage* PageOf(PageHandle page);
     static PrivateWindowHandle HandleOf(PrivmsgDlg* window);
     static PrivmsgDlg* WindowOf(PrivateWindowHandle window);
+
+    // ChatWindowHost.
+    const UserSettings& Settings() const override;
+    void LogChatText(const std::string& name, const std::string& piece) override;
+    InputLineOutcome StatusInputEntered(const std::string& value) override;
+    InputLineOutcome PrivateInputEntered(PrivmsgDlg* window, const std::string& value) override;
+    InputLineOutcome ChannelInputEntered(ChannelPage* page, const std::string& value) override;
+    void PrivateChatRequested(ChannelPage* page, wxTreeItemId item) override;
+    void PrivateWindowClosing(PrivmsgDlg* window) override;
+    void ChannelRowActivated(const std::string& channel) override;
+    void ChannelListClosing(ChannelListDlg* window) override;
 
     // ChatSettings.
     std::string Nickname() const override;
@@ -101,6 +117,10 @@ public:
 private:
     // The tab caption: the name, in brackets while the channel is not joined.
     void ShowPageCaption(ChannelPage* page);
+    void PageClosing(ChannelPage* page);
+    void OnPageClose(wxAuiNotebookEvent& event);
+    void OnPageChanged(wxAuiNotebookEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     ChatShell& shell_;
     ServerEndpoints endpoints_;
@@ -109,8 +129,11 @@ private:
     ChannelPage* notificationPage_ = nullptr;
     ChannelListDlg* channelList_ = nullptr;
     std::unique_ptr<ChatAttention> attention_;
+    ChatLogFiles chatLogs_;  // written out when the loop goes idle
     // Runs while the link is up or being opened, or a connect waits for its
     // time, so that the session can look at the clock (the registration
     // time-out, the next connect).
     wxTimer linkClock_;
+    // Made last and gone first: it holds the view, the link and the settings.
+    std::unique_ptr<ChatSession> session_;
 };

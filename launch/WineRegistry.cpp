@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "base/TextBytes.h"
 
 extern char** environ;
@@ -15,18 +16,6 @@ namespace {
 // user.reg of a long-used prefix runs to a few megabytes; anything far
 // beyond that is not a registry file.
 constexpr std::uintmax_t kMaxRegistryFileBytes = 64u << 20;
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    return true;
-}
 
 int HexDigit(char c)
 {
@@ -97,8 +86,6 @@ std::vector<std::string_view> Lines(std::string_view text)
     }
     return lines;
 }
-
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 bool Exists(const std::filesystem::path& p);
 
@@ -241,11 +228,11 @@ std::optional<WineRegistryString> FindWineRegistryString(std::string_view fileTe
         std::string_view data = line.substr(pos + 1);
         WineRegistryString result;
         size_t skip;
-        if (StartsWith(data, "\"")) {
+        if (data.starts_with("\"")) {
             skip = 1;
-        } else if (StartsWith(data, "str:\"")) {
+        } else if (data.starts_with("str:\"")) {
             skip = 5;
-        } else if (StartsWith(data, "str(2):\"")) {
+        } else if (data.starts_with("str(2):\"")) {
             skip = 8;
             result.expandable = true;
         } else {
@@ -326,7 +313,7 @@ std::optional<std::filesystem::path> MapWindowsPathToPrefix(const std::filesyste
                                                             std::string_view windowsPath)
 {
     std::string_view p = windowsPath;
-    if (StartsWith(p, "\\\\?\\") || StartsWith(p, "\\??\\"))
+    if (p.starts_with("\\\\?\\") || p.starts_with("\\??\\"))
         p.remove_prefix(4);
     if (p.size() < 2 || p[1] != ':')
         return std::nullopt;

@@ -63,14 +63,13 @@ long UdpReceiveBufferErrors()
     return -1;
 }
 
-class Host : public BrowserHost, public wxEvtHandler {
+class Host : public BrowserHost {
 public:
     void EnableRefresh(bool on) override { refresh = on; }
     void EnableJoin(bool) override {}
     void ShowGlobalLinkState(bool) override {}
     void ShowAlertLine(const std::string&, bool) override {}
     const UserSettings& Settings() const override { return settings; }
-    wxEvtHandler* SocketEventHandler() override { return this; }
     bool refresh = false;
     UserSettings settings;
 };
@@ -123,7 +122,7 @@ public:
         endpoints.host = "127.0.0.1";
         endpoints.globalPort = global.Port();
         endpoints.queryPort = servers.Port();
-        windows.emplace(host, host, endpoints, "bench", wxSize(1000, 700), listSize);
+        windows.emplace(host, endpoints, "bench", wxSize(1000, 700), listSize);
         list = windows->serverList;
         browser = windows->browser.get();
         for (wxWindow* child : list->GetChildren())

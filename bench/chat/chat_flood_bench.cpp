@@ -51,7 +51,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/FrameIds.h"
 #include "app/VandorClientFrm.h"
 #include "base/ServerEndpoints.h"
 #include "base/UserSettings.h"
@@ -376,7 +375,7 @@ public:
         }
         const wxEventType type = event.GetEventType();
         Kind kind = kOther;
-        if (type == wxEVT_SOCKET && event.GetId() == ID_CHAT_SOCKET)
+        if (type == wxEVT_SOCKET && event.GetId() == WxChatView::kSocketId)
             kind = kChatInput;
         else if (type == wxEVT_PAINT)
             kind = t.view && event.GetEventObject() == t.view ? kViewPaint : kOtherPaint;

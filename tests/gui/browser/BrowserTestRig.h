@@ -23,7 +23,7 @@
 
 namespace browsertest {
 
-class RecordingBrowserHost : public BrowserHost, public wxEvtHandler {
+class RecordingBrowserHost : public BrowserHost {
 public:
     void EnableRefresh(bool on) override
     {
@@ -46,7 +46,6 @@ public:
         calls.push_back("Alert " + text + (createPage ? " +page" : ""));
     }
     const UserSettings& Settings() const override { return settings; }
-    wxEvtHandler* SocketEventHandler() override { return this; }
 
     std::vector<std::string> TakeCalls()
     {
@@ -68,7 +67,7 @@ public:
         endpoints.host = "127.0.0.1";
         endpoints.globalPort = globalPort ? globalPort : global.Port();
         endpoints.queryPort = servers.Port();
-        windows.emplace(host, host, endpoints, "browser test", wxSize(900, 500), wxSize(600, 400));
+        windows.emplace(host, endpoints, "browser test", wxSize(900, 500), wxSize(600, 400));
         frame = windows->frame;
         serverList = windows->serverList;
         playerList = windows->playerList;

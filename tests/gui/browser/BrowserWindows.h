@@ -1,7 +1,7 @@
 #pragma once
 // The browser's windows as the main window holds them: a frame with the
 // server, player and rule lists, a ServerBrowser on them, and the main
-// window's routing of the browser's socket and selection events. Shared by
+// window's routing of the server list's selection events. Shared by
 // the window tests' rig and the browser benchmark, so both measure and test
 // the same arrangement; toolkit glue only, no test framework.
 #include <wx/frame.h>
@@ -22,10 +22,8 @@ namespace browsertest {
 
 class BrowserWindows {
 public:
-    // `events` gets the browser's socket events, as the main window does.
-    BrowserWindows(BrowserHost& host, wxEvtHandler& events, const ServerEndpoints& endpoints, const wxString& title,
-                   wxSize frameSize, wxSize listSize)
-        : events_(events)
+    BrowserWindows(BrowserHost& host, const ServerEndpoints& endpoints, const wxString& title, wxSize frameSize,
+                   wxSize listSize)
     {
         const int side = frameSize.x - listSize.x, half = listSize.y / 2;
         frame = new wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, frameSize);
@@ -48,9 +46,7 @@ public:
         serverList->AssignImageList(images, wxIMAGE_LIST_SMALL);
 
         browser = std::make_unique<ServerBrowser>(host, serverList, playerList, infoList, endpoints);
-        // The main window's event table, for the browser's ids.
-        events_.Bind(wxEVT_SOCKET, &ServerBrowser::OnGlobalSocketEvent, browser.get(), ServerBrowser::kGlobalSocketId);
-        events_.Bind(wxEVT_SOCKET, &ServerBrowser::OnQuerySocketEvent, browser.get(), ServerBrowser::kQuerySocketId);
+        // The main window's event table, for the server list's id.
         frame->Bind(wxEVT_LIST_ITEM_SELECTED, &ServerBrowser::OnServerSelected, browser.get(), 1011);
         frame->Bind(wxEVT_LIST_ITEM_DESELECTED, &ServerBrowser::OnServerDeselected, browser.get(), 1011);
         frame->Show();
@@ -58,11 +54,8 @@ public:
 
     ~BrowserWindows()
     {
-        events_.Unbind(wxEVT_SOCKET, &ServerBrowser::OnGlobalSocketEvent, browser.get(), ServerBrowser::kGlobalSocketId);
-        events_.Unbind(wxEVT_SOCKET, &ServerBrowser::OnQuerySocketEvent, browser.get(), ServerBrowser::kQuerySocketId);
         frame->Unbind(wxEVT_LIST_ITEM_SELECTED, &ServerBrowser::OnServerSelected, browser.get(), 1011);
         frame->Unbind(wxEVT_LIST_ITEM_DESELECTED, &ServerBrowser::OnServerDeselected, browser.get(), 1011);
-        events_.DeletePendingEvents();
         browser.reset();
         frame->Destroy();
     }
@@ -76,9 +69,6 @@ public:
     wxListCtrl* infoList = nullptr;
     wxImageList* images = nullptr;
     std::unique_ptr<ServerBrowser> browser;
-
-private:
-    wxEvtHandler& events_;
 };
 
 }  // namespace browsertest

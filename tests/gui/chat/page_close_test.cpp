@@ -66,7 +66,7 @@ TEST_P(ChatTest, ClosingATabLeavesTheChannelAndKeepsTheOtherPagesWorking)
         if (tree->GetItemText(it).EndsWith("bob"))
             bobLine = it;
     ASSERT_TRUE(bobLine.IsOk());
-    frame->PrivateChatRequested(b, bobLine);
+    frame->WxView()->PrivateChatRequested(b, bobLine);
     ASSERT_NE(PrivateWindowOf("bob"), nullptr);
     EXPECT_FALSE(PrivateWindowOf("bob")->IsIconized());
 

@@ -50,12 +50,12 @@ TEST_P(ChatTest, PrivateWindowsFollowTheirPeers)
     ASSERT_TRUE(WaitFor([&] { return Page("#pm") && UserLines(Page("#pm")).size() == 3; }));
     ChannelPage* page = Page("#pm");
     ASSERT_TRUE(UserItem(page, "ann").IsOk());
-    frame->PrivateChatRequested(page, UserItem(page, "ann"));
+    frame->WxView()->PrivateChatRequested(page, UserItem(page, "ann"));
     EXPECT_TRUE(WaitFor([&] { return !lower->IsIconized(); }));
     EXPECT_EQ(Chat().PrivateWindows().size(), 1u);
 
     ASSERT_TRUE(UserItem(page, "@bea").IsOk());
-    frame->PrivateChatRequested(page, UserItem(page, "@bea"));
+    frame->WxView()->PrivateChatRequested(page, UserItem(page, "@bea"));
     ASSERT_NE(PrivateWindowOf("bea"), nullptr);
     PrivmsgDlg* front = PrivateWindowOf("bea");
     EXPECT_EQ(front->GetTitle(), "bea");

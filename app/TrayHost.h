@@ -1,0 +1,12 @@
+#pragma once
+// What the tray icon's menu and double click ask of the program. The main
+// window implements it.
+class TrayHost {
+public:
+    virtual ~TrayHost() = default;
+
+    // Shows, restores and raises the main window.
+    virtual void OpenFromTray() = 0;
+    // Ends the program (the tray menu's Exit).
+    virtual void ExitProgram() = 0;
+};
