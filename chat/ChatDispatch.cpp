@@ -4,6 +4,7 @@
 
 #include "chat/ChatLines.h"
 #include "chat/ChatSession.h"
+#include "chat/Mentions.h"
 #include "chat/ChatLinkPort.h"
 #include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
@@ -53,7 +54,11 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
         }
         if (features_.IsChannel(p0)) {
             if (const auto entry = FindChannelEntry(p0)) {
-                view_.AppendToPage(joinedChannels_[*entry].page, text, style);
+                // A line that names the user stands out, and counts on its
+                // tab until the page is looked at.
+                const bool mention = !IsOwnNick(nick) && NamesNick(said, currentNick_, features_.caseMapping);
+                view_.AppendToPage(joinedChannels_[*entry].page, text, mention ? ChatStyle::Alert : style);
+                view_.PageActivity(joinedChannels_[*entry].page, mention);
                 view_.ChatMessageArrived(nick, joinedChannels_[*entry].name, said, style == ChatStyle::Action);
             }
         } else if (IsOwnNick(p0)) {

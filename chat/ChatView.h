@@ -51,6 +51,10 @@ public:
     // Whether the page's channel is joined on the link: a page whose link is
     // down shows it (a caption in brackets, "not joined" in its user list).
     virtual void ShowPageJoined(PageHandle /*page*/, bool /*joined*/) {}
+    // A user's message or action was shown on the page; mention: it names
+    // the user. A page that is not the selected one counts them on its tab
+    // until it is selected; a mention asks for the user's attention.
+    virtual void PageActivity(PageHandle /*page*/, bool /*mention*/) {}
     // Takes the page out of the notebook and destroys it, without any
     // page-close notification.
     virtual void DestroyPage(PageHandle page) = 0;

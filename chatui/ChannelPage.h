@@ -60,6 +60,12 @@ public:
     // empty but for one line saying so.
     void ShowJoined(bool joined);
     bool Joined() const { return !notJoinedLine_.IsOk(); }
+    // Messages and mentions since the page was last the selected one.
+    struct Activity {
+        unsigned messages = 0;
+        unsigned mentions = 0;
+    };
+    Activity& SinceViewed() { return sinceViewed_; }
 
 private:
     void OnItemActivated(wxTreeEvent& event);
@@ -82,6 +88,7 @@ private:
     wxTreeCtrl* userList_ = nullptr;
     wxTreeItemId root_;
     wxTreeItemId notJoinedLine_;
+    Activity sinceViewed_;
     wxMenu userMenu_;
     // Tab completes nicknames of the user list; Up and Down recall lines.
     std::unique_ptr<InputLineKeys> inputKeys_;

@@ -85,6 +85,7 @@ public:
     void ShowChatLinkState(bool connectingOrConnected) override;
     void ShowReconnectWaiting(bool waiting) override;
     void ShowPageJoined(PageHandle page, bool joined) override;
+    void PageActivity(PageHandle page, bool mention) override;
     void ShowOptionsDialog() override;
     void AppendToStatus(const std::string& text, ChatStyle style) override;
     bool HasCurrentPage() const override;
@@ -117,6 +118,10 @@ public:
 private:
     // The tab caption: the name, in brackets while the channel is not joined.
     void ShowPageCaption(ChannelPage* page);
+    // The tab's mark: none, new messages, or mentions (stronger).
+    void ShowPageActivity(ChannelPage* page);
+    // The mentions of every page, for the tray.
+    void CountMentions();
     void PageClosing(ChannelPage* page);
     void OnPageClose(wxAuiNotebookEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);

@@ -239,6 +239,12 @@ void RecordingView::ShowPageJoined(PageHandle page, bool joined)
         calls.push_back("page " + Show(p->name) + (joined ? " joined" : " not joined"));
 }
 
+void RecordingView::PageActivity(PageHandle page, bool mention)
+{
+    if (Page* p = LivePage(page, "PageActivity"); p && mention)
+        calls.push_back("mention on " + Show(p->name));
+}
+
 void RecordingView::DeleteAllUserItems(PageHandle page)
 {
     if (Page* p = LivePage(page, "DeleteAllUserItems")) {

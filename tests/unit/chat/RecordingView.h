@@ -66,6 +66,8 @@ public:
     void ShowChatLinkState(bool on) override;
     void ShowReconnectWaiting(bool waiting) override;
     void ShowPageJoined(PageHandle page, bool joined) override;
+    // Only mentions are recorded: every message on a page is activity.
+    void PageActivity(PageHandle page, bool mention) override;
     std::string Nickname() const override { return nickname; }
     void SetNickname(const std::string& nick) override;
     void SaveUserSettings() override;

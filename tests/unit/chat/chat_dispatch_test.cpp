@@ -20,6 +20,12 @@ const LineCase kLineCases[] = {
     // --- messages and actions ---
     {"ChannelMessage", ":bob!u@h PRIVMSG #a :hello :there\r\n", {"page #a Message |<bob> hello :there"}},
     {"ChannelAction", ":bob!u@h PRIVMSG #a :\x01" "ACTION waves\x01\r\n", {"page #a Action |bob waves"}},
+    {"MentionStandsOut", ":bob!u@h PRIVMSG #a :hey ME, look\r\n",
+     {"page #a Alert |<bob> hey ME, look", "mention on #a"}},
+    {"MentionInAnAction", ":bob!u@h PRIVMSG #a :\x01" "ACTION pokes me\x01\r\n",
+     {"page #a Alert |bob pokes me", "mention on #a"}},
+    {"NickInsideAWordIsNoMention", ":bob!u@h PRIVMSG #a :meme time\r\n", {"page #a Message |<bob> meme time"}},
+    {"OwnLineNamingOneselfIsNoMention", ":me!u@h PRIVMSG #a :me\r\n", {"page #a Message |<me> me"}},
     {"ActionWithoutClosingByteLosesItsLastLetter", ":bob!u@h PRIVMSG #a :\x01" "ACTION waves\r\n",
      {"page #a Action |bob wave"}},
     {"BareActionMarker", ":bob!u@h PRIVMSG #a :\x01" "ACTION \r\n", {"page #a Action |bob "}},

@@ -10,6 +10,7 @@
 #include "chat/ChatLines.h"
 #include "chat/ChatSession.h"
 #include "chat/KeptChannels.h"
+#include "chat/Mentions.h"
 #include "unit/chat/FixedChatClock.h"
 #include "unit/chat/RecordingView.h"
 
@@ -228,6 +229,35 @@ TEST(KeptChannels, ReadsWhatItWritesAndSkipsWhatCouldNotBeJoined)
     for (int i = 0; i < 500; ++i)
         many += "#c" + std::to_string(i) + "\n";
     EXPECT_EQ(DecodeKeptChannels(many).channels.size(), kMaxKeptChannels);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NamesNick, TheNickAsAWordInTheServersCase)
+{
+    struct Row {
+        const char* text;
+        const char* nick;
+        CaseMapping mapping;
+        bool names;
+    };
+    const std::vector<Row> rows{
+        {"me", "me", CaseMapping::Rfc1459, true},
+        {"hi ME!", "me", CaseMapping::Rfc1459, true},
+        {"@me: look", "me", CaseMapping::Rfc1459, true},
+        {"\x02me\x02", "me", CaseMapping::Rfc1459, true},
+        {"meme", "me", CaseMapping::Rfc1459, false},
+        {"me_ too", "me", CaseMapping::Rfc1459, false},
+        {"some me", "me", CaseMapping::Rfc1459, true},
+        {"hi {cat}", "[Cat]", CaseMapping::Rfc1459, true},
+        {"hi {cat}", "[Cat]", CaseMapping::Ascii, false},
+        {"", "me", CaseMapping::Rfc1459, false},
+        {"anything", "", CaseMapping::Rfc1459, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(NamesNick(row.text, row.nick, row.mapping), row.names) << row.text << " / " << row.nick;
 }
 
 }  // namespace
