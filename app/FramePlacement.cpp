@@ -22,6 +22,7 @@ constexpr long kPlacementPatienceMs = 3000;
 void VandorClientFrm::ShowAtStartUp()
 {
     placement_.maximise = LoadWindowLayout();
+    userMaximised_ = placement_.maximise;
     if (layoutRead_) {
         placement_.sashes = {windowLayout_.mainSash, windowLayout_.browserSash, windowLayout_.detailsSash};
     } else {
@@ -117,6 +118,7 @@ void VandorClientFrm::FinishStartUpPlacement()
 {
     placement_.stage = Placement::Done;
     Unbind(wxEVT_IDLE, &VandorClientFrm::OnPlacementIdle, this);
+    seenMaximised_ = IsMaximized();
     if (!IsMaximized() && !IsIconized()) {
         const wxRect now = GetRect();
         windowLayout_.x = now.x;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/VandorClientFrm.h"
+#include "base/ScreenFit.h"
 #include "browser/ServerListCtrl.h"
 #include "chat/ChatSession.h"
 #include "chat/KeptChannels.h"
@@ -24,17 +25,16 @@ void ForEachColumn(VandorClientFrm& frame, WindowLayout& layout, Fn fn)
         fn(frame.InfoList(), i, layout.infoColumns[i]);
 }
 
-// A window whose title bar lies on no screen of the current display (a
-// monitor was unplugged, the resolution changed) could not be reached.
-bool TitleBarOnSomeScreen(const wxRect& window)
+// The work areas of the monitors there are now (without panels and docks).
+std::vector<ScreenRect> WorkAreas()
 {
-    wxRect titleBar(window.x, window.y, std::max(window.width, 1), 30);
+    std::vector<ScreenRect> areas;
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
-        wxRect visible = wxDisplay(i).GetGeometry().Intersect(titleBar);
-        if (visible.width >= 40 && visible.height >= 10)
-            return true;
+        const wxRect r = wxDisplay(i).GetClientArea();
+        if (!r.IsEmpty())
+            areas.push_back({r.x, r.y, r.width, r.height});
     }
-    return false;
+    return areas;
 }
 
 bool IsFile(const std::string& path)
@@ -126,12 +126,12 @@ bool VandorClientFrm::LoadWindowLayout()
     if (!layout)
         return false;
     windowLayout_ = *layout;
-    wxRect saved(windowLayout_.x, windowLayout_.y, windowLayout_.width, windowLayout_.height);
-    SetSize(saved.GetSize());
-    if (TitleBarOnSomeScreen(saved))
-        Move(saved.GetPosition());
-    else
-        Centre(wxBOTH);
+    // A layout from a bigger screen, or from a monitor no longer there, is
+    // brought whole onto a monitor of this one; on the same screen it stays.
+    const ScreenRect fitted = FitOnWorkAreas(
+        {windowLayout_.x, windowLayout_.y, windowLayout_.width, windowLayout_.height}, WorkAreas());
+    SetSize(fitted.width, fitted.height);
+    Move(fitted.x, fitted.y);
     ForEachColumn(*this, windowLayout_, [](wxListCtrl* list, int col, int32_t& width) {
         list->SetColumnWidth(col, width);
     });
@@ -148,7 +148,10 @@ void VandorClientFrm::SaveWindowLayout()
     windowLayout_.mainSash = sashes[0];
     windowLayout_.browserSash = sashes[1];
     windowLayout_.detailsSash = sashes[2];
-    windowLayout_.maximised = (settling ? placement_.maximise : IsMaximized()) ? 1 : 0;
+    // Only a state the user chose: a window manager that maximised the
+    // window by itself (as some do with a window that fills the screen) is
+    // not remembered as the user's wish.
+    windowLayout_.maximised = (settling ? placement_.maximise : userMaximised_) ? 1 : 0;
     ForEachColumn(*this, windowLayout_, [](wxListCtrl* list, int col, int32_t& width) {
         width = list->GetColumnWidth(col);
     });

@@ -16,6 +16,7 @@
 #include "chat/NicknameRules.h"
 #include "chat/StatusTexts.h"
 #include "chatui/ColorDlg.h"
+#include "chatui/WindowPlacement.h"
 #include "chatui/WindowSystem.h"
 
 namespace {
@@ -44,6 +45,9 @@ enum {
     ID_UNDERLINE = 1031,
     ID_REJOIN = 1032,
 };
+
+// The panel at (3, 3), 356x335, with the same margin on the far sides.
+const wxSize kClientSize(362, 341);
 
 // What the nickname field takes from the keyboard.
 constexpr unsigned long kNicknameFieldLength = 32;
@@ -132,7 +136,7 @@ OptionsDlg::OptionsDlg(wxWindow* parent, OptionsHost* host)
                      "WxStaticText2");
     paramEdit_ = new wxTextCtrl(panel, ID_PARAM_EDIT, "", FromDIP(wxPoint(122, 256)), FromDIP(wxSize(218, 20)), 0, wxDefaultValidator,
                                 "ParamEdit");
-    new wxButton(panel, ID_SAVE, "Save", FromDIP(wxPoint(169, 301)), FromDIP(wxSize(87, 24)), 0, wxDefaultValidator, "SaveButton");
+    auto* saveButton = new wxButton(panel, ID_SAVE, "Save", FromDIP(wxPoint(169, 301)), FromDIP(wxSize(87, 24)), 0, wxDefaultValidator, "SaveButton");
     new wxButton(panel, ID_CANCEL, "Cancel", FromDIP(wxPoint(264, 301)), FromDIP(wxSize(80, 24)), 0, wxDefaultValidator,
                  "CancelButton");
 
@@ -150,9 +154,16 @@ OptionsDlg::OptionsDlg(wxWindow* parent, OptionsHost* host)
 
     SetTitle("Options");
     SetIcon(wxNullIcon);
-    SetSize(wxRect(FromDIP(wxPoint(8, 8)), FromDIP(wxSize(368, 362))));
-    CentreOnParent();
+    // The layout's positions are inside the window: the window gets the
+    // room for them, whatever the window system draws around it (on
+    // Wayland GTK draws the title bar and shadow inside the window).
+    SetClientSize(FromDIP(kClientSize));
+    if (WindowSystem::CanPlaceWindows())
+        CentreOnParent();
     SetEscapeId(ID_CANCEL);
+    // Return in a field saves, as in any dialog.
+    saveButton->SetDefault();
+    nicknameEdit_->SetFocus();
 }
 
 OptionsDlg::~OptionsDlg()
@@ -188,14 +199,18 @@ void OptionsDlg::Load()
 
 void OptionsDlg::ShowOverParent()
 {
-    placedSize_ = GetSize();
     WindowSystem::PrepareFirstShow(*this);
-    CentreOnParent();
+    // Where the program cannot place windows the compositor centres a
+    // dialog over its parent.
+    if (WindowSystem::CanPlaceWindows())
+        CentreOnParent();
     Show();
     // Without a window manager nothing else puts a newly shown window in front.
     Raise();
     // The frame the window manager puts around the dialog is known only once
-    // it is on screen; the dialog gets its outer size and is centred again then.
+    // it is on screen; the dialog is centred again by its outer size then.
+    if (!WindowSystem::CanPlaceWindows())
+        return;
     placementClock_.Start();
     Bind(wxEVT_IDLE, &OptionsDlg::OnPlacementIdle, this);
 }
@@ -208,7 +223,6 @@ void OptionsDlg::OnPlacementIdle(wxIdleEvent& event)
         return;
     }
     Unbind(wxEVT_IDLE, &OptionsDlg::OnPlacementIdle, this);
-    SetSize(placedSize_);
     CentreOnParent();
 }
 
@@ -321,14 +335,14 @@ wxString OptionsDlg::FolderOfChosenFile(const wxString& file)
 void OptionsDlg::OnPickTextColour(wxCommandEvent&)
 {
     auto* picker = new ColorDlg(this, host_->Palette(), false, [this](int i) { ColourPicked(false, i); });
-    picker->Move(wxGetMousePosition());
+    PlaceBelow(*picker, *colorPicker_);
     picker->Show();
 }
 
 void OptionsDlg::OnPickBackgroundColour(wxCommandEvent&)
 {
     auto* picker = new ColorDlg(this, host_->Palette(), true, [this](int i) { ColourPicked(true, i); });
-    picker->Move(wxGetMousePosition());
+    PlaceBelow(*picker, *backgroundColorPicker_);
     picker->Show();
 }
 

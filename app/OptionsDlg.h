@@ -56,7 +56,6 @@ private:
     OptionsHost* host_;
     UserSettings working_;
     wxStopWatch placementClock_;
-    wxSize placedSize_;
 
     wxTextCtrl* nicknameEdit_;
     wxCheckBox* logChatCheck_;

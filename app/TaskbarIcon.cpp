@@ -36,16 +36,40 @@ void TaskbarIcon::Install(const wxIcon& icon, const wxString& tooltip)
 {
     icon_ = icon;
     tooltip_ = tooltip;
-    if (SetIcon(icon_, tooltip_))
-        retry_.Stop();
-    else if (!retry_.IsRunning())
+    // Without a notification area an icon would be invisible: it is set
+    // once one is there.
+    trayWasThere_ = IsAvailable();
+    if (trayWasThere_)
+        SetIcon(icon_, tooltip_);
+    // Keeps watching: for a refused icon, and for a notification area that
+    // comes, goes or is replaced while the program runs.
+    if (!retry_.IsRunning())
         retry_.Start(kRetryMilliseconds);
+}
+
+bool TaskbarIcon::ShownInTray() const
+{
+    return IsIconInstalled() && IsAvailable();
 }
 
 void TaskbarIcon::OnRetry(wxTimerEvent&)
 {
-    if (IsIconInstalled() || SetIcon(icon_, tooltip_))
-        retry_.Stop();
+    const bool trayThere = IsAvailable();
+    const bool arrived = trayThere && !trayWasThere_;
+    const bool left = !trayThere && trayWasThere_;
+    trayWasThere_ = trayThere;
+    if (left) {
+        RemoveIcon();
+        if (host_)
+            host_->TrayWentAway();
+    } else if (arrived) {
+        // An icon offered to a notification area that has gone is not taken
+        // by one that comes later: it is offered anew.
+        RemoveIcon();
+        SetIcon(icon_, tooltip_);
+    } else if (trayThere && !IsIconInstalled()) {
+        SetIcon(icon_, tooltip_);
+    }
 }
 
 wxMenu* TaskbarIcon::CreatePopupMenu()

@@ -20,6 +20,9 @@
 #include "chatui/ChannelPage.h"
 #include "chatui/ChatCtrl.h"
 #include "chatui/ServerDlg.h"
+#include "base/ListFocus.h"
+#include "chatui/NotebookKeys.h"
+#include "chatui/WindowPlacement.h"
 #include "chatui/WindowSystem.h"
 #include "chatui/WxChatColours.h"
 #include "chatui/WxChatView.h"
@@ -121,9 +124,14 @@ void VandorClientFrm::CreateControls()
     infoList_->SetFont(ListFont());
     WindowSystem::UseClassicScrollbars(*browserSplitter_);
 
+    ShowFocusInList(serverList_);
+    ShowFocusInList(playerList_);
+    ShowFocusInList(infoList_);
+
     chatNotebook_ = new wxAuiNotebook(mainSplitter_, ID_CHAT_NOTEBOOK, FromDIP(wxPoint(75, 205)), FromDIP(wxSize(1000, 500)),
                                       wxAUI_NB_BOTTOM | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB |
                                           wxNO_BORDER);
+    FollowPageKeys(chatNotebook_);
 
     // GTK needs more height than a Windows tool bar; the frame lays it out anyway.
     toolBar_ = new wxToolBar(this, ID_TOOLBAR, FromDIP(wxPoint(0, 0)), FromDIP(wxSize(1015, -1)), wxTB_FLAT, "toolbar");
@@ -183,13 +191,10 @@ void VandorClientFrm::CreateControls()
     SetIcon(clientIcon_);
     SetMinSize(FromDIP(wxSize(200, 200)));
 
-    // Without a notification area the icon would be invisible and a hidden
-    // window could never be brought back, so the tray icon only exists where
-    // there is a tray to hold it.
-    if (wxTaskBarIcon::IsAvailable()) {
-        trayIcon_ = new TaskbarIcon(this);
-        trayIcon_->Install(clientIcon_, "");
-    }
+    // The icon shows whenever there is a notification area to hold it, also
+    // one that comes after the program.
+    trayIcon_ = new TaskbarIcon(this);
+    trayIcon_->Install(clientIcon_, "");
 }
 
 void VandorClientFrm::Initialise()
@@ -307,6 +312,25 @@ void VandorClientFrm::OptionsDialogClosed(OptionsDlg* dlg)
         optionsDlg_ = nullptr;
 }
 
+bool VandorClientFrm::HasTrayIcon() const
+{
+    return trayIcon_ && trayIcon_->ShownInTray();
+}
+
+void VandorClientFrm::TrayWentAway()
+{
+    if (IsShown())
+        return;
+    Iconize(true);
+    Show(true);
+}
+
+void VandorClientFrm::BringForward(const std::string& activationToken)
+{
+    WindowSystem::UseActivationToken(*this, activationToken.c_str());
+    OpenFromTray();
+}
+
 void VandorClientFrm::OpenFromTray()
 {
     Show(true);
@@ -368,9 +392,10 @@ void VandorClientFrm::OnExitPendingIdle(wxIdleEvent& event)
 void VandorClientFrm::OnClose(wxCloseEvent&)
 {
     // Closing only hides: the program lives on in the tray until Exit. With
-    // no icon to come back from (no tray, or one that has not taken the
-    // icon yet), the window is minimised instead.
-    if (trayIcon_ && trayIcon_->IsIconInstalled())
+    // no icon to come back from at this moment (no tray, one that has gone
+    // away, or one that has not taken the icon yet), the window is
+    // minimised instead.
+    if (HasTrayIcon())
         Hide();
     else
         Iconize(true);
@@ -378,6 +403,10 @@ void VandorClientFrm::OnClose(wxCloseEvent&)
 
 void VandorClientFrm::OnSize(wxSizeEvent& event)
 {
+    if (StartUpPlacementDone() && !IsIconized() && IsMaximized() != seenMaximised_) {
+        seenMaximised_ = IsMaximized();
+        userMaximised_ = seenMaximised_;
+    }
     if (StartUpPlacementDone() && !IsMaximized() && !IsIconized()) {
         wxPoint pos = GetPosition();
         wxSize size = GetSize();
@@ -429,6 +458,12 @@ void VandorClientFrm::OnMenuShowStatus(wxCommandEvent&)
 {
     ServerDlg* status = chatView_->StatusWindow();
     status->SetIcon(clientIcon_);
+    // Made before the main window stood on screen: it opens, the first
+    // time, on the monitor the main window is on; later where it was left.
+    if (!statusShownBefore_) {
+        CentreOnMonitorOf(*status, *this);
+        statusShownBefore_ = true;
+    }
     status->Show();
     status->Raise();
 }

@@ -94,6 +94,8 @@ public:
     void OptionsDialogClosed(OptionsDlg* dlg) override;
     OptionsDlg* OpenOptionsDialog() const { return optionsDlg_; }
     void OpenFromTray() override;  // show, restore, raise
+    void BringForward(const std::string& activationToken) override;
+    void TrayWentAway() override;
     void ExitProgram() override;
     // What ending the program must not lose, at once: the layout file
     // written, the chat logs flushed and closed. For an end of the session
@@ -104,7 +106,8 @@ public:
     // The program's icon for the frame, the status window and private windows.
     const wxIcon& ClientIcon() const override { return clientIcon_; }
     const std::array<wxColour, 16>& Palette() const override { return palette_; }
-    bool HasTrayIcon() const { return trayIcon_ != nullptr; }
+    // Whether the tray icon stands in a notification area now.
+    bool HasTrayIcon() const;
     TaskbarIcon* TrayIcon() const { return trayIcon_; }
 
     // Chat link hooks used by the Options dialog.
@@ -206,6 +209,12 @@ private:
     WindowLayout windowLayout_;
     bool layoutRead_ = false;
     bool rejoinAtStart_ = true;
+    // The maximised state the user chose (the layout's, then his own
+    // changes), and the state last seen, to tell his changes apart from
+    // what the window manager did before the window was placed.
+    bool userMaximised_ = false;
+    bool seenMaximised_ = false;
+    bool statusShownBefore_ = false;
 
     // Start-up placement. Under a window manager the window is on screen
     // with its final frame only some events after Show(); until then size

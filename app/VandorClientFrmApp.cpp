@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/DesktopIdentity.h"
 #include "app/EndSignals.h"
+#include "app/InstanceChannel.h"
 #include "app/ProgramStart.h"
+#include "app/ShowRequest.h"
 #include "app/VandorClientFrm.h"
 
 namespace {
@@ -31,7 +34,22 @@ std::pair<wxString, wxString> InstanceLock(const wxString& app)
 #endif
 }
 
+// Where the running program hears a second start: beside its lock, where the
+// lock is in the private runtime folder (nowhere else is a socket offered).
+std::string InstanceSocketPath(const wxString& app)
+{
+    const auto [folder, name] = InstanceLock(app);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || folder.empty() || folder != wxString::FromUTF8(runtime))
+        return {};
+    return ShowRequestSocketPath(runtime, name.utf8_string());
+}
+
 }  // namespace
+
+VandorClientFrmApp::VandorClientFrmApp() = default;
+
+VandorClientFrmApp::~VandorClientFrmApp() = default;
 
 bool VandorClientFrmApp::OnInit()
 {
@@ -46,6 +64,9 @@ bool VandorClientFrmApp::OnInit()
                    stderr);
         return false;
     }
+    // Before the first window: the desktop links windows to the program's
+    // menu entry by this name.
+    DesktopIdentity::SetProgramName();
     // One instance per user: the lock is named after the program and the
     // login name, so other accounts on the same machine may run their own.
     // A lock left by a process that no longer runs does not count.
@@ -53,11 +74,21 @@ bool VandorClientFrmApp::OnInit()
     instanceChecker_ = std::make_unique<wxSingleInstanceChecker>();
     instanceChecker_->Create(name, folder);
     if (instanceChecker_->IsAnotherRunning()) {
+        // The running one shows its window (it may be hidden in the tray);
+        // only when it does not answer is the user told.
+        if (InstanceChannel::AskToShow(InstanceSocketPath(GetAppName()), InstanceChannel::StartToken())) {
+            handedOver_ = true;  // done, and successfully so
+            return true;
+        }
         wxMessageBox("Application is already running.", "Quenlo Server Browser", wxOK);
         return false;
     }
     auto* frame = new VandorClientFrm();
     SetTopWindow(frame);
+    instanceChannel_ = std::make_unique<InstanceChannel>(InstanceSocketPath(GetAppName()), [this](const std::string& token) {
+        if (auto* main = dynamic_cast<VandorClientFrm*>(GetTopWindow()))
+            main->BringForward(token);
+    });
     frame->ShowAtStartUp();
     WatchEndSignals([this] { EndRequested(); });
     // The session may always end: the toolkit's own answer would close
@@ -65,6 +96,13 @@ bool VandorClientFrmApp::OnInit()
     Bind(wxEVT_QUERY_END_SESSION, [](wxCloseEvent&) {});
     Bind(wxEVT_END_SESSION, &VandorClientFrmApp::OnEndSession, this);
     return true;
+}
+
+int VandorClientFrmApp::OnRun()
+{
+    if (handedOver_)
+        return 0;
+    return wxApp::OnRun();
 }
 
 void VandorClientFrmApp::EndRequested()
@@ -93,6 +131,7 @@ void VandorClientFrmApp::OnEndSession(wxCloseEvent&)
 
 int VandorClientFrmApp::OnExit()
 {
+    instanceChannel_.reset();
     instanceChecker_.reset();
     return 0;
 }

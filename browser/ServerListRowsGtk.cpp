@@ -1,5 +1,6 @@
 #include "ServerListRows.h"
 
+#include <gtk/gtk.h>
 #include <pango/pangocairo.h>
 #include <wx/dcclient.h>
 #include <wx/fontutil.h>
@@ -43,7 +44,10 @@ void PaintRows(ServerListCtrl& list, wxWindow& rows)
     if (!cr || count == 0)
         return;
 
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+    // Laid out for the widget (its resolution, which follows the desktop's
+    // text scaling, and its font options), as the rows' heights were
+    // measured; a layout made for the cairo context would be at 96 dpi.
+    PangoLayout* layout = gtk_widget_create_pango_layout(rows.GetHandle(), nullptr);
     pango_layout_set_font_description(layout, list.GetFont().GetNativeFontInfo()->description);
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     pango_layout_set_single_paragraph_mode(layout, TRUE);

@@ -55,6 +55,7 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
     splitter_->SetSashGravity(1.0);
 
     root_ = userList_->AddRoot("Root");
+    userList_->Bind(wxEVT_KEY_DOWN, &ChannelPage::OnUserListKey, this);
 
     inputKeys_ = std::make_unique<InputLineKeys>(commandEdit_, [this] {
         std::vector<std::string> nicks;
@@ -128,9 +129,36 @@ void ChannelPage::OnSelectEventItem(wxTreeEvent& event)
         userList_->SelectItem(event.GetItem());
 }
 
-void ChannelPage::OnItemMenu(wxTreeEvent&)
+void ChannelPage::OnItemMenu(wxTreeEvent& event)
 {
-    PopupMenu(&userMenu_);
+    // At the pointer for a click; the list gives the item's place for the
+    // menu key.
+    PopupMenu(&userMenu_, ScreenToClient(userList_->ClientToScreen(event.GetPoint())));
+}
+
+void ChannelPage::OnUserListKey(wxKeyEvent& event)
+{
+    const bool menuKey =
+        event.GetKeyCode() == WXK_MENU || (event.GetKeyCode() == WXK_F10 && event.GetModifiers() == wxMOD_SHIFT);
+    if (!menuKey) {
+        event.Skip();
+        return;
+    }
+    // From the keyboard the menu opens at the selected user, not wherever
+    // the pointer happens to be.
+    wxTreeItemId item = userList_->GetSelection();
+    if (!item.IsOk() || item == root_) {
+        wxTreeItemIdValue cookie;
+        item = userList_->GetFirstChild(root_, cookie);
+        if (!item.IsOk())
+            return;
+        userList_->SelectItem(item);
+    }
+    userList_->EnsureVisible(item);
+    wxRect rect;
+    if (!userList_->GetBoundingRect(item, rect, true))
+        return;
+    PopupMenu(&userMenu_, ScreenToClient(userList_->ClientToScreen(rect.GetBottomLeft())));
 }
 
 void ChannelPage::OnPrivateChat(wxCommandEvent&)

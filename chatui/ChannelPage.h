@@ -71,6 +71,7 @@ private:
     void OnItemActivated(wxTreeEvent& event);
     void OnSelectEventItem(wxTreeEvent& event);
     void OnItemMenu(wxTreeEvent& event);
+    void OnUserListKey(wxKeyEvent& event);
     void OnPrivateChat(wxCommandEvent& event);
     void OnEnter(wxCommandEvent& event);
     void OnSashChanging(wxSplitterEvent& event);

@@ -18,7 +18,7 @@ std::uintptr_t KeyOf(const wxObject* window)
 
 }  // namespace
 
-ChatAttention::ChatAttention(ChatShell& shell, std::function<void(const ChatNotice&)> showConversation)
+ChatAttention::ChatAttention(ChatShell& shell, ShowConversation showConversation)
     : shell_(shell), showConversation_(std::move(showConversation))
 {
 }
@@ -51,7 +51,9 @@ void ChatAttention::MessageArrived(const std::string& sender, const std::string&
     const std::string conversation = notice->conversation;
     auto notification = std::make_unique<DesktopNotification>(
         notice->title, notice->body,
-        [this, conversation, serial] { CallAfter([=, this] { NoticeClicked(conversation, serial); }); },
+        [this, conversation, serial](const std::string& token) {
+            CallAfter([=, this] { NoticeClicked(conversation, serial, token); });
+        },
         [this, conversation, serial] { CallAfter([=, this] { NoticeGone(conversation, serial); }); },
         [this, alive = std::weak_ptr<bool>(alive_)](const std::string& reason) {
             if (alive.lock())
@@ -94,7 +96,8 @@ void ChatAttention::OnPrivateClose(wxCloseEvent& event)
     event.Skip();  // the window's own close handling follows
 }
 
-void ChatAttention::NoticeClicked(const std::string& conversation, unsigned serial)
+void ChatAttention::NoticeClicked(const std::string& conversation, unsigned serial,
+                                  const std::string& activationToken)
 {
     const auto it = shown_.find(conversation);
     if (it == shown_.end() || it->second.serial != serial)
@@ -102,7 +105,7 @@ void ChatAttention::NoticeClicked(const std::string& conversation, unsigned seri
     const ChatNotice notice = it->second.notice;
     shown_.erase(it);
     if (showConversation_)
-        showConversation_(notice);
+        showConversation_(notice, activationToken);
 }
 
 void ChatAttention::NoticeGone(const std::string& conversation, unsigned serial)

@@ -19,8 +19,9 @@ class PrivmsgDlg;
 class ChatAttention : public wxEvtHandler {
 public:
     // `showConversation` brings the notice's conversation to the front when
-    // the user clicks the notification.
-    ChatAttention(ChatShell& shell, std::function<void(const ChatNotice&)> showConversation);
+    // the user clicks the notification, with the service's token for that.
+    using ShowConversation = std::function<void(const ChatNotice&, const std::string& activationToken)>;
+    ChatAttention(ChatShell& shell, ShowConversation showConversation);
     ~ChatAttention() override;
 
     // A received message (ChatView::ChatMessageArrived); `active` tells
@@ -54,7 +55,7 @@ public:
 private:
     void OnPrivateActivate(wxActivateEvent& event);
     void OnPrivateClose(wxCloseEvent& event);
-    void NoticeClicked(const std::string& conversation, unsigned serial);
+    void NoticeClicked(const std::string& conversation, unsigned serial, const std::string& activationToken);
     void NoticeGone(const std::string& conversation, unsigned serial);
     void NoticeFailed(const std::string& reason);
     void UpdateTray();
@@ -69,7 +70,7 @@ private:
     static constexpr std::size_t kMaxShown = 16;
 
     ChatShell& shell_;
-    std::function<void(const ChatNotice&)> showConversation_;
+    ShowConversation showConversation_;
     NoticeThrottle throttle_;
     NoticeRate rate_;
     // Failures may be heard after this object is gone.

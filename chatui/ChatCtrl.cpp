@@ -1,9 +1,12 @@
 #include "chatui/ChatCtrl.h"
 
 #include <wx/settings.h>
+#include <wx/time.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <utility>
 
 #include "base/WxFonts.h"
 #include "chatui/FreedMemory.h"
@@ -43,6 +46,7 @@ wxEND_EVENT_TABLE()
 
 ChatCtrl::ChatCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                    const wxString& name)
+    : fonts_(this)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, pos, size, kWindowStyle, name);
@@ -50,6 +54,18 @@ ChatCtrl::ChatCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     SetBackgroundColour(ToWxColour(kChatBackground));
     SetFont(ChatFont());
     SetCursor(wxCursor(wxCURSOR_IBEAM));
+    // Measured again now that the window exists: its resolution and font
+    // options, not the screen's defaults.
+    fonts_.Reset();
+    Bind(wxEVT_SYS_COLOUR_CHANGED, &ChatCtrl::OnLookChanged, this);
+    Bind(wxEVT_DPI_CHANGED, &ChatCtrl::OnLookChanged, this);
+    scrollbarTimer_.SetOwner(this, kScrollbarTimerId);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (scrollbarDirty_)
+            UpdateScrollbar();
+    }, kScrollbarTimerId);
+    paintTimer_.SetOwner(this, kPaintTimerId);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RefreshMoved(); }, kPaintTimerId);
 
     rowHeight_ = fonts_.RowHeight();
     rows_.assign(store_.LineCount(), 0);
@@ -94,13 +110,18 @@ void ChatCtrl::AppendChatText(const std::string& text, ChatStyle style, char res
         ChatRunStyle rs;
         rs.text = p.style.text >= 0 ? kChatPalette[p.style.text] : caller;
         rs.background = p.style.background >= 0 ? kChatPalette[p.style.background] : kChatBackground;
-        rs.flags = (p.style.bold ? kRunBold : 0) | (p.style.italic ? kRunItalic : 0) |
-                   (p.style.underline ? kRunUnderline : 0);
+        if (p.style.reverse)
+            std::swap(rs.text, rs.background);
+        rs.flags = static_cast<uint8_t>((p.style.bold ? kRunBold : 0) | (p.style.italic ? kRunItalic : 0) |
+                                        (p.style.underline ? kRunUnderline : 0) |
+                                        (p.style.strike ? kRunStrike : 0) |
+                                        (p.style.monospace ? kRunMonospace : 0));
         store_.Append(p.text, rs);
         if (onPiece)
             onPiece(std::string(p.text));
     }
 
+    changedFrom_ = std::min(changedFrom_, changed);
     rows_[changed] = 0;
     if (auto it = layouts_.find(changed); it != layouts_.end()) {
         layoutChars_ -= it->second.text.size();
@@ -118,7 +139,7 @@ void ChatCtrl::RefreshIfVisible(size_t line)
     if (refreshQueued_ || line > firstLine_ + VisibleRows())
         return;
     refreshQueued_ = true;
-    Refresh();
+    RefreshSoon();
 }
 
 void ChatCtrl::Clear()
@@ -257,14 +278,14 @@ void ChatCtrl::RequestScrollToEnd()
         if (!endRequested_)
             return;  // the user has scrolled away since
         endRequested_ = false;
-        MoveTo(EndPos());
+        MoveTo(EndPos(), true);
         snapshot_ = ReadScrollInfo();
         if (scrollbarDirty_)
-            UpdateScrollbar();
+            UpdateScrollbar(true);
     });
 }
 
-void ChatCtrl::MoveTo(RowPos pos)
+void ChatCtrl::MoveTo(RowPos pos, bool following)
 {
     const RowPos end = EndPos();
     pos = ClampScroll(Shape(), pos, end);
@@ -274,8 +295,11 @@ void ChatCtrl::MoveTo(RowPos pos)
         return;
     firstLine_ = pos.line;
     firstRow_ = pos.row;
-    UpdateScrollbar();
-    Refresh();
+    UpdateScrollbar(following);
+    if (following)
+        RefreshSoon();
+    else
+        RefreshMoved();
 }
 
 void ChatCtrl::ScrollToLine(long line)
@@ -302,10 +326,34 @@ bool ChatCtrl::ScrollLines(int lines)
     return Pos() != before;
 }
 
-void ChatCtrl::UpdateScrollbar()
+void ChatCtrl::UpdateScrollbar(bool soon)
 {
+    // Following new text, the bar changes a few times a second at most: a
+    // change repaints the windows around the view too (the toolkit draws
+    // the bar in its parent's surface).
+    const wxLongLong now = wxGetLocalTimeMillis();
+    const int interval = 6 * WindowSystem::BusyViewInterval();
+    if (soon && now - scrollbarAt_ < interval && now >= scrollbarAt_) {
+        scrollbarDirty_ = true;
+        if (!scrollbarTimer_.IsRunning())
+            scrollbarTimer_.StartOnce(static_cast<int>((interval - (now - scrollbarAt_)).GetLo()) + 1);
+        return;
+    }
+    scrollbarAt_ = now;
     scrollbarDirty_ = false;
     const ScrollSnapshot s = ReadScrollInfo();
+    // In a long busy channel one more line seldom moves the thumb by a
+    // pixel, so the bar changes only when its thumb would be drawn
+    // elsewhere. Its units stay the view's own; a thumb dragged meanwhile
+    // is at most a pixel's worth of lines off.
+    const long track = std::max(1, GetClientSize().y);
+    const auto pixel = [&](long units) { return s.maximum > 0 ? units * track / s.maximum : 0; };
+    const std::array<long, 3> shown = {pixel(s.position), pixel(s.position + static_cast<long>(s.page)),
+                                       s.maximum > track ? track : s.maximum};
+    if (shown == scrollbarShown_ && s.page == scrollbarPage_)
+        return;
+    scrollbarShown_ = shown;
+    scrollbarPage_ = s.page;
     SetScrollbar(wxVERTICAL, s.position, static_cast<int>(s.page), s.maximum);
 }
 
@@ -367,10 +415,26 @@ void ChatCtrl::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
+void ChatCtrl::OnLookChanged(wxEvent& event)
+{
+    // The theme, the fonts or the resolution changed: every shaped row and
+    // every measured width is stale.
+    fonts_.Reset();
+    rowHeight_ = fonts_.RowHeight();
+    InvalidateLayouts();
+    sizedAs_ = {};
+    FollowSize();
+    UpdateScrollbar();
+    Refresh();
+    event.Skip();
+}
+
 void ChatCtrl::OnIdle(wxIdleEvent& event)
 {
+    if (!ownSurface_)
+        ownSurface_ = WindowSystem::PaintOnItsOwn(*this);
     if (scrollbarDirty_)
-        UpdateScrollbar();
+        UpdateScrollbar(true);
     event.Skip();
 }
 

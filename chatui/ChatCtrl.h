@@ -18,10 +18,14 @@
 // ChatCtrlSelection.cpp (hit testing, selection, copying, the mouse); how
 // one row is shaped and drawn is in ChatRowText.h.
 #include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,6 +113,12 @@ public:
 
     // Draws the visible lines onto `dc` (client coordinates).
     void Render(wxDC& dc);
+    // Repaints every row at the next paint.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // Rows drawn since the view was created (tests and benchmarks count them).
+    size_t RowsDrawn() const { return rowsDrawn_; }
+    // A copy of what the last paint put on screen.
+    wxBitmap Picture();
 
     // The web address under a client point, ready to open; empty if none.
     std::string AddressAt(const wxPoint& pt);
@@ -146,18 +156,33 @@ private:
     Hit HitTest(const wxPoint& pt);
     void InvalidateLayouts();
     void ReleaseLayouts();
-    void MoveTo(RowPos pos);
+    // `following`: moved after new text, not by the user.
+    void MoveTo(RowPos pos, bool following = false);
     RowPos Stepped(RowPos p, bool down);
     void UserScrolled();
     void QueueRecheck();
     void Recheck();
     void FollowAfterUserScroll();
-    void UpdateScrollbar();
+    // `soon`: within a few busy-view intervals rather than at once.
+    void UpdateScrollbar(bool soon = false);
     void RefreshIfVisible(size_t line);
+    // Repaints after the view moved or lines changed: the picture of the
+    // last paint is moved and only what is new is drawn.
+    void RefreshMoved();
+    // RefreshMoved for new text: soon, but no sooner than the busy-view
+    // interval after the last paint.
+    void RefreshSoon();
+    // Draws the rows of `start`'s view that meet [bandTop, bandBottom) and
+    // every row of the lines from `changedFrom` on.
+    void DrawRows(wxDC& dc, DrawStart start, int bandTop, int bandBottom, size_t changedFrom);
+    // How many pixels the rows moved down from `from` to `to` (INT_MAX:
+    // too far to reuse anything).
+    int MovedBy(DrawStart from, DrawStart to);
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void OnLookChanged(wxEvent& event);
     void OnScroll(wxScrollWinEvent& event);
     void OnWheel(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
@@ -198,11 +223,39 @@ private:
     bool liveShortOfEnd_ = false;
     bool recheckQueued_ = false;
     bool scrollbarDirty_ = true;
+    // Where the scroll bar's thumb was last drawn, in pixels of its track,
+    // and its page in lines.
+    std::array<long, 3> scrollbarShown_{-1, -1, -1};
+    unsigned scrollbarPage_ = 0;
+    wxLongLong scrollbarAt_ = 0;
+    wxTimer scrollbarTimer_;
+    wxLongLong paintedAt_ = 0;
+    wxTimer paintTimer_;
+    static constexpr int kScrollbarTimerId = 1;
+    static constexpr int kPaintTimerId = 2;
     bool refreshQueued_ = false;
+
+    // The picture of the last paint, the view it shows, and the first line
+    // whose text changed since.
+    // Two pictures, each kept selected in a drawing context of its own (a
+    // new context costs the toolkit's style look-ups); `canvas_` is the
+    // current one.
+    std::array<wxBitmap, 2> pictures_;
+    std::array<wxMemoryDC, 2> pictureDCs_;
+    int canvas_ = 0;
+    bool canvasValid_ = false;
+    bool ownSurface_ = false;
+    DrawStart canvasStart_;
+    size_t changedFrom_ = SIZE_MAX;
+    size_t rowsDrawn_ = 0;
 
     ChatPosition anchor_, caret_;
     bool selecting_ = false;
     bool overAddress_ = false;
+    // The web address the left button went down on, until the press turns
+    // out to be a drag; and where it went down.
+    std::string pressedAddress_;
+    wxPoint pressedAt_;
 
     wxDECLARE_EVENT_TABLE();
 };

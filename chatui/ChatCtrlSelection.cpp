@@ -1,9 +1,11 @@
 // What lies under the pointer in the chat view, and the selection: hit
 // testing, web addresses, selecting with the mouse and keys, copying.
 #include <wx/clipbrd.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "base/TextBytes.h"
 #include "base/WxTextBytes.h"
@@ -90,15 +92,16 @@ std::string ChatCtrl::GetSelectedText() const
         const std::string_view bytes = store_.LineText(line);
         const size_t from = line == a.line ? a.byte : 0;
         const size_t to = line == b.line ? b.byte : bytes.size();
+        // Per run, as the characters are laid out for the screen.
         for (size_t r = 0; r < store_.RunCount(line); ++r) {
             const ChatRun run = store_.Run(line, r);
             const size_t s = std::max(from, run.begin), e = std::min(to, run.end);
             if (s >= e)
                 continue;
             chars.clear();
-            const bool utf8 = IsValidUtf8(bytes.substr(run.begin, run.end - run.begin));
-            DisplayChars(bytes.substr(s, e - s), utf8, chars, nullptr, 0, ChatCharsFor::Copy);
-            out.append(WxToBytes(wxString(chars)));
+            DisplayChars(bytes.substr(s, e - s), chars, nullptr, 0, ChatCharsFor::Copy);
+            for (wchar_t c : chars)
+                AppendUtf8(out, static_cast<uint32_t>(c));
         }
     }
     return out;
@@ -146,11 +149,11 @@ void ChatCtrl::ReleasePrimarySelection()
 void ChatCtrl::OnLeftDown(wxMouseEvent& event)
 {
     SetFocus();
-    const std::string address = AddressAt(event.GetPosition());
-    if (!address.empty()) {
-        wxLaunchDefaultBrowser(BytesToWx(address));
-        return;
-    }
+    // A press on a web address opens it only if it turns out to be a click:
+    // a drag from there selects, so that an address can be selected from
+    // its first character.
+    pressedAddress_ = AddressAt(event.GetPosition());
+    pressedAt_ = event.GetPosition();
     const ChatPosition at = PositionAt(event.GetPosition());
     if (!event.ShiftDown())
         anchor_ = at;
@@ -182,6 +185,14 @@ void ChatCtrl::OnLeftUp(wxMouseEvent&)
     selecting_ = false;
     if (HasCapture())
         ReleaseMouse();
+    std::string address;
+    address.swap(pressedAddress_);
+    if (!address.empty()) {
+        anchor_ = caret_;
+        Refresh();
+        wxLaunchDefaultBrowser(BytesToWx(address));
+        return;
+    }
     if (wasSelecting)
         OfferPrimarySelection();
 }
@@ -189,12 +200,22 @@ void ChatCtrl::OnLeftUp(wxMouseEvent&)
 void ChatCtrl::OnCaptureLost(wxMouseCaptureLostEvent&)
 {
     selecting_ = false;
+    pressedAddress_.clear();
 }
 
 void ChatCtrl::OnMotion(wxMouseEvent& event)
 {
     const wxPoint pt = event.GetPosition();
     if (selecting_ && event.LeftIsDown()) {
+        // Moving further than the desktop's drag threshold makes a press on
+        // an address a drag.
+        const auto threshold = [this](wxSystemMetric m) {
+            const int t = wxSystemSettings::GetMetric(m, this);
+            return t > 0 ? t : 4;
+        };
+        if (!pressedAddress_.empty() && (std::abs(pt.x - pressedAt_.x) > threshold(wxSYS_DRAG_X) ||
+                                         std::abs(pt.y - pressedAt_.y) > threshold(wxSYS_DRAG_Y)))
+            pressedAddress_.clear();
         const bool scrolled = pt.y < 0 ? ScrollLines(-1) : pt.y >= GetClientSize().y ? ScrollLines(1) : false;
         if (scrolled)
             UserScrolled();

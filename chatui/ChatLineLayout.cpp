@@ -46,79 +46,105 @@ void PushVisible(uint32_t cp, ChatCharsFor purpose, std::wstring& chars, std::ve
 
 }  // namespace
 
-ChatFonts::ChatFonts()
-    : measure_(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext())
+ChatFonts::ChatFonts(wxWindow* view)
+    : view_(view)
 {
-    for (auto& table : latin_)
-        table.fill(-1);
-    for (uint8_t f = 0; f < 8; ++f) {
+    for (uint8_t f = 0; f <= kFontFlags; ++f) {
         wxFont font = ChatFont();
+        if (f & kRunMonospace)
+            font = wxFont(font.GetPointSize(), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
         if (f & kRunBold)
             font.SetWeight(wxFONTWEIGHT_BOLD);
         if (f & kRunItalic)
             font.SetStyle(wxFONTSTYLE_ITALIC);
         if (f & kRunUnderline)
             font.SetUnderlined(true);
+        if (f & kRunStrike)
+            font.SetStrikethrough(true);
         fonts_[f] = font;
     }
-    for (uint8_t f = 0; f < 4; ++f) {
-        wxDouble w = 0, h = 0;
-        measure_->SetFont(fonts_[f], *wxBLACK);
-        measure_->GetTextExtent("Xg|", &w, &h);
-        rowHeight_ = std::max(rowHeight_, static_cast<int>(h + 0.99));
-    }
+    Reset();
+}
+
+void ChatFonts::Reset()
+{
+    measure_ = MakeChatTextMeasure(view_);
+    for (auto& table : latin_)
+        table.fill(-1);
+    other_.clear();
+    graphicsFonts_.clear();
+    rowHeight_ = 1;
+    for (uint8_t f : {0, 1, 2, 3, 16, 17, 18, 19})
+        rowHeight_ = std::max(rowHeight_, measure_->Height(fonts_[f]));
 }
 
 double ChatFonts::Advance(uint8_t runFlags, wchar_t c)
 {
-    const uint8_t f = runFlags & (kRunBold | kRunItalic);
+    // Underline and strike do not change an advance.
+    const uint8_t f = static_cast<uint8_t>((runFlags & (kRunBold | kRunItalic)) | ((runFlags & kRunMonospace) >> 2));
     float* slot = nullptr;
     if (static_cast<uint32_t>(c) < 256) {
         slot = &latin_[f][c];
     } else {
-        auto [it, added] = other_.try_emplace((static_cast<uint32_t>(c) << 2) | f, -1.f);
+        auto [it, added] = other_.try_emplace((static_cast<uint32_t>(c) << 3) | f, -1.f);
         slot = &it->second;
     }
-    if (*slot < 0) {
-        wxDouble w = 0, h = 0;
-        measure_->SetFont(fonts_[f], *wxBLACK);
-        measure_->GetTextExtent(wxString(c), &w, &h);
-        *slot = static_cast<float>(w);
-    }
+    if (*slot < 0)
+        *slot = static_cast<float>(measure_->Advance(fonts_[runFlags & (kRunBold | kRunItalic | kRunMonospace)], c));
     return *slot;
 }
 
 const wxGraphicsFont& ChatFonts::GraphicsFont(uint8_t runFlags, ChatRgb colour)
 {
     const uint32_t key = (uint32_t{colour.r} << 24) | (uint32_t{colour.g} << 16) | (uint32_t{colour.b} << 8) |
-                         (runFlags & 7);
+                         (runFlags & kFontFlags);
     auto it = graphicsFonts_.find(key);
     if (it == graphicsFonts_.end()) {
         if (graphicsFonts_.size() > 4096)
             graphicsFonts_.clear();
         it = graphicsFonts_
                  .emplace(key, wxGraphicsRenderer::GetDefaultRenderer()->CreateFont(
-                                   fonts_[runFlags & 7], ToWxColour(colour)))
+                                   fonts_[runFlags & kFontFlags], ToWxColour(colour)))
                  .first;
     }
     return it->second;
 }
 
-void DisplayChars(std::string_view bytes, bool utf8, std::wstring& chars, std::vector<uint32_t>* byteOf,
-                  uint32_t byteBase, ChatCharsFor purpose)
+size_t Utf8SequenceAt(std::string_view bytes, size_t i, uint32_t& cp)
+{
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
+    const unsigned char b = at(0);
+    const size_t len = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (len == 0 || i + len > bytes.size())
+        return 0;
+    uint32_t value = b & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) {
+        if ((at(k) & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (at(k) & 0x3F);
+    }
+    // Overlong forms, surrogates and numbers past U+10FFFF are no characters.
+    if ((len == 3 && value < 0x800) || (len == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
+        (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    cp = value;
+    return len;
+}
+
+void DisplayChars(std::string_view bytes, std::wstring& chars, std::vector<uint32_t>* byteOf, uint32_t byteBase,
+                  ChatCharsFor purpose)
 {
     size_t i = 0;
     while (i < bytes.size()) {
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
         uint32_t cp = b;
         size_t len = 1;
-        if (utf8 && b >= 0x80) {
-            len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-            cp = b & (0x3F >> (len - 1));
-            for (size_t k = 1; k < len && i + k < bytes.size(); ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-        } else if (!utf8) {
-            cp = Cp1252Char(b);
+        if (b >= 0x80) {
+            len = Utf8SequenceAt(bytes, i, cp);
+            if (len == 0) {
+                len = 1;
+                cp = Cp1252Char(b);
+            }
         }
         PushVisible(cp, purpose, chars, byteOf, byteBase + static_cast<uint32_t>(i));
         i += len;
@@ -171,7 +197,7 @@ void LayoutChatLine(ChatFonts& fonts, const ChatLineStore& store, size_t line, i
         ChatLineLayout::Run laid;
         laid.firstChar = out.text.size();
         laid.style = run.style;
-        DisplayChars(runBytes, IsValidUtf8(runBytes), out.text, &out.byteOf, static_cast<uint32_t>(run.begin));
+        DisplayChars(runBytes, out.text, &out.byteOf, static_cast<uint32_t>(run.begin));
         laid.endChar = out.text.size();
         out.runs.push_back(laid);
 

@@ -20,6 +20,8 @@ enum ChatRunFlags : uint8_t {
     kRunBold = 1,
     kRunItalic = 2,
     kRunUnderline = 4,
+    kRunStrike = 8,
+    kRunMonospace = 16,
 };
 
 struct ChatRunStyle {

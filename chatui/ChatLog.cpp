@@ -240,14 +240,18 @@ void ChatLogFiles::Append(std::string_view name, std::string_view text, std::tim
     File* f = Find(name);
     if (!f)
         return;
-    // The first piece since a flush checks that the path still leads to the
+    // The first piece since a Flush checks that the path still leads to the
     // open file: one removed or replaced since (the folder too) would take
-    // the pieces to a file no one can read.
-    if (!f->written && !PathLeadsToStream(f->path, f->stream)) {
-        const std::string path = f->path;
-        Close(static_cast<size_t>(f - files_.data()));
-        if (!(f = Open(path)))
-            return;
+    // the pieces to a file no one can read. WriteOut, which runs once a
+    // line in a busy channel, leaves that to its once-a-second Flush.
+    if (f->lookAgain) {
+        f->lookAgain = false;
+        if (!PathLeadsToStream(f->path, f->stream)) {
+            const std::string path = f->path;
+            Close(static_cast<size_t>(f - files_.data()));
+            if (!(f = Open(path)))
+                return;
+        }
     }
     f->lastUse = ++uses_;
     f->written = true;
@@ -269,10 +273,33 @@ void ChatLogFiles::Flush()
         f.written = false;
         if (failed)
             Failed(f.path, errno);
-        if (failed || !PathLeadsToStream(f.path, f.stream))
+        if (failed || !PathLeadsToStream(f.path, f.stream)) {
             Close(i);
-        else
+        } else {
+            f.lookAgain = true;
             ++i;
+        }
+    }
+}
+
+void ChatLogFiles::WriteOut(double now)
+{
+    if (now - pathsCheckedAt_ >= 1.0 || now < pathsCheckedAt_) {
+        pathsCheckedAt_ = now;
+        Flush();
+        return;
+    }
+    for (size_t i = 0; i < files_.size();) {
+        File& f = files_[i];
+        errno = 0;
+        const bool failed = f.written && (std::fflush(f.stream) != 0 || std::ferror(f.stream));
+        f.written = false;
+        if (failed) {
+            Failed(f.path, errno);
+            Close(i);
+        } else {
+            ++i;
+        }
     }
 }
 

@@ -60,6 +60,13 @@ public:
     // that could not be opened are tried again.
     void Flush();
 
+    // Flush for every turn of a busy event loop: writes out the buffered
+    // bytes of files written since the last call, and looks whether paths
+    // still lead to their files only when `now` (seconds of a steady clock)
+    // is at least a second past the last look, so that a busy channel costs
+    // no file system look-up per line.
+    void WriteOut(double now);
+
     // Flushes and closes every file.
     void CloseAll();
 
@@ -75,7 +82,10 @@ private:
         std::string path;
         std::FILE* stream = nullptr;
         std::uint64_t lastUse = 0;
-        bool written = false;  // since the last Flush
+        bool written = false;  // since the last Flush or WriteOut
+        // The next piece looks whether the path still leads to the file
+        // (set by Flush, not by WriteOut).
+        bool lookAgain = false;
     };
 
     // The log file of a name: an open or existing file whose name differs
@@ -92,6 +102,7 @@ private:
     std::vector<File> files_;
     std::vector<std::string> failed_;  // paths that did not open since the last Flush
     std::uint64_t uses_ = 0;
+    double pathsCheckedAt_ = -1e300;
     // The last name asked for and its file: a flood writes to one log.
     std::string lastName_;
     std::string lastPath_;

@@ -4,9 +4,44 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "chatui/ChatRowText.h"
 #include "chatui/WxChatColours.h"
+
+namespace {
+
+// The toolkit's measuring context, which follows the screen's resolution.
+class WxTextMeasure : public ChatTextMeasure {
+public:
+    WxTextMeasure() : measure_(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext()) {}
+
+    double Advance(const wxFont& font, wchar_t c) override
+    {
+        wxDouble w = 0, h = 0;
+        measure_->SetFont(font, *wxBLACK);
+        measure_->GetTextExtent(wxString(c), &w, &h);
+        return w;
+    }
+
+    int Height(const wxFont& font) override
+    {
+        wxDouble w = 0, h = 0;
+        measure_->SetFont(font, *wxBLACK);
+        measure_->GetTextExtent("Xg|", &w, &h);
+        return static_cast<int>(h + 0.99);
+    }
+
+private:
+    std::unique_ptr<wxGraphicsContext> measure_;
+};
+
+}  // namespace
+
+std::unique_ptr<ChatTextMeasure> MakeChatTextMeasure(wxWindow*)
+{
+    return std::make_unique<WxTextMeasure>();
+}
 
 void DrawChatRow(wxDC& dc, ChatFonts& fonts, const ChatLineLayout& l, size_t row, int left, int top,
                  int height, size_t selFrom, size_t selTo)

@@ -44,6 +44,9 @@ public:
     virtual void ShowOptions() = 0;
     // Shows, restores and raises the main window.
     virtual void OpenFromTray() = 0;
+    // As OpenFromTray, with the desktop's token for coming to the front
+    // (a notification's, a second start's; may be empty).
+    virtual void BringForward(const std::string& activationToken) = 0;
     // The tray icon's tooltip (nothing where there is no tray icon).
     virtual void ShowTrayTooltip(const wxString& tooltip) = 0;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // One notification of the desktop's notification service, with a title and a
-// body (plain UTF-8 text). A click on it runs `onClick`; `onGone` runs when
+// body (plain UTF-8 text). A click on it runs `onClick` with the token the
+// service gave for bringing a window to the front (empty where it gives
+// none; see WindowSystem::UseActivationToken); `onGone` runs when
 // the service has closed it (expired, dismissed or clicked); `onFailed` runs
 // with the reason when it could not be shown (no session bus, no service,
 // an error reply, no answer in time). All run on the GUI thread, from the
@@ -17,7 +19,7 @@
 
 class DesktopNotification {
 public:
-    DesktopNotification(std::string title, std::string body, std::function<void()> onClick,
+    DesktopNotification(std::string title, std::string body, std::function<void(const std::string& activationToken)> onClick,
                         std::function<void()> onGone, std::function<void(const std::string&)> onFailed = {});
     ~DesktopNotification();  // lets go of the notification; it stays on screen until it expires
     DesktopNotification(const DesktopNotification&) = delete;

@@ -6,7 +6,7 @@ struct DesktopNotification::Impl {
     wxNotificationMessage message;
 };
 
-DesktopNotification::DesktopNotification(std::string title, std::string body, std::function<void()> onClick,
+DesktopNotification::DesktopNotification(std::string title, std::string body, std::function<void(const std::string&)> onClick,
                                          std::function<void()> onGone, std::function<void(const std::string&)>)
     : impl_(std::make_unique<Impl>())
 {
@@ -14,7 +14,7 @@ DesktopNotification::DesktopNotification(std::string title, std::string body, st
     impl_->message.SetMessage(wxString::FromUTF8(body.data(), body.size()));
     impl_->message.Bind(wxEVT_NOTIFICATION_MESSAGE_CLICK, [click = std::move(onClick)](wxCommandEvent&) {
         if (click)
-            click();
+            click({});
     });
     impl_->message.Bind(wxEVT_NOTIFICATION_MESSAGE_DISMISSED, [gone = std::move(onGone)](wxCommandEvent&) {
         if (gone)

@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -18,8 +19,12 @@ constexpr int kCallTimeoutMs = 10000;
 // What a notification is while calls about it may still be under way.
 struct State {
     std::string title, body;
-    std::function<void()> onClick, onGone;
+    std::function<void(const std::string&)> onClick;
+    std::function<void()> onGone;
     std::function<void(const std::string&)> onFailed;
+    // The token for bringing a window to the front that the service sends
+    // just before a click (GNOME and KDE do).
+    std::string activationToken;
     guint32 id = 0;         // the service's, once it answered
     bool closeWanted = false;
 };
@@ -102,14 +107,28 @@ private:
         auto& service = *static_cast<Service*>(self);
         const std::string name(signal);
         guint32 id = 0;
-        if (name == "ActionInvoked" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
+        if (name == "ActivationToken" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
+            const gchar* token = nullptr;
+            g_variant_get(parameters, "(u&s)", &id, &token);
+            const auto it = service.byId_.find(id);
+            if (it == service.byId_.end())
+                return;
+            // What the service sends is only passed on when it is a token:
+            // short, printable, without spaces.
+            const std::string value(token);
+            const bool plausible = value.size() <= 512 && std::all_of(value.begin(), value.end(), [](char c) {
+                return c > ' ' && c < 0x7f;
+            });
+            if (auto state = it->second.lock(); state && plausible)
+                state->activationToken = value;
+        } else if (name == "ActionInvoked" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
             const gchar* action = nullptr;
             g_variant_get(parameters, "(u&s)", &id, &action);
             const auto it = service.byId_.find(id);
             if (it == service.byId_.end())
                 return;
             if (auto state = it->second.lock(); state && std::string(action) == "default" && state->onClick)
-                state->onClick();
+                state->onClick(state->activationToken);
         } else if (name == "NotificationClosed" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
             guint32 why = 0;
             g_variant_get(parameters, "(uu)", &id, &why);
@@ -191,7 +210,8 @@ struct DesktopNotification::Impl {
     bool sent = false;
 };
 
-DesktopNotification::DesktopNotification(std::string title, std::string body, std::function<void()> onClick,
+DesktopNotification::DesktopNotification(std::string title, std::string body,
+                                         std::function<void(const std::string&)> onClick,
                                          std::function<void()> onGone,
                                          std::function<void(const std::string&)> onFailed)
     : impl_(std::make_unique<Impl>())

@@ -30,8 +30,20 @@ size_t FindCode(std::string_view text, char resetCode)
 {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == kColourCode || c == kBoldCode || c == kItalicCode || c == kUnderlineCode || c == resetCode)
+        switch (c) {
+        case kColourCode:
+        case kBoldCode:
+        case kItalicCode:
+        case kUnderlineCode:
+        case kReverseCode:
+        case kStrikeCode:
+        case kMonospaceCode:
+        case kResetCode:
             return i;
+        default:
+            if (c == resetCode)
+                return i;
+        }
     }
     return std::string_view::npos;
 }
@@ -52,7 +64,7 @@ void ReadFormatCodes(std::string_view text, char resetCode, std::vector<FormatPi
             out.push_back({text.substr(0, i), style});
         const char code = text[i];
         text.remove_prefix(i + 1);
-        if (code == resetCode) {
+        if (code == resetCode || code == kResetCode) {
             style = kResetFormatStyle;
         } else if (code == kBoldCode) {
             style.bold = !style.bold;
@@ -60,9 +72,19 @@ void ReadFormatCodes(std::string_view text, char resetCode, std::vector<FormatPi
             style.italic = !style.italic;
         } else if (code == kUnderlineCode) {
             style.underline = !style.underline;
+        } else if (code == kReverseCode) {
+            style.reverse = !style.reverse;
+        } else if (code == kStrikeCode) {
+            style.strike = !style.strike;
+        } else if (code == kMonospaceCode) {
+            style.monospace = !style.monospace;
         } else {
             const int textNumber = TakeNumber(text);
-            if (textNumber >= 0) {
+            if (textNumber < 0) {
+                // A bare colour code ends the colours: back to the caller's;
+                // a comma after it is text.
+                style.text = style.background = kCallerColour;
+            } else {
                 ApplyColour(textNumber, style.text);
                 if (!text.empty() && text.front() == ',') {
                     text.remove_prefix(1);

@@ -1,8 +1,10 @@
 #pragma once
-// The in-band format codes of IRC text: 0x02 bold, 0x03 colour numbers,
-// 0x1D italic, 0x1F underline and one reset byte that depends on the kind of
-// window. Reading turns a text into the pieces that are written, each with
-// the style in force; the codes and colour numbers never reach a piece.
+// The in-band format codes of IRC text: 0x02 bold, 0x03 colour numbers
+// (a bare 0x03 ends the colours), 0x1D italic, 0x1F underline, 0x16
+// reverse, 0x1E strike, 0x11 monospace, and the resets: 0x0F in every
+// window, 0x11 as well in the status window and private windows. Reading
+// turns a text into the pieces that are written, each with the style in
+// force; the codes and colour numbers never reach a piece.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -11,9 +13,15 @@ inline constexpr char kBoldCode = 0x02;
 inline constexpr char kColourCode = 0x03;
 inline constexpr char kItalicCode = 0x1D;
 inline constexpr char kUnderlineCode = 0x1F;
-// The reset byte of channel pages; there 0x11 is ordinary text.
+inline constexpr char kReverseCode = 0x16;
+inline constexpr char kStrikeCode = 0x1E;
+// Monospace where it is not a reset byte.
+inline constexpr char kMonospaceCode = 0x11;
+// The reset byte of every window.
+inline constexpr char kResetCode = 0x0F;
+// What a channel page resets on: 0x0F alone (0x11 is monospace there).
 inline constexpr char kChannelResetCode = 0x0F;
-// The reset byte of the status window and private windows; there 0x0F is text.
+// What the status window and private windows reset on besides 0x0F.
 inline constexpr char kPrivateResetCode = 0x11;
 
 // A colour that no code has set yet: the caller's text colour, or the white
@@ -26,12 +34,15 @@ struct FormatStyle {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool reverse = false;
+    bool strike = false;
+    bool monospace = false;
 
     bool operator==(const FormatStyle&) const = default;
 };
 
 // The style after a reset code: chat font, black (palette 1) on white (palette 0).
-inline constexpr FormatStyle kResetFormatStyle{1, 0, false, false, false};
+inline constexpr FormatStyle kResetFormatStyle{1, 0};
 
 struct FormatPiece {
     std::string_view text;  // a view into the text that was read
@@ -40,7 +51,9 @@ struct FormatPiece {
 };
 
 // Splits `text` into its written pieces. Every call starts from the caller's
-// style (kCallerColour, no bold, italic or underline); empty pieces are left
-// out. `out` is cleared first; the pieces point into `text`.
+// style (kCallerColour, nothing toggled on); empty pieces are left out.
+// `resetCode` is the window's own reset byte (kChannelResetCode or
+// kPrivateResetCode); 0x0F resets in every window. `out` is cleared first;
+// the pieces point into `text`.
 void ReadFormatCodes(std::string_view text, char resetCode, std::vector<FormatPiece>& out);
 std::vector<FormatPiece> ReadFormatCodes(std::string_view text, char resetCode);

@@ -39,6 +39,20 @@ void UseTightPictureButton(wxWindow& button);
 // server list is all the time.
 void UseClassicScrollbars(wxWindow& window);
 
+// Makes a window that repaints often (a busy chat view) paint on a surface
+// of its own, so that its repaints do not also repaint the windows around
+// and below it (splitter sashes, docking frames). Returns true once done or
+// where nothing is needed; false while the window is not realized yet (call
+// again later).
+bool PaintOnItsOwn(wxWindow& window);
+
+// The least time, in milliseconds, between two repaints (and two scroll bar
+// changes) of a view that follows new text; 0: at once. On GTK every repaint
+// and every scroll bar change goes through the whole window's drawing
+// machinery, so a steady channel is shown a few dozen times a second
+// rather than once a line.
+int BusyViewInterval();
+
 // Ends a modal dialog as its Cancel would, whether wx or the platform's own
 // dialog code runs its loop.
 void CancelModalDialog(wxDialog& dialog);
@@ -46,5 +60,19 @@ void CancelModalDialog(wxDialog& dialog);
 // Whether a window manager runs on the window's display (one that honours
 // requests such as maximising).
 bool HasWindowManager();
+
+// Whether the program may put its windows where it wants. A Wayland
+// compositor places every window itself (moves are ignored and the pointer
+// has no global position there); it centres a dialog over its parent.
+bool CanPlaceWindows();
+
+// Ties a window without a parent to the window that holds `owner`, so that
+// the window system keeps it over that one (and a compositor that places
+// windows itself places it there).
+void KeepOver(wxTopLevelWindow& window, wxWindow& owner);
+
+// Hands the window the token with which the desktop lets it come to the
+// front (a notification's or a launcher's), for its next raise.
+void UseActivationToken(wxTopLevelWindow& window, const char* token);
 
 }  // namespace WindowSystem

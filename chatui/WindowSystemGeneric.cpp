@@ -25,6 +25,16 @@ void UseTightPictureButton(wxWindow&) {}
 
 void UseClassicScrollbars(wxWindow&) {}
 
+bool PaintOnItsOwn(wxWindow&)
+{
+    return true;
+}
+
+int BusyViewInterval()
+{
+    return 0;
+}
+
 void CancelModalDialog(wxDialog& dialog)
 {
     if (dialog.IsModal())
@@ -35,5 +45,14 @@ bool HasWindowManager()
 {
     return true;
 }
+
+bool CanPlaceWindows()
+{
+    return true;
+}
+
+void KeepOver(wxTopLevelWindow&, wxWindow&) {}
+
+void UseActivationToken(wxTopLevelWindow&, const char*) {}
 
 }  // namespace WindowSystem

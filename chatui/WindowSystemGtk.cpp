@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
+#include <wx/window.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -58,17 +59,14 @@ void PrepareFirstShow(wxTopLevelWindow& window)
     // extents; the window is then mapped at (0, 0) and its children are laid
     // out at that size first. Setting the client size last tells wxGTK that
     // the size is meant as given, and it shows the window directly.
+    //
+    // A fixed-size window keeps the size request SetClientSize puts on its
+    // client area: the window then grows around it by whatever the window
+    // system adds. Where GTK draws the title bar and shadow itself (Wayland),
+    // a size asked of the whole window would come out of the client area.
     if (window.m_decorSize.top != 0)
         return;  // the frame size is known from an earlier window: shown directly anyway
-    const wxSize client = window.GetClientSize();
-    window.SetClientSize(client);
-    if (!gtk_window_get_resizable(Native(window))) {
-        // For a fixed-size window SetClientSize pins the client area's size
-        // request, which would outlast any later SetSize; the same size is
-        // asked of the window instead, as SetSize does.
-        gtk_widget_set_size_request(window.m_wxwindow, -1, -1);
-        gtk_widget_set_size_request(window.GetHandle(), client.x, client.y);
-    }
+    window.SetClientSize(window.GetClientSize());
 }
 
 bool FrameKnown(wxTopLevelWindow& window)
@@ -149,6 +147,26 @@ void UseClassicScrollbars(wxWindow& window)
             UseClassicScrollbars(*child);
 }
 
+bool PaintOnItsOwn(wxWindow& window)
+{
+    // GTK draws a child's invalid area from the top-level window down,
+    // through every window below it; a window of the window system's own
+    // gets expose events of its own, which draw it alone.
+    GdkWindow* drawing = window.GTKGetDrawingWindow();
+    if (!drawing)
+        return false;
+#ifdef GDK_WINDOWING_X11
+    if (GDK_IS_X11_WINDOW(drawing))
+        gdk_window_ensure_native(drawing);
+#endif
+    return true;
+}
+
+int BusyViewInterval()
+{
+    return 40;
+}
+
 void CancelModalDialog(wxDialog& dialog)
 {
     // Message boxes and file dialogs are GTK dialogs run by GTK's own loop,
@@ -170,6 +188,29 @@ bool HasWindowManager()
 #else
     return true;
 #endif
+}
+
+bool CanPlaceWindows()
+{
+#ifdef GDK_WINDOWING_X11
+    GdkDisplay* display = gdk_display_get_default();
+    return !display || GDK_IS_X11_DISPLAY(display);
+#else
+    return false;
+#endif
+}
+
+void KeepOver(wxTopLevelWindow& window, wxWindow& owner)
+{
+    GtkWidget* top = owner.GetHandle() ? gtk_widget_get_toplevel(owner.GetHandle()) : nullptr;
+    if (top && GTK_IS_WINDOW(top) && window.GetHandle())
+        gtk_window_set_transient_for(Native(window), GTK_WINDOW(top));
+}
+
+void UseActivationToken(wxTopLevelWindow& window, const char* token)
+{
+    if (token && *token && window.GetHandle())
+        gtk_window_set_startup_id(Native(window), token);
 }
 
 }  // namespace WindowSystem

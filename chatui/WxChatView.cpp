@@ -7,6 +7,8 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+#include <chrono>
+
 #include "base/UserSettings.h"
 #include "base/WxTextBytes.h"
 #include "chat/ChatSession.h"
@@ -17,6 +19,8 @@
 #include "chatui/OwnStylePrefix.h"
 #include "chatui/PrivmsgDlg.h"
 #include "chatui/ServerDlg.h"
+#include "chatui/WindowPlacement.h"
+#include "chatui/WindowSystem.h"
 
 WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints, const std::string& logFolder)
     : shell_(shell), endpoints_(endpoints), chatLogs_(logFolder)
@@ -53,15 +57,21 @@ WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints, const
                                   shell.ShellWindow()->GetWindowStyleFlag());
 
     // A click on a notification brings its conversation to the front.
-    attention_ = std::make_unique<ChatAttention>(shell, [this](const ChatNotice& notice) {
+    attention_ = std::make_unique<ChatAttention>(shell, [this](const ChatNotice& notice, const std::string& token) {
         ChatSession* chat = session_.get();
         if (!chat)
             return;
         if (notice.privateConversation) {
             chat->ShowPrivateWindow(notice.conversation);
+            // The desktop lets the window come to the front with the
+            // notification's token (GNOME's focus-stealing prevention
+            // keeps it behind otherwise).
+            if (const auto window = FindPrivateWindow(chat->PrivateWindows(), notice.conversation,
+                                                    chat->Features().caseMapping))
+                WindowSystem::UseActivationToken(*WindowOf(chat->PrivateWindows()[*window].window), token.c_str());
             return;
         }
-        shell_.OpenFromTray();
+        shell_.BringForward(token);
         if (const auto entry = FindChannel(chat->JoinedChannels(), notice.conversation, chat->Features().caseMapping)) {
             const int index = shell_.ChatNotebook()->GetPageIndex(PageOf(chat->JoinedChannels()[*entry].page));
             if (index != wxNOT_FOUND)
@@ -193,7 +203,9 @@ void WxChatView::OnPageChanged(wxAuiNotebookEvent& event)
 
 void WxChatView::OnIdle(wxIdleEvent& event)
 {
-    chatLogs_.Flush();
+    // Every idle turn, so once a line in a busy channel: the paths are
+    // looked at once a second only.
+    chatLogs_.WriteOut(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
     event.Skip();
 }
 
@@ -315,6 +327,8 @@ PageHandle WxChatView::CreateChannelPage(const std::string& name)
 {
     auto* page = new ChannelPage(shell_.ChatNotebook(), this, name);
     shell_.ChatNotebook()->AddPage(page, BytesToWx(name), true);
+    // The user has just joined it: what he types next is for the channel.
+    page->CommandEdit()->SetFocus();
     return HandleOf(page);
 }
 
@@ -451,6 +465,7 @@ void WxChatView::DeleteAllUserItems(PageHandle page)
 PrivateWindowHandle WxChatView::CreatePrivateWindow(const std::string& nick, bool minimised)
 {
     auto* window = new PrivmsgDlg(this);
+    CentreOnMonitorOf(*window, *shell_.ShellWindow());
     window->SetIcon(shell_.ClientIcon());
     window->SetNickname(nick);
     attention_->WatchPrivateWindow(window);
@@ -509,6 +524,7 @@ void WxChatView::OpenChannelList()
     if (channelList_)
         return;
     channelList_ = new ChannelListDlg(this);
+    CentreOnMonitorOf(*channelList_, *shell_.ShellWindow());
     channelList_->Show();
 }
 

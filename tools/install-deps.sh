@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev libgtk-3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth trayer openbox xfwm4 dbus-daemon x11-apps x11-utils xdotool xclip imagemagick
+  xvfb xauth trayer openbox xfwm4 weston dbus-daemon x11-apps x11-utils xdotool xclip imagemagick
   ngircd inspircd libltdl7
   clang libclang-rt-14-dev
   python3 python3-gi

@@ -1,11 +1,12 @@
 # Shared by the run and test scripts: start a private Xvfb and learn its
 # display number from Xvfb itself, so that no running desktop is touched.
+# QUENLO_XVFB_SCREEN sets the screen (default 1280x1024x24).
 start_xvfb() {   # usage: start_xvfb VAR_FOR_DISPLAY VAR_FOR_PID
   local fifo dir
   dir=$(mktemp -d)
   fifo="$dir/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${QUENLO_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   local pid=$!
   local num
   read -r -t 20 num <"$fifo" || { echo "Xvfb did not start" >&2; return 1; }

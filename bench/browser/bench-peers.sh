@@ -6,7 +6,8 @@
 # so that the fixed ports of the global server (28900), the status queries
 # (8911) and the chat server (6667) never meet another program's.
 # Arguments: the server counts, comma-separated (default 10000,50000; 0: no browser part), and
-# the flood's lines (default 100000; 0: no chat part).
+# the flood's lines (default 100000; 0: no flood) and the steady rates of
+# lines a second (default 50,2000; 0: none).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${QUENLO_BUILD_DIR:-build}
@@ -21,6 +22,7 @@ fi
 
 counts=${1:-10000,50000}
 lines=${2:-100000}
+rates=${3:-50,2000}
 exec unshare -n bash -c '
   set -euo pipefail
   ip link set lo up
@@ -32,5 +34,5 @@ exec unshare -n bash -c '
   export DISPLAY=$display NO_AT_BRIDGE=1 GDK_BACKEND=x11
   start_wm "$display" wm_pid; pids+=("$wm_pid")
   [ "$2" = 0 ] || python3 bench/browser/bench_peers.py "$1" "$2"
-  [ "$3" = 0 ] || python3 bench/chat/chat_peers.py "$1" "$3"
-' bench-peers "$build" "$counts" "$lines"
+  [ "$3" = 0 ] && [ "$4" = 0 ] || python3 bench/chat/chat_peers.py "$1" "$3" "$4"
+' bench-peers "$build" "$counts" "$lines" "$rates"

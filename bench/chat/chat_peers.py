@@ -11,10 +11,13 @@ first flood byte written:
   - to the "PONG :flood-end" read back: every line was read and handled;
   - to the moment the client stops working (its CPU time, polled in /proc):
     every line is also laid out and painted (what the user waits for).
+Then, in a steadily busy channel, the CPU each client takes at a fixed
+rate of lines (50 and 2,000 lines a second, for STEADY_SECONDS each, 10 s
+unless set), in percent of one core over that time.
 Both clients run with their own defaults; HexChat keeps the last 500 lines
 of a channel ("text_max_lines"), this program keeps them all.
 
-Usage: chat_peers.py BUILD_DIR [LINES]
+Usage: chat_peers.py BUILD_DIR [LINES [RATES]]   (RATES comma-separated, 0: none)
 """
 import os
 import random
@@ -30,6 +33,8 @@ import peer_process  # noqa: E402
 
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 LINES = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
+RATES = [int(r) for r in (sys.argv[3] if len(sys.argv) > 3 else "50,2000").split(",") if int(r) > 0]
+STEADY_SECONDS = float(os.environ.get("STEADY_SECONDS", "10"))
 HOST, PORT = "127.0.0.1", 6667  # the program's chat port is fixed
 
 WORDS = ("the frag count was insane on that map last night anyone up for a round "
@@ -124,11 +129,61 @@ class FloodServer:
         self.conn.sendall(self.data)
         return t0
 
+    def steady(self, lines, rate, seconds):
+        """Writes `lines` round and round at `rate` lines a second, in one
+        write every 10 ms at most, for `seconds`."""
+        t0 = time.monotonic()
+        sent, i = 0, 0
+        while True:
+            now = time.monotonic()
+            if now - t0 >= seconds:
+                break
+            due = int((now - t0) * rate) + 1
+            if due > sent:
+                chunk = []
+                while sent < due:
+                    chunk.append(lines[i % len(lines)])
+                    i += 1
+                    sent += 1
+                self.conn.sendall(b"".join(chunk))
+            time.sleep(min(0.01, 1.0 / rate))
+        return sent
+
     def close(self):
         self.done.set()
         for s in (getattr(self, "conn", None), self.listener):
             if s:
                 s.close()
+
+
+def measure_steady(start_client, lines, rates):
+    """Percent of one core per rate, over STEADY_SECONDS of lines at it."""
+    server = FloodServer(b"")
+    client, cleanup = start_client()
+    try:
+        server.accept_and_join()
+        time.sleep(2)
+        peer_process.wait_quiet(client.pid, 20)
+        out = []
+        for rate in rates:
+            # A second at the rate first: the view is full and scrolling.
+            server.steady(lines, rate, 1.0)
+            c0, t0 = peer_process.cpu_ns(client.pid), time.monotonic()
+            server.steady(lines, rate, STEADY_SECONDS)
+            c1, t1 = peer_process.cpu_ns(client.pid), time.monotonic()
+            out.append(100.0 * (c1 - c0) / 1e9 / (t1 - t0))
+            peer_process.wait_quiet(client.pid, 60)
+        return out
+    finally:
+        server.close()
+        peer_process.stop(client)
+        cleanup()
+
+
+def steady_lines():
+    rng = random.Random(11)
+    return [(":%s!u@127.0.0.1 PRIVMSG #flood :%s\r\n" % (rng.choice(NICKS), flood_text(rng))).encode()
+            for _ in range(1000)]
 
 
 def measure(start_client, data):
@@ -183,9 +238,20 @@ def quenlo_client():
 
 
 def main():
+    clients = (("HexChat", hexchat_client), ("this program", quenlo_client))
+    if RATES:
+        cpu = {}
+        for name, start in clients:
+            cpu[name] = measure_steady(start, steady_lines(), RATES)
+        for i, rate in enumerate(RATES):
+            h, q = cpu["HexChat"][i], cpu["this program"][i]
+            print("steady channel %d lines/s: HexChat %.1f%% of a core, this program %.1f%% (%.2fx)"
+                  % (rate, h, q, q / h if h else float("inf")), flush=True)
+    if LINES == 0:
+        return 0
     data = flood_bytes(LINES)
     results = {}
-    for name, start in (("HexChat", hexchat_client), ("this program", quenlo_client)):
+    for name, start in clients:
         r = measure(start, data)
         if r is None:
             print("chat flood %d lines: %s did not answer the closing PING" % (LINES, name), flush=True)

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(p.text.data() >= cursor && p.text.data() + p.text.size() <= end);
         cursor = p.text.data() + p.text.size();
         for (char c : p.text)
-            FUZZ_CHECK(c != kBoldCode && c != kColourCode && c != kItalicCode && c != kUnderlineCode && c != reset);
+            FUZZ_CHECK(c != kBoldCode && c != kColourCode && c != kItalicCode && c != kUnderlineCode &&
+                       c != kReverseCode && c != kStrikeCode && c != kMonospaceCode && c != kResetCode);
         FUZZ_CHECK(ValidColour(p.style.text) && ValidColour(p.style.background));
     }
     FUZZ_CHECK(ReadFormatCodes(text, reset) == pieces);

@@ -224,6 +224,9 @@ TEST_F(OptionsTest, ColourPickerWritesTheIndexOfTheClickedColour)
         }));
         EXPECT_EQ(picker->BackgroundMode(), p.background);
         EXPECT_EQ(picker->GetClientSize(), wxSize(100, 100));
+        // It opens at its button, wherever the pointer is.
+        const wxRect button = Ctrl<wxButton>(dlg, p.picker)->GetScreenRect();
+        EXPECT_EQ(picker->GetPosition(), wxPoint(button.x, button.GetBottom() + 1)) << p.picker;
         auto* swatch = Find<wxBitmapButton>(p.button, picker);
         ASSERT_NE(swatch, nullptr);
         EXPECT_EQ(swatch->GetBackgroundColour(), frame->Palette()[p.index]);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <wx/modalhook.h>
+#include <wx/textdlg.h>
+
 #include "ChatFixture.h"
 
 using namespace guitest;
@@ -181,4 +184,35 @@ TEST_P(ChatTest, AChannelJoinedInAnotherCaseTakesTheServersSpelling)
     bob.Send("MODE #Cased +v ann");
     EXPECT_TRUE(WaitFor([&] { return UserLines(page) == std::vector<std::string>{"+ann", "@bob"}; }))
         << testing::PrintToString(UserLines(page));
+}
+
+namespace {
+// Answers the channel prompt with a name without showing it.
+struct ChannelPromptAnswer : wxModalDialogHook {
+    explicit ChannelPromptAnswer(wxString name) : name(std::move(name)) { Register(); }
+    ~ChannelPromptAnswer() override { Unregister(); }
+    int Enter(wxDialog* dialog) override
+    {
+        auto* prompt = dynamic_cast<wxTextEntryDialog*>(dialog);
+        if (!prompt)
+            return wxID_NONE;
+        prompt->SetValue(name);
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+    wxString name;
+};
+}  // namespace
+
+TEST_P(ChatTest, AChannelJoinedFromTheMenuTakesTheKeyboardFocus)
+{
+    StartRegistered("ann");
+    frame->Raise();
+    ASSERT_TRUE(WaitFor([&] { return frame->IsActive(); }, 10000));
+    ChannelPromptAnswer answer("#focus");
+    wxCommandEvent join(wxEVT_MENU, 1069);  // Chat > Join Channel
+    frame->ProcessWindowEvent(join);
+    ASSERT_TRUE(WaitFor([&] { return Page("#focus") != nullptr; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == Page("#focus")->CommandEdit(); }))
+        << "what the user types next is not for the channel";
 }

@@ -8,7 +8,8 @@ DBUS_SESSION_BUS_ADDRESS (a private bus, such as dbus-run-session's), writes
 one line per notification to LOG (id, app name, summary, body and actions,
 separated by tabs), runs COMMAND once the name is owned and exits with its
 status. The test clicks a notification by calling
-org.quenlo.TestNotifications.Click(id) on the same object. Stall(true) makes
+org.quenlo.TestNotifications.Click(id) on the same object; the click comes
+with the activation token "quenlo-test-token-<id>". Stall(true) makes
 the service take Notify calls without ever answering them (logged with the
 id "-"; Waiting() counts them), as a hung service does; Stall(false) ends
 that for calls to come.
@@ -35,6 +36,7 @@ XML = """
     </method>
     <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
     <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
+    <signal name="ActivationToken"><arg type="u"/><arg type="s"/></signal>
   </interface>
   <interface name="org.quenlo.TestNotifications">
     <method name="Click"><arg direction="in" type="u"/></method>
@@ -92,6 +94,9 @@ def main():
             invocation.return_value(GLib.Variant("(u)", (len(unanswered),)))
         elif method == "Click":
             (nid,) = params.unpack()
+            # As GNOME and KDE do: the token for bringing a window to the
+            # front comes just before the action.
+            emit(conn, "ActivationToken", GLib.Variant("(us)", (nid, f"quenlo-test-token-{nid}")))
             emit(conn, "ActionInvoked", GLib.Variant("(us)", (nid, "default")))
             emit(conn, "NotificationClosed", GLib.Variant("(uu)", (nid, 2)))
             invocation.return_value(None)

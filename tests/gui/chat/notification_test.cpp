@@ -2,6 +2,7 @@
 // session bus (notification_server.py, which records what it is sent and
 // clicks on request), for messages a real chat server delivers.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <wx/frame.h>
 
@@ -42,6 +43,25 @@ std::vector<Recorded> AllRecordedNotices()
         out.push_back(r);
     }
     return out;
+}
+
+// The token with which the window last asked the desktop to come to the
+// front, as the X server holds it.
+std::string StartupIdOf(wxTopLevelWindow* window)
+{
+    GdkWindow* gdkWindow = window->GetHandle() ? gtk_widget_get_window(window->GetHandle()) : nullptr;
+    if (!gdkWindow)
+        return {};
+    GdkAtom type = GDK_NONE;
+    gint format = 0, length = 0;
+    guchar* data = nullptr;
+    std::string id;
+    if (gdk_property_get(gdkWindow, gdk_atom_intern_static_string("_NET_STARTUP_ID"),
+                         gdk_atom_intern_static_string("UTF8_STRING"), 0, 1024, FALSE, &type, &format, &length, &data) &&
+        data)
+        id.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+    g_free(data);
+    return id;
 }
 
 // The user clicks the notification with this id.
@@ -188,6 +208,8 @@ TEST_P(NotifyTest, PrivateMessageNotifiesOnceAndAClickShowsItsWindow)
 
     Click(first.id);
     EXPECT_TRUE(WaitFor([&] { return !window->IsIconized() && window->IsShown(); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return StartupIdOf(window) == "quenlo-test-token-" + first.id; }))
+        << "the window came forward without the notification's token: " << StartupIdOf(window);
     EXPECT_TRUE(WaitFor([&] { return frame->WxView()->Attention()->UnreadCount() == 1; }, 10000))
         << "Ann's window, shown in front, is read";
 }

@@ -27,13 +27,13 @@ class ChatView : public PageFixture {};
 
 TEST_F(ChatView, RunsCarryColoursAndWeights)
 {
-    page->AppendChatText("\r\n[12:00:00] <ann> \x03" "4,1hi\x02" " bold\x0F" " reset\x11",
+    page->AppendChatText("\r\n[12:00:00] <ann> \x03" "4,1hi\x02" " bold\x0F" " reset\x11" "mono\x11"
+                         "\x03" "4\x16" "rev\x03" "\x1E" "gone",
                          ChatStyle::Event);
     page->AppendChatText(" continued", ChatStyle::Alert);
     const ChatLineStore& s = View()->Store();
     ASSERT_EQ(s.LineCount(), 2u);
     EXPECT_EQ(s.LineText(0), "");
-    ASSERT_EQ(s.RunCount(1), 5u);
     const struct {
         std::string text;
         ChatRgb fg, bg;
@@ -42,10 +42,14 @@ TEST_F(ChatView, RunsCarryColoursAndWeights)
         {"[12:00:00] <ann> ", kEventStyleColour, kChatBackground, 0},
         {"hi", kChatPalette[4], kChatPalette[1], 0},
         {" bold", kChatPalette[4], kChatPalette[1], kRunBold},
-        {" reset\x11", kChatResetText, kChatBackground, 0},  // 0x11 is text in a channel page
+        {" reset", kChatResetText, kChatBackground, 0},
+        {"mono", kChatResetText, kChatBackground, kRunMonospace},
+        {"rev", kChatBackground, kChatPalette[4], 0},  // reversed: white on red
+        {"gone", kChatBackground, kEventStyleColour, kRunStrike},  // a bare 0x03 ends the colours
         {" continued", kAlertStyleColour, kChatBackground, 0},
     };
-    for (size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(s.RunCount(1), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
         const ChatRun r = s.Run(1, i);
         EXPECT_EQ(RunText(s, 1, i), expected[i].text) << i;
         EXPECT_EQ(r.style.text, expected[i].fg) << i;
@@ -171,10 +175,10 @@ TEST_F(ChatView, SelectionSurvivesNewTextAndCopiesShownCharacters)
 {
     page->AppendChatText("\r\nh\xC3\xA9llo \x02world", ChatStyle::Message);  // UTF-8
     page->AppendChatText("\r\ncaf\xE9 \x03" "4cr\xE8me", ChatStyle::Message);  // Windows-1252
-    page->AppendChatText("\r\nctl\x16x\tz", ChatStyle::Message);
+    page->AppendChatText("\r\nctl\x01x\tz", ChatStyle::Message);
     View()->SetSelection({1, 1}, {3, 6});
     // A control byte copies as shown (caret notation), a TAB as a TAB.
-    const std::string expected = "\xC3\xA9llo world\ncaf\xC3\xA9 cr\xC3\xA8me\nctl^Vx\t";
+    const std::string expected = "\xC3\xA9llo world\ncaf\xC3\xA9 cr\xC3\xA8me\nctl^Ax\t";
     EXPECT_EQ(View()->GetSelectedText(), expected);
 
     AddLines(500);
@@ -214,7 +218,7 @@ TEST_F(ChatView, MouseDragSelectsAcrossLines)
     EXPECT_EQ(View()->GetSelectedText().substr(0, 1), "\n");  // the empty first line
 }
 
-TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
+TEST_F(ChatView, ClickOnAnAddressOpensItADragSelects)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "Linux only: the desktop's handler is xdg-open from PATH";
@@ -235,6 +239,15 @@ TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
     EXPECT_EQ(View()->AddressAt(over), "http://www.vandor.net/a?b=1&c=2");
     EXPECT_EQ(View()->AddressAt({over.x, y + View()->RowHeight()}), "");
 
+    // A drag that starts on the address selects and opens nothing.
+    const wxPoint beyond(over.x + 80, y);
+    Mouse(View(), wxEVT_LEFT_DOWN, over, true);
+    Mouse(View(), wxEVT_MOTION, beyond, true);
+    Mouse(View(), wxEVT_LEFT_UP, beyond, false);
+    EXPECT_TRUE(View()->HasSelection());
+    EXPECT_NE(View()->GetSelectedText().find("ww.vandor"), std::string::npos);
+
+    // A click opens it, once.
     Mouse(View(), wxEVT_MOTION, over, false);
     Mouse(View(), wxEVT_LEFT_DOWN, over, true);
     Mouse(View(), wxEVT_LEFT_UP, over, false);
@@ -245,6 +258,7 @@ TEST_F(ChatView, LeftPressOnAnAddressOpensIt)
         all.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return !all.empty() && all.back() == '\n';
     }, 5000);
+    guitest::Pump();
     setenv("PATH", oldPath.c_str(), 1);
     ASSERT_TRUE(opened);
     EXPECT_EQ(all, "1|http://www.vandor.net/a?b=1&c=2\n");
@@ -454,6 +468,68 @@ TEST_F(ChatView, WrappedLinesAndNarrowViews)
     EXPECT_EQ(View()->FirstVisibleLine(), 1u);
 }
 
+// A busy channel: a new line at the end, or a scroll, moves the picture on
+// screen and draws only the rows that are new, and the picture is still the
+// one that drawing every row gives.
+TEST_F(ChatView, MovingDrawsOnlyTheNewRows)
+{
+    AddLines(100);
+    ASSERT_TRUE(guitest::WaitFor([&] { return AtEnd(View()) && !View()->ScrollToEndPending(); }));
+    const auto paint = [&] {
+        View()->Update();
+        guitest::Pump();
+    };
+    const auto samePicture = [&] {
+#ifdef _WIN32
+        return true;  // GDI smooths text by what lies below it: not pixel for pixel
+#else
+        const wxSize size = View()->GetClientSize();
+        wxBitmap full(size.x, size.y);
+        {
+            wxMemoryDC dc(full);
+            View()->Render(dc);
+        }
+        const wxImage a = View()->Picture().ConvertToImage(), b = full.ConvertToImage();
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+#endif
+    };
+    // Until the window manager has settled the frame.
+    guitest::WaitFor([] { return false; }, 500);
+    paint();
+    const size_t visible = View()->GetClientSize().y / View()->RowHeight();
+    ASSERT_GT(visible, 8u);
+    const size_t start = View()->RowsDrawn();
+    for (int i = 0; i < 10; ++i) {
+        const size_t before = View()->RowsDrawn();
+        page->AppendChatText(Line("<ann> \x03" "4,2new\x03 " + std::to_string(i)), ChatStyle::Message);
+        // New text is painted soon, not at once.
+        ASSERT_TRUE(guitest::WaitFor([&] {
+            View()->Update();
+            return !View()->ScrollToEndPending() && View()->RowsDrawn() > before;
+        }));
+        paint();
+    }
+    // Each line draws itself and the line it follows, and, when a paint
+    // falls between the line and the scroll to it, the row that comes into
+    // sight: far from a whole view a line (one stray full repaint allowed).
+    EXPECT_LE(View()->RowsDrawn() - start, 10 * 3 + visible + 2);
+    EXPECT_TRUE(samePicture());
+
+    const size_t before = View()->RowsDrawn();
+    Wheel(View(), 120);  // five lines up
+    paint();
+    EXPECT_LE(View()->RowsDrawn() - before, 6u);
+    EXPECT_GE(View()->RowsDrawn() - before, 4u);  // the top row was partly in sight
+    EXPECT_TRUE(samePicture());
+
+    // A new selection draws everything again.
+    View()->SelectAll();
+    paint();
+    EXPECT_GE(View()->RowsDrawn() - before, visible);
+    EXPECT_TRUE(samePicture());
+}
+
 // Right-to-left words in pieces of their own are still ordered as they read:
 // the second Hebrew word (blue) stands left of the first (red).
 TEST_F(ChatView, RightToLeftPiecesReadInTheirOrder)
@@ -502,6 +578,35 @@ TEST_F(ChatView, ControlBytesAreShownVisibly)
     EXPECT_EQ(l.text, L"a b^Ac^?");
     EXPECT_EQ(l.byteOf, (std::vector<uint32_t>{0, 1, 2, 3, 3, 4, 5, 5, 6}));
     EXPECT_GT(l.x[2] - l.x[1], 0);  // the TAB takes room
+}
+
+// One stray 8-bit byte leaves the rest of its line readable: each valid
+// UTF-8 sequence shows as UTF-8, each other byte as Windows-1252; copying
+// gives the same characters.
+TEST_F(ChatView, MixedTextIsDecodedCharacterByCharacter)
+{
+    const struct {
+        std::string bytes;
+        std::wstring shown;
+    } cases[] = {
+        {"rtl[\xD7\xA9\xD7\x9C] caf\xE9", L"rtl[\u05E9\u05DC] caf\u00E9"},
+        {"\xE2\x82\xAC \x80 \xE2\x82x", L"\u20AC \u20AC \u00E2\u201Ax"},  // a cut sequence is two bytes
+        {"\xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80", L"\u00C0\u20AC \u00ED\u00A0\u20AC \u00F4\uFFFD\u20AC\u20AC"},
+        {"\xC3\xA9\xFF\xC3", L"\u00E9\u00FF\u00C3"},
+    };
+    for (const auto& c : cases) {
+        ChatLineStore store;
+        store.Append(c.bytes, {});
+        ChatFonts fonts;
+        ChatLineLayout l;
+        LayoutChatLine(fonts, store, 0, 500, l);
+        EXPECT_EQ(l.text, c.shown) << c.bytes;
+        EXPECT_EQ(l.byteOf.back(), c.bytes.size());
+    }
+    page->AppendChatText(Line(cases[0].bytes), ChatStyle::Message);
+    const size_t line = View()->Store().LineCount() - 1;
+    View()->SetSelection({line, 0}, {line, View()->Store().LineText(line).size()});
+    EXPECT_EQ(View()->GetSelectedText(), "[12:00:00] rtl[\xD7\xA9\xD7\x9C] caf\xC3\xA9");
 }
 
 // A server reply appended parameter by parameter to one line of a window

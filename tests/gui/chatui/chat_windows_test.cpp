@@ -103,11 +103,15 @@ TEST(ServerDlgTest, ResetIs0x11AndTheDecisionIsLive)
     auto* dlg = new ServerDlg(nullptr, &host);
     dlg->Show();
     ChatCtrl* box = dlg->ChatBox();
-    dlg->AppendChatText("\r\n\x03" "4a\x0F" "b\x11" "c", ChatStyle::Alert);
+    // Both 0x11 and 0x0F reset here.
+    dlg->AppendChatText("\r\n\x03" "4a\x11" "b\x03" "4\x02" "c\x0F" "d", ChatStyle::Alert);
     const ChatLineStore& s = box->Store();
-    ASSERT_EQ(s.RunCount(1), 2u);
-    EXPECT_EQ(s.LineText(1), "a\x0F" "bc");
+    ASSERT_EQ(s.RunCount(1), 4u);
+    EXPECT_EQ(s.LineText(1), "abcd");
     EXPECT_EQ(s.Run(1, 1).style.text, kChatResetText);
+    EXPECT_EQ(s.Run(1, 2).style.flags, kRunBold);
+    EXPECT_EQ(s.Run(1, 3).style.text, kChatResetText);
+    EXPECT_EQ(s.Run(1, 3).style.flags, 0);
     EXPECT_TRUE(host.logged.empty());  // the status window is never logged
 
     for (int i = 0; i < 200; ++i)
@@ -155,7 +159,7 @@ TEST(PrivmsgDlgTest, NicknameTitleLogsAndClose)
     dlg->SetNickname("ann2");
     dlg->AppendChatText("\r\n[12:00:02] later", ChatStyle::Event, false);
     using P = std::pair<std::string, std::string>;
-    EXPECT_EQ(host.logged, (std::vector<P>{{"ann", "\r\n[12:00:01] <ann> "}, {"ann", "hi\x0F!"},
+    EXPECT_EQ(host.logged, (std::vector<P>{{"ann", "\r\n[12:00:01] <ann> "}, {"ann", "hi"}, {"ann", "!"},
                                            {"ann2", "\r\n[12:00:02] later"}}));
     EXPECT_TRUE(std::filesystem::exists("chatlogs/ann.txt"));
     EXPECT_TRUE(std::filesystem::exists("chatlogs/ann2.txt"));

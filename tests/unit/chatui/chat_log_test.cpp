@@ -285,4 +285,34 @@ TEST_F(LogFolder, FollowsThePathAfterAFlush)
     EXPECT_EQ(ReadFile(folder / "#x.txt"), "three");
 }
 
+// The loop's write-out: every call writes the buffered bytes out, but looks
+// at the paths at most once a second, so that a busy channel costs no file
+// system look-up per line; a file taken away is followed a second later.
+TEST_F(LogFolder, WriteOutLooksAtPathsOnceASecond)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows: a file that is open cannot be removed";
+#endif
+    namespace fs = std::filesystem;
+    const fs::path folder = dir_ / "chatlogs";
+    ChatLogFiles files(folder.string());
+    files.Append("#x", "one", kWhen);
+    files.WriteOut(100.0);
+    files.Append("#x", " more", kWhen);  // the first piece after a look at the paths
+    files.WriteOut(100.2);
+    EXPECT_EQ(ReadFile(folder / "#x.txt"), "one more");
+
+    fs::remove(folder / "#x.txt");
+    files.Append("#x", "two", kWhen);  // still to the file that was removed
+    files.WriteOut(100.9);
+    EXPECT_FALSE(fs::exists(folder / "#x.txt"));
+    EXPECT_EQ(files.OpenCount(), 1u);
+
+    files.WriteOut(101.0);
+    EXPECT_EQ(files.OpenCount(), 0u);
+    files.Append("#x", "three", kWhen);
+    files.WriteOut(101.2);
+    EXPECT_EQ(ReadFile(folder / "#x.txt"), "three");
+}
+
 }  // namespace

@@ -14,7 +14,7 @@ struct Expected {
     std::string text;
     int text_colour;
     int background;
-    std::string flags;  // any of "b", "i", "u"
+    std::string flags;  // any of "b", "i", "u", "r" (reverse), "s" (strike), "m" (monospace)
 };
 
 struct Case {
@@ -32,6 +32,9 @@ FormatStyle StyleOf(const Expected& e)
     s.bold = e.flags.find('b') != std::string::npos;
     s.italic = e.flags.find('i') != std::string::npos;
     s.underline = e.flags.find('u') != std::string::npos;
+    s.reverse = e.flags.find('r') != std::string::npos;
+    s.strike = e.flags.find('s') != std::string::npos;
+    s.monospace = e.flags.find('m') != std::string::npos;
     return s;
 }
 
@@ -56,10 +59,16 @@ const std::vector<Case> kCases = {
      {{"i", -1, -1, "i"}, {"u", -1, -1, "iu"}, {"x", -1, -1, "u"}}},
     {"0x0F resets in a channel page", "\x03" "4,2\x02" "a\x0F" "b", kCh,
      {{"a", 4, 2, "b"}, {"b", 1, 0}}},
-    {"0x0F is text in a private window", "\x03" "4a\x0F" "b", kPv, {{"a\x0F" "b", 4}}},
+    {"0x0F resets in a private window too", "\x03" "4\x1D" "a\x0F" "b", kPv, {{"a", 4, -1, "i"}, {"b", 1, 0}}},
     {"0x11 resets in a private window", "\x03" "4a\x11" "b", kPv, {{"a", 4}, {"b", 1, 0}}},
-    {"0x11 is text in a channel page", "a\x11" "b", kCh, {{"a\x11" "b"}}},
-    {"0x16 is ordinary text", "\x16" "x", kCh, {{"\x16" "x"}}},
+    {"0x11 toggles monospace in a channel page", "a\x11" "b\x11" "c", kCh, {{"a"}, {"b", -1, -1, "m"}, {"c"}}},
+    {"0x16 toggles reverse", "\x03" "4a\x16" "b\x16" "c", kCh, {{"a", 4}, {"b", 4, -1, "r"}, {"c", 4}}},
+    {"0x1E toggles strike", "\x1E" "a\x1E" "b", kCh, {{"a", -1, -1, "s"}, {"b"}}},
+    {"reset ends reverse, strike and monospace", "\x16\x1E\x11" "a\x0F" "b", kCh,
+     {{"a", -1, -1, "rsm"}, {"b", 1, 0}}},
+    {"bare colour code ends the colours", "\x03" "4,2a\x03" "b", kCh, {{"a", 4, 2}, {"b"}}},
+    {"bare colour code keeps bold", "\x02\x03" "3a\x03" "b", kCh, {{"a", 3, -1, "b"}, {"b", -1, -1, "b"}}},
+    {"comma after a bare colour code is text", "\x03" "5a\x03" ",5b", kCh, {{"a", 5}, {",5b"}}},
     {"code at the end writes what precedes", "ab\x02", kCh, {{"ab"}}},
     {"only codes write nothing", "\x03" "1\x02\x1F", kCh, {}},
     {"empty text", "", kCh, {}},
