@@ -7,6 +7,7 @@
 #include "base/ScreenFit.h"
 #include "browser/ServerListCtrl.h"
 #include "chat/ChatSession.h"
+#include "chat/IgnoredNicks.h"
 #include "chat/KeptChannels.h"
 #include "chat/NicknameRules.h"
 #include "chatui/WxChatView.h"
@@ -99,6 +100,20 @@ void VandorClientFrm::LoadKeptChannels()
     rejoinAtStart_ = kept.rejoinAtStart;
     if (rejoinAtStart_)
         Chat()->JoinAfterWelcome(std::move(kept.channels));
+}
+
+void VandorClientFrm::LoadIgnoredNicks()
+{
+    const std::string path = dataFolder_.ReadPathOf(kIgnoredNicksFileName, IsFile);
+    if (const std::optional<std::string> bytes = ReadWholeFile(path, kMaxIgnoredNicksFileSize))
+        Chat()->SetIgnoredNicks(IgnoredNicks::Decode(*bytes));
+}
+
+void VandorClientFrm::SaveIgnoredNicks(const std::string& encoded)
+{
+    const std::string path = dataFolder_.PathOf(kIgnoredNicksFileName);
+    if (const FileWriteResult written = WriteWholeFile(path, encoded); !written)
+        SayFileFailure(path, written.reason);
 }
 
 void VandorClientFrm::SaveKeptChannels()

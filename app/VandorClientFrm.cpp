@@ -95,6 +95,7 @@ VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
         SayInStatusWindow(notice);
 
     LoadKeptChannels();
+    LoadIgnoredNicks();
     if (LoadUserSettings()) {
         if (!userSettings_.Nickname.empty() && !ChatConnected())
             ConnectChat();

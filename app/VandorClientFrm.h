@@ -69,6 +69,7 @@ public:
     void SaveKeptChannels();
     // Read at start: the channels to join after the first welcome.
     void LoadKeptChannels();
+    void LoadIgnoredNicks();
     bool RejoinChannelsAtStart() const override { return rejoinAtStart_; }
     // The Options check box changed: kept at once, with the open channels.
     void SetRejoinChannelsAtStart(bool on) override;
@@ -86,6 +87,7 @@ public:
     void EnableJoin(bool on) override;
     void SetChatCommandsConnected(bool connectingOrConnected) override;
     void SetChatCommandsWaiting() override;
+    void SaveIgnoredNicks(const std::string& encoded) override;
     // Joins the game server shown in this row of the server list (-1: none).
     void JoinGame(long row);
     // The keep-at-end fix-up for the notebook's current page.

@@ -30,6 +30,10 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
     // would open nameless windows or store an empty nickname.
     if (nick.empty())
         return;
+    // An ignored nick's lines go nowhere: no window, no notification, no
+    // log, no CTCP answer. What others do (joins, modes) still shows.
+    if ((m.command == "PRIVMSG" || m.command == "NOTICE") && ignored_.Contains(nick, features_.caseMapping))
+        return;
 
     if (m.command == "PRIVMSG") {
         if (p0.empty())

@@ -24,6 +24,7 @@
 #include "chat/ChatStyle.h"
 #include "chat/ChatTime.h"
 #include "chat/CtcpRequests.h"
+#include "chat/IgnoredNicks.h"
 #include "chat/InputLineOutcome.h"
 #include "chat/JoinedChannels.h"
 #include "chat/PrivateWindows.h"
@@ -64,6 +65,10 @@ public:
     // Channels to join after the next welcome besides the open pages: the
     // ones open when the program last ended.
     void JoinAfterWelcome(std::vector<std::string> channels) { joinAfterWelcome_ = std::move(channels); }
+    // The nicks whose messages, actions, notices and CTCP requests are
+    // dropped unseen (/ignore, /unignore); read at start.
+    void SetIgnoredNicks(IgnoredNicks nicks) { ignored_ = std::move(nicks); }
+    const IgnoredNicks& Ignored() const { return ignored_; }
     // Socket notifications: connection established, the bytes of one read,
     // connection lost (also a failed connect).
     void ChatConnected();
@@ -231,6 +236,7 @@ private:
     // (once per link).
     bool toldOverlongLine_ = false;
     ReconnectBackoff reconnect_;
+    IgnoredNicks ignored_;
     std::vector<std::string> joinAfterWelcome_;
     // Counts every connect and disconnect, so that an answer given in a
     // prompt can tell whether the link it was asked for is still the one.

@@ -368,6 +368,11 @@ wxBitmap ActivityMark(const wxColour& colour)
 
 }  // namespace
 
+void WxChatView::SaveIgnoredNicks(const std::string& encoded)
+{
+    shell_.SaveIgnoredNicks(encoded);
+}
+
 void WxChatView::PageActivity(PageHandle handle, bool mention)
 {
     ChannelPage* page = PageOf(handle);

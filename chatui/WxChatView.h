@@ -80,6 +80,7 @@ public:
     void SetNickname(const std::string& nickname) override;
     void SaveUserSettings() override;
     std::string OwnStylePrefix() const override;
+    void SaveIgnoredNicks(const std::string& encoded) override;
 
     // ChatView.
     void ShowChatLinkState(bool connectingOrConnected) override;

@@ -71,6 +71,7 @@ public:
     std::string Nickname() const override { return nickname; }
     void SetNickname(const std::string& nick) override;
     void SaveUserSettings() override;
+    void SaveIgnoredNicks(const std::string& encoded) override { calls.push_back("ignored saved " + Show(encoded)); }
     std::string OwnStylePrefix() const override { return ownStylePrefix; }
     void ShowOptionsDialog() override;
     void AppendToStatus(const std::string& text, ChatStyle style) override;
