@@ -31,4 +31,26 @@ enum FrameId {
     ID_MENU_OPTIONS = 1081,
     ID_MENU_EXIT = 1083,
     ID_MENU_ABOUT = 1085,
+    // Finding a server: the tool bar's filter controls and the View menu.
+    ID_FILTER_TEXT = 1101,
+    ID_FILTER_HIDE_FULL,
+    ID_FILTER_HIDE_EMPTY,
+    ID_FILTER_OPEN_ONLY,
+    ID_FILTER_PING,
+    ID_MENU_FIND_SERVER,
+    ID_MENU_HIDE_FULL,
+    ID_MENU_HIDE_EMPTY,
+    ID_MENU_OPEN_ONLY,
+    ID_MENU_PING_ANY,  // then one item per ping limit, in order
+    ID_MENU_PING_LAST = ID_MENU_PING_ANY + 3,
+    ID_MENU_SORT_FIRST,  // one item per server list column, in order
+    ID_MENU_SORT_LAST = ID_MENU_SORT_FIRST + 4,
+    ID_MENU_SORT_ARRIVAL,
+    ID_MENU_CANCEL_SLOT_WAIT,
+    ID_FILTER_FAVOURITES,
+    ID_MENU_TOGGLE_FAVOURITE,
+    ID_MENU_FAVOURITES_ONLY,
+    ID_MENU_STATUS_BAR,
+    ID_MENU_SAVED_FIRST = 1300,  // the favourites' and recent servers' items
+    ID_MENU_SAVED_LAST = ID_MENU_SAVED_FIRST + 5100,
 };

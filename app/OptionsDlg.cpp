@@ -102,7 +102,7 @@ OptionsDlg::OptionsDlg(wxWindow* parent, OptionsHost* host)
     panel->SetFont(wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     new wxStaticBox(panel, ID_CHAT_GROUP, "Chat", FromDIP(wxPoint(6, 1)), FromDIP(wxSize(344, 171)), 0, "groupBox");
     auto* nicknameStatic = new wxStaticText(panel, ID_NICKNAME_STATIC, "Nickname", FromDIP(wxPoint(16, 21)), wxDefaultSize, 0, "NicknameStatic");
-    nicknameEdit_ = new wxTextCtrl(panel, ID_NICKNAME_EDIT, "", FromDIP(wxPoint(67, 18)), FromDIP(wxSize(185, 20)), 0,
+    nicknameEdit_ = new wxTextCtrl(panel, ID_NICKNAME_EDIT, "", FromDIP(wxPoint(67, 18)), FromDIP(wxSize(185, 20)), wxTE_PROCESS_ENTER,
                                    wxDefaultValidator, "NicknameEdit");
     nicknameEdit_->SetMaxLength(kNicknameFieldLength);
     logChatCheck_ = new wxCheckBox(panel, ID_LOG_CHAT, "Log Chat", FromDIP(wxPoint(14, 45)), FromDIP(wxSize(62, 19)), 0,
@@ -137,6 +137,9 @@ OptionsDlg::OptionsDlg(wxWindow* parent, OptionsHost* host)
     paramEdit_ = new wxTextCtrl(panel, ID_PARAM_EDIT, "", FromDIP(wxPoint(122, 256)), FromDIP(wxSize(218, 20)), 0, wxDefaultValidator,
                                 "ParamEdit");
     auto* saveButton = new wxButton(panel, ID_SAVE, "Save", FromDIP(wxPoint(169, 301)), FromDIP(wxSize(87, 24)), 0, wxDefaultValidator, "SaveButton");
+    // Return in the nickname, the one field a first start needs, saves here
+    // too where the toolkit gives a text field's Return to the field.
+    nicknameEdit_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { Save(); });
     new wxButton(panel, ID_CANCEL, "Cancel", FromDIP(wxPoint(264, 301)), FromDIP(wxSize(80, 24)), 0, wxDefaultValidator,
                  "CancelButton");
 
@@ -163,6 +166,17 @@ OptionsDlg::OptionsDlg(wxWindow* parent, OptionsHost* host)
     SetEscapeId(ID_CANCEL);
     // Return in a field saves, as in any dialog.
     saveButton->SetDefault();
+    nicknameEdit_->SetFocus();
+}
+
+void OptionsDlg::ShowFirstStartHint()
+{
+    // Beside the buttons, where the dialog has room: why it opened by itself.
+    auto* hint = new wxStaticText(nicknameEdit_->GetParent(), wxID_ANY, "Choose a nickname for the chat",
+                                  FromDIP(wxPoint(12, 306)), wxDefaultSize, 0, "FirstStartHint");
+    hint->SetFont(hint->GetFont().Bold());
+    if (hint->GetRect().GetRight() > FromDIP(162))
+        hint->Wrap(FromDIP(150));
     nicknameEdit_->SetFocus();
 }
 

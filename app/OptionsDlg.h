@@ -20,6 +20,8 @@ public:
 
     // Copies the main window's settings into the working copy and the controls.
     void Load();
+    // The line that says why the dialog opened on a first start.
+    void ShowFirstStartHint();
 
     // Shows the dialog centred over the main window and in front of it.
     void ShowOverParent();

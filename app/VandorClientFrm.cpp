@@ -2,14 +2,18 @@
 
 #include <wx/menu.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "app/AboutBox.h"
 #include "app/BrowserListTips.h"
+#include "chatui/DesktopNotification.h"
 #include "app/FrameIds.h"
 #include "app/ModalPrompts.h"
 #include "app/OptionsDlg.h"
 #include "app/Pictures.h"
+#include "app/ServerFinder.h"
 #include "app/TaskbarIcon.h"
 #include "base/UserDataFolder.h"
 #include "base/WholeFile.h"
@@ -76,6 +80,8 @@ wxBEGIN_EVENT_TABLE(VandorClientFrm, wxFrame)
     EVT_LIST_ITEM_SELECTED(ID_SERVER_LIST, VandorClientFrm::OnServerSelected)
     EVT_LIST_ITEM_DESELECTED(ID_SERVER_LIST, VandorClientFrm::OnServerDeselected)
     EVT_LIST_ITEM_ACTIVATED(ID_SERVER_LIST, VandorClientFrm::OnServerActivated)
+    EVT_MENU(ID_MENU_CANCEL_SLOT_WAIT, VandorClientFrm::OnCancelSlotWait)
+    EVT_MENU(ID_MENU_STATUS_BAR, VandorClientFrm::OnStatusBarItem)
     EVT_MENU(ID_MENU_CHANNEL_LIST, VandorClientFrm::OnChannelList)
     EVT_MENU(ID_MENU_JOIN_CHANNEL, VandorClientFrm::OnJoinChannel)
     EVT_MENU(ID_MENU_LEAVE_CHANNEL, VandorClientFrm::OnLeaveChannel)
@@ -89,6 +95,14 @@ VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
       modalPrompts_(std::make_unique<ModalPrompts>())
 {
     clientIcon_ = Pictures::Icon(Pictures::ClientIcon, wxSize(32, 32));
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        if (chatHint_ && chatHint_->IsShown() != (chatNotebook_->GetPageCount() == 0)) {
+            chatHint_->Show(chatNotebook_->GetPageCount() == 0);
+            PlaceChatHint();
+        }
+        event.Skip();
+    });
+    statusTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { UpdateStatusBar(); });
     CreateControls();
     Initialise();
     if (const std::string notice = DataFolderNotice(dataFolder_); !notice.empty())
@@ -133,6 +147,14 @@ void VandorClientFrm::CreateControls()
                                       wxAUI_NB_BOTTOM | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB |
                                           wxNO_BORDER);
     FollowPageKeys(chatNotebook_);
+    // Until the first page comes the notebook is an empty grey pane; it
+    // says where the chat begins.
+    chatHint_ = new wxStaticText(chatNotebook_, wxID_ANY, "Chat > Join Channel, e.g. #vandor", wxDefaultPosition,
+                                 wxDefaultSize, 0, "ChatHint");
+    chatNotebook_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        PlaceChatHint();
+    });
 
     // GTK needs more height than a Windows tool bar; the frame lays it out anyway.
     toolBar_ = new wxToolBar(this, ID_TOOLBAR, FromDIP(wxPoint(0, 0)), FromDIP(wxSize(1015, -1)), wxTB_FLAT, "toolbar");
@@ -172,7 +194,9 @@ void VandorClientFrm::CreateControls()
     game->Append(ID_MENU_REFRESH, "&Refresh Server List\tF5");
     game->AppendSeparator();
     game->Append(ID_MENU_JOIN_GAME, "&Join Game\tF6");
+    game->Append(ID_MENU_CANCEL_SLOT_WAIT, "&Cancel Waiting for a Slot")->Enable(false);
     menuBar_->Append(game, "&Game");
+    finder_ = std::make_unique<ServerFinder>(*this, toolBar_, menuBar_);
     auto* help = new wxMenu;
     help->Append(ID_MENU_ABOUT, "About Quenlo Server Browser");
     menuBar_->Append(help, "&Help");
@@ -219,6 +243,7 @@ void VandorClientFrm::Initialise()
     // the session and the status window to the chat windows; each takes its
     // sockets' events itself.
     browser_ = std::make_unique<ServerBrowser>(*this, serverList_, playerList_, infoList_, endpoints_);
+    browser_->KeepSavedServersIn(kSavedServersFileName);
     chatView_ = std::make_unique<WxChatView>(*this, endpoints_, dataFolder_.PathOf(kChatLogFolder));
 
     palette_ = WxChatPalette();
@@ -257,6 +282,7 @@ VandorClientFrm::~VandorClientFrm()
     chatView_->CloseSocket();
     listTips_.reset();
     browser_.reset();
+    finder_.reset();
     chatView_.reset();
 }
 
@@ -272,8 +298,22 @@ void VandorClientFrm::EnableJoin(bool on)
     menuBar_->Enable(ID_MENU_JOIN_GAME, on);
 }
 
+void VandorClientFrm::PlaceChatHint()
+{
+    if (!chatHint_)
+        return;
+    const wxSize room = chatNotebook_->GetClientSize();
+    const wxSize size = chatHint_->GetBestSize();
+    chatHint_->SetSize((room.x - size.x) / 2, std::max(0, (room.y - size.y) / 2), size.x, size.y);
+    if (chatHint_->IsShown())
+        chatHint_->Raise();
+}
+
 void VandorClientFrm::SetChatCommandsConnected(bool connectingOrConnected)
 {
+    if (chatCommandsOn_ && !connectingOrConnected)
+        chatDownAt_ = LocalTimeNow();
+    chatCommandsOn_ = connectingOrConnected;
     menuBar_->Enable(ID_MENU_CONNECT_CHAT, !connectingOrConnected);
     menuBar_->Enable(ID_MENU_DISCONNECT_CHAT, connectingOrConnected);
     toolBar_->ToggleTool(ID_TOOL_CHAT, connectingOrConnected);
@@ -297,6 +337,7 @@ void VandorClientFrm::ShowOptionsDialog(bool firstRun)
         userSettings_.TextColourIndex = 1;
         userSettings_.BackgroundColourIndex = 0;
         userSettings_.FindPathAutomatically = true;
+        optionsDlg_->ShowFirstStartHint();
     }
     optionsDlg_->Load();
     // On the first run the dialog is shown once the main window stands on

@@ -10,6 +10,8 @@
 #include <wx/socket.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
 #include <wx/stopwatch.h>
@@ -36,6 +38,8 @@ class ChatSession;
 class WxChatView;
 class ChannelPage;
 class BrowserListTips;
+class ServerFinder;
+class DesktopNotification;
 
 class VandorClientFrm : public wxFrame,
                         public BrowserHost,
@@ -90,6 +94,8 @@ public:
     void SaveIgnoredNicks(const std::string& encoded) override;
     // Joins the game server shown in this row of the server list (-1: none).
     void JoinGame(long row);
+    // Joins the game server at this address and port, listed or not.
+    void JoinServer(const std::string& address, const std::string& port);
     // The keep-at-end fix-up for the notebook's current page.
     void KeepCurrentPageAtBottom(bool repaintNow);
     void ShowOptionsDialog(bool firstRun = false);
@@ -123,11 +129,17 @@ public:
     ChatSession* Chat() const;
     WxChatView* WxView() const { return chatView_.get(); }
     BrowserListTips* ListTips() const { return listTips_.get(); }
+    ServerFinder* Finder() const { return finder_.get(); }
 
     // BrowserHost.
     void ShowGlobalLinkState(bool connectingOrConnected) override;
     void ShowGlobalLinkWaiting() override;
     void ShowAlertLine(const std::string& text, bool createPage) override;
+    void ShowBrowserNotice(const std::string& text) override;
+    // View > Status Bar: the notice, the servers listed and shown, the two
+    // links and the queries' progress, brought up to date twice a second.
+    void ShowStatusBar(bool on);
+    void StartWaitedGame(const std::string& address, const std::string& port) override;
 
     // ChatShell.
     wxWindow* ShellWindow() override { return this; }
@@ -176,6 +188,11 @@ private:
     void OnServerSelected(wxListEvent& event);
     void OnServerDeselected(wxListEvent& event);
     void OnServerActivated(wxListEvent& event);
+    void OnCancelSlotWait(wxCommandEvent& event);
+    void OnStatusBarItem(wxCommandEvent& event) { ShowStatusBar(event.IsChecked()); }
+    void UpdateStatusBar();
+    void PlaceChatHint();
+    static std::string LocalTimeNow();
     void OnChannelList(wxCommandEvent& event);
     void OnJoinChannel(wxCommandEvent& event);
     void OnLeaveChannel(wxCommandEvent& event);
@@ -205,6 +222,13 @@ private:
     std::unique_ptr<ServerBrowser> browser_;
     std::unique_ptr<WxChatView> chatView_;
     std::unique_ptr<BrowserListTips> listTips_;
+    std::unique_ptr<ServerFinder> finder_;
+    std::unique_ptr<DesktopNotification> slotNotification_;
+    std::string notice_;
+    wxStaticText* chatHint_ = nullptr;
+    wxTimer statusTimer_;
+    std::string globalDownAt_, chatDownAt_;  // local times of the last losses
+    bool chatCommandsOn_ = false;
 
     std::array<wxColour, 16> palette_;
     UserSettings userSettings_;

@@ -13,4 +13,11 @@ public:
     void ShowStatusLine(const std::string& text) override { ShowAlertLine(text, false); }
 
     virtual const UserSettings& Settings() const = 0;
+
+    // The browser's state in a line of the status bar: a wait for a slot,
+    // and why it ended. An empty text takes the line away.
+    virtual void ShowBrowserNotice(const std::string&) {}
+    // A wait for a slot saw one free: start the game joined to that server
+    // as F6 does.
+    virtual void StartWaitedGame(const std::string&, const std::string&) {}
 };

@@ -7,18 +7,22 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 class GlobalLinkPort {
 public:
-    enum class ConnectStart { Pending, Connected, Failed };
+    enum class ConnectStart { Pending, LookingUp, Connected, Failed };
 
     virtual ~GlobalLinkPort() = default;
     // Starts a connect to the global server without waiting. Pending: the
     // outcome comes later (BrowserSession::GlobalConnected or GlobalLost);
-    // Connected: it is up already; Failed: it failed at once and no
-    // notification follows.
+    // LookingUp: the host's name is being looked up first, and the lookup's
+    // failure comes as BrowserSession::GlobalLookupFailed; Connected: it is
+    // up already; Failed: it failed at once and no notification follows.
     virtual ConnectStart StartConnect() = 0;
+    // The global server's host name, as the user may know it.
+    virtual std::string HostName() const = 0;
     // Closes the link; nothing is sent first and no lost notification follows.
     virtual void Close() = 0;
 };
@@ -43,4 +47,7 @@ public:
     // Asks for BrowserSession::PumpQueries at this time, replacing an
     // earlier request; nothing cancels the request.
     virtual void WakeAt(std::optional<Clock::time_point> when) = 0;
+    // When the oldest reply received but not handed to the session yet
+    // arrived; none when every reply read has been handed over.
+    virtual std::optional<Clock::time_point> OldestUnhandledReply() const { return std::nullopt; }
 };

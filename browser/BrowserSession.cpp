@@ -3,14 +3,15 @@
 #include <ctime>
 #include <string>
 
+#include "base/HostLookup.h"
 #include "browser/BrowserTexts.h"
 #include "browser/BrowserView.h"
 #include "browser/ServerAddress.h"
 #include "browser/StatusReply.h"
 
-BrowserSession::BrowserSession(BrowserView& view, GlobalLinkPort& global, QueryPort& queries, size_t window,
-                               Clock::duration timeout, Now now)
-    : view_(view), global_(global), queries_(queries), now_(std::move(now)), pacer_(window, timeout)
+BrowserSession::BrowserSession(BrowserView& view, GlobalLinkPort& global, QueryPort& queries,
+                               const QueryPacer::Tuning& pacing, Now now)
+    : view_(view), global_(global), queries_(queries), now_(std::move(now)), pacer_(pacing)
 {
 }
 
@@ -43,6 +44,9 @@ void BrowserSession::StartGlobalLink()
     fullReported_ = false;
     switch (global_.StartConnect()) {
     case GlobalLinkPort::ConnectStart::Pending:
+        break;
+    case GlobalLinkPort::ConnectStart::LookingUp:
+        view_.ShowAlertLine("Looking up " + global_.HostName() + "\u2026", false);
         break;
     case GlobalLinkPort::ConnectStart::Connected:
         OnConnected();
@@ -98,11 +102,24 @@ void BrowserSession::CloseGlobalLink()
     view_.AllRowsDeleted();
     directory_.ClearServers();
     pacer_.Clear();
+    givenUpSettled_ = 0;
     queries_.WakeAt(std::nullopt);
     state_ = LinkState::Disconnected;
     global_.Close();
     globalBuffer_.Clear();
     view_.ShowAlertLine(BrowserTexts::DisconnectedFromGlobal, true);
+}
+
+void BrowserSession::GlobalLookupFailed(bool timedOut)
+{
+    if (state_ != LinkState::Connecting)
+        return;
+    const std::string host = global_.HostName();
+    view_.ShowAlertLine(timedOut ? "No answer looking up " + host + " within " +
+                                       std::to_string(HostLookup::kLimit.count()) + " s."
+                                 : "Could not look up " + host + ".",
+                        false);
+    DisconnectGlobalServer();
 }
 
 void BrowserSession::GlobalLost()
@@ -162,16 +179,21 @@ void BrowserSession::SendStatusQuery(int index)
 
 void BrowserSession::PumpQueries()
 {
-    // Queries that could not go out after all (their server went while they
-    // waited, or the send failed) leave their places to the next ones.
     while (true) {
-        std::vector<QueryPacer::Server> batch = pacer_.TakeSendable(now_());
+        // A reply still waiting to be handled may answer a query that
+        // looks timed out.
+        std::vector<QueryPacer::Server> batch = pacer_.TakeSendable(now_(), queries_.OldestUnhandledReply());
         if (batch.empty() || !SendQueries(std::move(batch)))
             break;
     }
-    // Nothing more goes out until a reply makes room, or the oldest query
-    // times out.
-    queries_.WakeAt(pacer_.NextExpiry());
+    // The next query goes out when the rate allows it, or when the oldest
+    // outstanding one times out.
+    queries_.WakeAt(pacer_.NextWake(now_()));
+    // The last servers that never answered were given up: the list is final.
+    if (pacer_.GivenUp() != givenUpSettled_ && !pacer_.Waiting() && !pacer_.Outstanding()) {
+        givenUpSettled_ = pacer_.GivenUp();
+        view_.RowsSettled();
+    }
 }
 
 bool BrowserSession::SendQueries(std::vector<QueryPacer::Server> servers)
@@ -183,8 +205,8 @@ bool BrowserSession::SendQueries(std::vector<QueryPacer::Server> servers)
         const ServerRecord* rec = directory_.RecordOf(server);
         const std::optional<uint32_t> address = rec ? ParseDottedQuad(rec->address) : std::nullopt;
         if (!address) {
-            // Removed while it waited: no place held.
-            pacer_.Answered(server);
+            // Removed while it waited.
+            pacer_.NotSent(server);
             placesLeft = true;
             continue;
         }
@@ -202,7 +224,7 @@ bool BrowserSession::SendQueries(std::vector<QueryPacer::Server> servers)
         if (result == QueryPort::SendResult::Sent) {
             directory_.RecordOf(sending[i])->queryWatch.Start(sentAt);
         } else if (result == QueryPort::SendResult::Failed) {
-            pacer_.Answered(sending[i]);
+            pacer_.NotSent(sending[i]);
             placesLeft = true;
         } else {
             // The send buffer drains on its own; try again at the next turn.
@@ -216,11 +238,18 @@ bool BrowserSession::SendQueries(std::vector<QueryPacer::Server> servers)
 
 void BrowserSession::RefreshServers()
 {
+    reselect_.reset();
+    if (const ServerRecord* rec = selected_ ? directory_.RecordOf(*selected_) : nullptr) {
+        const int index = directory_.FindServerByAddress(rec->address, rec->port);
+        if (index >= 0 && directory_.HandleOf(index) == *selected_ && view_.IsRowSelected(directory_.RowOf(index)))
+            reselect_ = selected_;
+    }
     view_.EnableJoin(false);
     view_.AllRowsDeleted();
     view_.ClearDetails();
     directory_.ResetServerRows();
     pacer_.Clear();
+    givenUpSettled_ = 0;
     for (int i = 0; i < directory_.Count(); ++i)
         SendStatusQuery(i);
 }
@@ -231,15 +260,49 @@ void BrowserSession::RepliesReceived(const std::vector<StatusDatagram>& datagram
         const int index = AcceptStatusReply(directory_, d.bytes, DottedQuad(d.sender), d.receivedAt);
         if (index == -1)
             continue;
-        pacer_.Answered(directory_.HandleOf(index));
+        const long ping = directory_.Server(index).queryWatch.Time(d.receivedAt);
+        pacer_.Answered(directory_.HandleOf(index), d.receivedAt, std::chrono::milliseconds(ping));
         ShowServerRow(index);
     }
-    // Answered queries made room for waiting ones.
+    // Tokens came in while the replies were on their way.
     if (pacer_.Waiting())
         PumpQueries();
     // Every query is answered: no more rows are coming.
     if (!pacer_.Waiting() && !pacer_.Outstanding())
         view_.RowsSettled();
+}
+
+void BrowserSession::QueryBufferGranted(size_t asked, size_t granted)
+{
+    bufferCapped_ = granted < asked;
+}
+
+void BrowserSession::RepliesDropped(uint64_t count)
+{
+    if (count == 0)
+        return;
+    repliesDropped_ += count;
+    // Replies came faster than they were read: slower, and the servers whose
+    // replies were lost are asked again at their time-out.
+    pacer_.ReportCongestion(now_());
+    if (bufferCapped_ && !dropsReported_) {
+        dropsReported_ = true;
+        view_.ShowStatusLine("Status replies were dropped: the system keeps the query socket's receive buffer "
+                             "small (net.core.rmem_max); those servers are asked again.");
+    }
+}
+
+void BrowserSession::RepliesCrowded()
+{
+    pacer_.ReportCongestion(now_());
+}
+
+void BrowserSession::RepliesWaiting(size_t count)
+{
+    // Some thousand waiting replies are tens of milliseconds of handling:
+    // the rate is more than the window's thread takes.
+    if (count >= kRepliesWaitingTooMany)
+        pacer_.ReportCongestion(now_());
 }
 
 // ---------------------------------------------------------------------------
@@ -255,6 +318,11 @@ void BrowserSession::ShowServerRow(int index)
         view_.RowChanged(row);
     else
         view_.RowsAppended(directory_.RowCount());
+    // The server selected before a refresh is selected again when it answers.
+    if (!hadRow && reselect_ == directory_.HandleOf(index)) {
+        reselect_.reset();
+        view_.SelectRow(row);
+    }
     if (view_.IsRowSelected(row))
         ShowServerDetails(index);
 }
@@ -268,13 +336,18 @@ void BrowserSession::ShowServerDetails(int index)
 void BrowserSession::ServerSelected(int32_t row)
 {
     view_.EnableJoin(true);
-    const int index = directory_.FindServerByRow(row);
+    const int index = row < 0 ? -1 : directory_.FindServerByRow(row);
+    selected_.reset();
+    if (index != -1)
+        selected_ = directory_.HandleOf(index);
+    reselect_.reset();
     if (index != -1)
         ShowServerDetails(index);
 }
 
 void BrowserSession::ServerDeselected()
 {
+    selected_.reset();
     view_.EnableJoin(false);
 }
 

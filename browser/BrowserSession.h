@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -44,11 +45,14 @@ public:
     // take (about 1.5 KB a server at most). Listed servers beyond it are
     // ignored, and the status window says so once per connection.
     static constexpr size_t kMaxServers = 250000;
+    // Replies still waiting after a turn of handling that mean the rate is
+    // more than the window's thread takes (some tens of milliseconds).
+    static constexpr size_t kRepliesWaitingTooMany = 2000;
 
-    // At most window queries are outstanding at a time (0: no limit); a
-    // query that has not been answered after timeout gives up its place.
-    BrowserSession(BrowserView& view, GlobalLinkPort& global, QueryPort& queries, size_t window,
-                   Clock::duration timeout, Now now = Clock::now);
+    // Status queries are paced and asked again as QueryPacer decides, with
+    // this tuning.
+    BrowserSession(BrowserView& view, GlobalLinkPort& global, QueryPort& queries,
+                   const QueryPacer::Tuning& pacing = {}, Now now = Clock::now);
     BrowserSession(const BrowserSession&) = delete;
     BrowserSession& operator=(const BrowserSession&) = delete;
 
@@ -69,6 +73,9 @@ public:
     void GlobalConnected();
     void GlobalInput(std::string_view bytes);
     void GlobalLost();
+    // The host's name could not be looked up (timedOut: no answer within
+    // the lookup's limit): said, and then as a failed connect.
+    void GlobalLookupFailed(bool timedOut);
 
     // --- status queries ---
     // Asks the server at this directory index for its status: the query
@@ -80,6 +87,17 @@ public:
     void PumpQueries();
     // Datagrams of the query socket, in the order they arrived.
     void RepliesReceived(const std::vector<StatusDatagram>& datagrams);
+    // The receive buffer of the query socket: what was asked for and what
+    // the system granted (as it reports it).
+    void QueryBufferGranted(size_t asked, size_t granted);
+    // The system dropped this many replies at the query socket since the
+    // last report.
+    void RepliesDropped(uint64_t count);
+    // Replies crowd the query socket's receive buffer: it is about to
+    // overflow.
+    void RepliesCrowded();
+    // This many replies wait to be handled after a turn of handling.
+    void RepliesWaiting(size_t count);
 
     // --- the views ---
     void ShowServerRow(int index);
@@ -97,8 +115,10 @@ public:
     size_t PendingGlobalBytes() const { return globalBuffer_.PendingSize(); }
     size_t WaitingQueries() const { return pacer_.Waiting(); }
     size_t OutstandingQueries() const { return pacer_.Outstanding(); }
-    size_t QueryWindow() const { return pacer_.Window(); }
-    void SetQueryWindow(size_t window) { pacer_.SetWindow(window); }
+    const QueryPacer& Pacer() const { return pacer_; }
+    // Replies dropped at the query socket, as reported, since the start.
+    uint64_t RepliesDroppedSoFar() const { return repliesDropped_; }
+    void SetQueryPacing(const QueryPacer::Tuning& pacing) { pacer_.SetTuning(pacing); }
 
 private:
     // GlobalLinkSink.
@@ -110,8 +130,8 @@ private:
     void StartGlobalLink();
     void CloseGlobalLink();
     void GlobalLinkDropped();
-    // True when some of them left their places free without being sent and
-    // the send buffer has room for more.
+    // True when some of them did not go out for good (their tokens come
+    // back) and the send buffer has room for more.
     bool SendQueries(std::vector<QueryPacer::Server> servers);
 
     BrowserView& view_;
@@ -121,6 +141,14 @@ private:
     LinkState state_ = LinkState::Disconnected;
     bool fullReported_ = false;
     ReconnectBackoff reconnect_;
+    // The server the user selected, and the one a refresh took the
+    // selection from, selected again when it answers.
+    std::optional<ServerDirectory::Handle> selected_;
+    std::optional<ServerDirectory::Handle> reselect_;
+    bool bufferCapped_ = false;
+    bool dropsReported_ = false;
+    uint64_t repliesDropped_ = 0;
+    uint64_t givenUpSettled_ = 0;
     ServerDirectory directory_;
     GlobalStreamBuffer globalBuffer_;
     QueryPacer pacer_;

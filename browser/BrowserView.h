@@ -38,6 +38,8 @@ public:
     // No more rows are on their way for now: a count held back to spare
     // repaints is shown at once.
     virtual void RowsSettled() = 0;
+    // Selects this row as a click would (the selection event follows).
+    virtual void SelectRow(int32_t) {}
 
     // --- the detail lists ---
     // "PlayerList" and "InfoList" rebuilt from this status.

@@ -2,9 +2,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace datagram_batch {
 
@@ -44,18 +47,41 @@ void SendToEach(std::intptr_t socket, std::string_view payload, const std::vecto
     }
 }
 
-size_t ReceiveBatch(std::intptr_t socket, char* buffer, size_t slotSize, size_t slots, std::vector<Received>& out)
+bool WaitReadable(std::intptr_t socket, int timeoutMs)
+{
+    pollfd p{static_cast<int>(socket), POLLIN, 0};
+    return poll(&p, 1, timeoutMs) > 0;
+}
+
+bool WatchDrops(std::intptr_t socket)
+{
+    const int on = 1;
+    return setsockopt(static_cast<int>(socket), SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on) == 0;
+}
+
+size_t ReceiveBatch(std::intptr_t socket, char* buffer, size_t slotSize, size_t slots, std::vector<Received>& out,
+                    uint32_t* dropCounter)
 {
     out.clear();
+    // Room for the drop counter's control message of each datagram.
+    union Control {
+        char bytes[CMSG_SPACE(sizeof(uint32_t))];
+        cmsghdr align;
+    };
     std::vector<mmsghdr> messages(slots);
     std::vector<iovec> iov(slots);
     std::vector<sockaddr_in> from(slots);
+    std::vector<Control> control(dropCounter ? slots : 0);
     for (size_t i = 0; i < slots; ++i) {
         iov[i] = {buffer + i * slotSize, slotSize};
         messages[i].msg_hdr.msg_name = &from[i];
         messages[i].msg_hdr.msg_namelen = sizeof from[i];
         messages[i].msg_hdr.msg_iov = &iov[i];
         messages[i].msg_hdr.msg_iovlen = 1;
+        if (dropCounter) {
+            messages[i].msg_hdr.msg_control = control[i].bytes;
+            messages[i].msg_hdr.msg_controllen = sizeof control[i].bytes;
+        }
     }
     int n;
     do
@@ -68,6 +94,13 @@ size_t ReceiveBatch(std::intptr_t socket, char* buffer, size_t slotSize, size_t 
         // A datagram longer than its slot is cut to it (MSG_TRUNC).
         out[i].length = std::min<size_t>(messages[i].msg_len, slotSize);
         out[i].sender = from[i].sin_family == AF_INET ? ntohl(from[i].sin_addr.s_addr) : 0;
+        if (!dropCounter)
+            continue;
+        msghdr& h = messages[i].msg_hdr;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&h); c; c = CMSG_NXTHDR(&h, c))
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL &&
+                c->cmsg_len >= CMSG_LEN(sizeof(uint32_t)))
+                std::memcpy(dropCounter, CMSG_DATA(c), sizeof(uint32_t));
     }
     return out.size();
 }

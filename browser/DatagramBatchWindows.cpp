@@ -36,7 +36,22 @@ void SendToEach(std::intptr_t socket, std::string_view payload, const std::vecto
     }
 }
 
-size_t ReceiveBatch(std::intptr_t socket, char* buffer, size_t slotSize, size_t slots, std::vector<Received>& out)
+bool WaitReadable(std::intptr_t socket, int timeoutMs)
+{
+    WSAPOLLFD p{};
+    p.fd = static_cast<SOCKET>(socket);
+    p.events = POLLRDNORM;
+    return WSAPoll(&p, 1, timeoutMs) > 0;
+}
+
+bool WatchDrops(std::intptr_t)
+{
+    // Winsock keeps no count of the datagrams it drops.
+    return false;
+}
+
+size_t ReceiveBatch(std::intptr_t socket, char* buffer, size_t slotSize, size_t slots, std::vector<Received>& out,
+                    uint32_t*)
 {
     out.clear();
     const auto s = static_cast<SOCKET>(socket);

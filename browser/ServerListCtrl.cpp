@@ -5,6 +5,7 @@
 #include "base/WxFonts.h"
 #include "base/WxTextBytes.h"
 #include "browser/ServerDirectory.h"
+#include "browser/ServerListOrder.h"
 #include "browser/ServerListRows.h"
 #include "browser/ServerViewText.h"
 
@@ -134,6 +135,25 @@ void ServerListCtrl::DeleteAllRows()
     DeleteAllItems();
 }
 
+void ServerListCtrl::ShowItems(long count, long before, long selected)
+{
+    quiet_ = true;
+    if (before != -1 && before != selected)
+        SetItemState(before, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    SetCountNow(count);
+    if (selected >= 0 && selected < count && !IsRowSelected(selected))
+        SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    quiet_ = false;
+    Refresh();
+}
+
+int32_t ServerListCtrl::RowOfItem(long item) const
+{
+    if (item < 0 || item > INT32_MAX)
+        return -1;
+    return order_ ? order_->RowAt(static_cast<int32_t>(item)) : static_cast<int32_t>(item);
+}
+
 bool ServerListCtrl::IsRowSelected(long row) const
 {
     return row >= 0 && row < GetItemCount() && GetItemState(row, wxLIST_STATE_SELECTED) != 0;
@@ -143,7 +163,8 @@ wxString ServerListCtrl::OnGetItemText(long item, long column) const
 {
     if (!directory_)
         return {};
-    const int index = directory_->FindServerByRow(static_cast<int32_t>(item));
+    const int32_t row = RowOfItem(item);
+    const int index = row < 0 ? -1 : directory_->FindServerByRow(row);
     if (index < 0)
         return {};
     return BytesToWx(ServerRowCell(directory_->Server(index).status, static_cast<int>(column)));
@@ -153,7 +174,8 @@ int ServerListCtrl::OnGetItemImage(long item) const
 {
     if (!directory_)
         return -1;
-    const int index = directory_->FindServerByRow(static_cast<int32_t>(item));
+    const int32_t row = RowOfItem(item);
+    const int index = row < 0 ? -1 : directory_->FindServerByRow(row);
     return index < 0 ? -1 : ServerRowImage(directory_->Server(index).status);
 }
 

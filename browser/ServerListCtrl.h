@@ -13,6 +13,7 @@
 #include "browser/CallbackTimer.h"
 
 class ServerDirectory;
+class ServerListOrder;
 
 class ServerListCtrl : public wxListCtrl {
 public:
@@ -20,6 +21,9 @@ public:
 
     // The directory whose rows are shown; none shows empty cells.
     void ShowDirectory(const ServerDirectory* directory);
+    // The order of its rows while the user filters or sorts them: item i
+    // shows the row order->RowAt(i). Without one, item and row are the same.
+    void ShowOrder(const ServerListOrder* order) { order_ = order; }
 
     // The number of rows changed (rows are appended at the end). While the
     // end of the list is on screen the new rows show at once; below it they
@@ -45,6 +49,15 @@ public:
     // no selection events for it.
     void DeleteRows(const std::vector<int32_t>& rows);
     void DeleteAllRows();
+    // The list now has count items, of which this one (-1: none) is
+    // selected: the rows were reordered, so the selection moves to its
+    // server's new place quietly, as DeleteRows does, and every visible
+    // row is drawn again.
+    // `before` is the item selected now (the caller knows: finding it
+    // walks every row of a virtual list).
+    void ShowItems(long count, long before, long selected);
+    // The selected item, or -1.
+    long SelectedItem() const { return GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
 
     static constexpr int kRowCountDelayMs = 100;
 
@@ -64,7 +77,10 @@ protected:
 private:
 
     const ServerDirectory* directory_ = nullptr;
+    const ServerListOrder* order_ = nullptr;
     void SetCountNow(long count);
+    // The directory row that this item shows.
+    int32_t RowOfItem(long item) const;
 
     CallbackTimer countTimer_;
     long pendingCount_ = -1;

@@ -2,6 +2,7 @@
 // received bytes into lines.
 #include <algorithm>
 
+#include "base/HostLookup.h"
 #include "chat/ChatLines.h"
 #include "chat/ChatLinkPort.h"
 #include "chat/ChatSession.h"
@@ -208,6 +209,20 @@ void ChatSession::RejoinChannels()
     joinAfterWelcome_.clear();
     for (const std::string& line : JoinListLines(names))
         link_.Write(line);
+}
+
+void ChatSession::ChatLookingUp(const std::string& host)
+{
+    view_.AppendToStatus(Line("Looking up " + host + "\u2026"), ChatStyle::Alert);
+}
+
+void ChatSession::ChatLookupFailed(const std::string& host, bool timedOut)
+{
+    view_.AppendToStatus(Line(timedOut ? "No answer looking up " + host + " within " +
+                                             std::to_string(HostLookup::kLimit.count()) + " s."
+                                       : "Could not look up " + host + "."),
+                         ChatStyle::Alert);
+    DisconnectChat();
 }
 
 void ChatSession::ProcessChatBuffer()

@@ -74,6 +74,11 @@ public:
     void ChatConnected();
     void ChatInput(std::string_view bytes);
     void ChatLost();
+    // The chat server's name is being looked up before the connect.
+    void ChatLookingUp(const std::string& host);
+    // The name could not be looked up (timedOut: no answer within the
+    // lookup's limit): said, and then as a failed connect.
+    void ChatLookupFailed(const std::string& host, bool timedOut);
     // Looks at the clock: called about once a second while the link is up
     // (the registration time-out) or a connect is waiting for its time.
     void Tick();

@@ -1,9 +1,14 @@
 #include "chatui/ChatSocket.h"
 
+#include "base/HostAddress.h"
 #include "base/WxTextBytes.h"
 
 ChatSocket::ChatSocket(int id, const ServerEndpoints& endpoints, Handlers handlers)
-    : endpoints_(endpoints), handlers_(std::move(handlers))
+    : endpoints_(endpoints), handlers_(std::move(handlers)),
+      lookup_([this](std::function<void()> delivery) {
+          // Called on the lookup's worker thread: CallAfter only queues.
+          events_.CallAfter(std::move(delivery));
+      })
 {
     events_.Bind(wxEVT_SOCKET, [this](wxSocketEvent& event) { HandleEvent(event); }, id);
     socket_ = new wxSocketClient(wxSOCKET_NOWAIT);
@@ -16,6 +21,7 @@ ChatSocket::~ChatSocket() { Destroy(); }
 
 void ChatSocket::Destroy()
 {
+    lookup_.Cancel();
     if (!socket_)
         return;
     socket_->Notify(false);
@@ -71,14 +77,36 @@ void ChatSocket::ClearQueue()
 void ChatSocket::StartConnect()
 {
     ClearQueue();
+    if (const std::optional<uint32_t> address = NumericIPv4(endpoints_.host)) {
+        ConnectTo(*address);
+        return;
+    }
+    if (handlers_.lookingUp)
+        handlers_.lookingUp(endpoints_.host);
+    lookup_.Start(endpoints_.host, [this](HostLookup::Outcome outcome, uint32_t address) {
+        if (outcome == HostLookup::Outcome::Found)
+            ConnectTo(address);
+        else if (handlers_.lookupFailed)
+            handlers_.lookupFailed(endpoints_.host, outcome == HostLookup::Outcome::TimedOut);
+    });
+}
+
+void ChatSocket::ConnectTo(uint32_t ipv4)
+{
+    if (!socket_)
+        return;
+    // A dotted address: the toolkit looks nothing up.
+    const std::string dotted = std::to_string(ipv4 >> 24) + "." + std::to_string(ipv4 >> 16 & 255) + "." +
+                               std::to_string(ipv4 >> 8 & 255) + "." + std::to_string(ipv4 & 255);
     wxIPV4address address;
-    address.Hostname(BytesToWx(endpoints_.host));
+    address.Hostname(BytesToWx(dotted));
     address.Service(endpoints_.chatPort);
     socket_->Connect(address, false);
 }
 
 void ChatSocket::CloseLink()
 {
+    lookup_.Cancel();
     ClearQueue();
     if (socket_)
         socket_->Close();

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/HostLookup.h"
 #include "base/ServerEndpoints.h"
 #include "chat/ChatLinkPort.h"
 
@@ -23,6 +24,11 @@ public:
         std::function<void()> lost;
         // The queue was full and a write was dropped (once until it empties).
         std::function<void()> overflow;
+        // The connect waits for the host's name to be looked up.
+        std::function<void(const std::string& host)> lookingUp;
+        // The name could not be looked up (timedOut: no answer in time); no
+        // connect is made and no lost notification follows.
+        std::function<void(const std::string& host, bool timedOut)> lookupFailed;
     };
 
     // Lines waiting to be sent are held up to this many bytes; a write that
@@ -37,8 +43,10 @@ public:
     ChatSocket& operator=(const ChatSocket&) = delete;
 
     // ChatLinkPort. Write queues bytes (whole lines) and sends what the
-    // socket takes now; StartConnect resolves the chat server's name on
-    // this thread; CloseLink forgets unsent bytes.
+    // socket takes now; StartConnect has the chat server's name looked up
+    // off this thread (HostLookup) unless it is a dotted address, and
+    // connects when the address comes; CloseLink forgets unsent bytes and
+    // a lookup still running.
     bool IsConnected() const override;
     void Write(const std::string& bytes) override;
     void StartConnect() override;
@@ -52,6 +60,7 @@ private:
     void HandleEvent(wxSocketEvent& event);
     void Flush();
     void ClearQueue();
+    void ConnectTo(uint32_t ipv4);
 
     ServerEndpoints endpoints_;
     // Receives the socket's notifications; notifications still queued when
@@ -63,4 +72,5 @@ private:
     std::size_t sent_ = 0;  // bytes of queued_ already written
     bool toldOverflow_ = false;
     std::vector<char> readBuffer_;
+    HostLookup lookup_;
 };

@@ -45,6 +45,14 @@ WxChatView::WxChatView(ChatShell& shell, const ServerEndpoints& endpoints, const
                                "Too many lines waiting to be sent: further lines were not sent.",
                            ChatStyle::Alert);
     };
+    handlers.lookingUp = [this](const std::string& host) {
+        if (ChatSession* chat = session_.get())
+            chat->ChatLookingUp(host);
+    };
+    handlers.lookupFailed = [this](const std::string& host, bool timedOut) {
+        if (ChatSession* chat = session_.get())
+            chat->ChatLookupFailed(host, timedOut);
+    };
     socket_ = std::make_unique<ChatSocket>(kSocketId, endpoints, std::move(handlers));
     linkClock_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         if (ChatSession* chat = session_.get())

@@ -22,7 +22,7 @@ GameLaunchPlan PlanGameLaunch(const std::string& address, const std::string& por
     if (mode == GamePathMode::Automatic) {
         auto recorded = host.RecordedInstallFolder();
         if (!recorded)
-            return {};
+            return Message(kGameNotSetUpMessage);
         if (settings.Nickname.empty())
             return Message(kNoNameMessage);
         folder = *recorded;

@@ -14,6 +14,9 @@ struct UserSettings;
 
 inline constexpr const char* kNoNameMessage = "No name specified.";
 inline constexpr const char* kGameNotFoundMessage = "Vandor.exe not found.";
+// The game's installer left no record of its folder: the user can still
+// name the folder himself.
+inline constexpr const char* kGameNotSetUpMessage = "Vandor was not found: set its folder in File > Options";
 
 // One process to start: argv[0] is the program (a path, or a name the
 // system layer has resolved), started in `folder`, with `environment` added
@@ -48,7 +51,9 @@ struct GameLaunchPlan {
 };
 
 // The decision of a join with the server's address and port:
-// - automatic path: no recorded folder: Nothing; empty nickname:
+// - automatic path: no recorded folder: "Vandor was not found: set its
+//   folder in File > Options" (a join that does nothing would leave the
+//   user guessing); empty nickname:
 //   "No name specified."; otherwise the recorded folder;
 // - configured path: `GamePath` (an empty one names no folder; an empty
 //   nickname is not refused);

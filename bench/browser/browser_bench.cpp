@@ -27,6 +27,8 @@
 #include "base/UserSettings.h"
 #include "browser/BrowserHost.h"
 #include "browser/ServerBrowser.h"
+#include "browser/ServerFilter.h"
+#include "browser/ServerViewText.h"
 #include "browser/ServerListCtrl.h"
 #include "tests/gui/browser/BrowserWindows.h"
 #include "tests/gui/browser/fakes/FakeGameServers.h"
@@ -89,6 +91,11 @@ struct Summary {
     long unpacedLost = -1;
     int receiveBuffer = 0;
     double smallListStallMs = -1;
+    // With a filter and a sort set.
+    int orderedRuns = 0;
+    double orderedListStallMs = 0, orderedRefreshStallMs = 0, orderedListSeconds = 0;
+    double filterChangeMs = 0, sortChangeMs = 0;
+    long orderedShown = 0;
 };
 std::map<int, Summary> summaries;
 
@@ -140,7 +147,14 @@ public:
         RunLoopUntil([] { return false; }, 20);
     }
 
-    bool AllShown() const { return list->GetItemCount() == n_ && browser->WaitingQueries() == 0; }
+    // With a filter set the list shows fewer rows than the directory has.
+    bool AllShown() const
+    {
+        if (browser->Filter().Active())
+            return browser->Directory().RowCount() == n_ && browser->WaitingQueries() == 0 &&
+                   browser->OutstandingQueries() == 0;
+        return list->GetItemCount() == n_ && browser->WaitingQueries() == 0;
+    }
 
     // Connects; the global server announces all servers at once. Returns
     // the time from its first byte to the last row shown (and painted).
@@ -282,6 +296,59 @@ void BM_RefreshServers(benchmark::State& state)
     state.counters["remove_stall_ms"] = s.removeStallMs;
 }
 
+// The same with a filter typed and a sort clicked: every reply then also
+// moves its row to its place in the order, in or out of the view. Also
+// timed: the change of the filter's text and of the sort column with every
+// server listed, each one event the loop is kept busy by.
+void BM_ListServersFilteredSorted(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Bench b(n);
+    Summary& s = summaries[n];
+    ServerFilter filter;
+    filter.text = "5";  // in about a third of the names ("Server 127.a.b.c")
+    filter.hideEmpty = true;
+    for (auto _ : state) {
+        b.browser->SetServerFilter(filter);
+        b.browser->SetServerSort({ServerColumnPing, SortDirection::Ascending});
+        LoopResult r = b.List(120000);
+        const double t = Seconds(r.end - b.global.GreetingStart());
+        state.SetIterationTime(t);
+        s.orderedListSeconds += t;
+        s.orderedListStallMs = std::max(s.orderedListStallMs, Seconds(r.longestGap) * 1000);
+        if (!r.done) {
+            state.SkipWithError("not all servers answered");
+            break;
+        }
+        RunLoopUntil([] { return false; }, 20);
+        s.orderedShown = b.list->GetItemCount();
+
+        state.PauseTiming();
+        LoopResult rr = b.Refresh(120000);
+        s.orderedRefreshStallMs = std::max(s.orderedRefreshStallMs, Seconds(rr.longestGap) * 1000);
+
+        Clock::time_point start = Clock::now();
+        ServerFilter typed = filter;
+        typed.text = "55";
+        b.browser->SetServerFilter(typed);
+        s.filterChangeMs = std::max(s.filterChangeMs, Seconds(Clock::now() - start) * 1000);
+        start = Clock::now();
+        b.browser->SetServerSort({ServerColumnServer, SortDirection::Ascending});
+        s.sortChangeMs = std::max(s.sortChangeMs, Seconds(Clock::now() - start) * 1000);
+        ++s.orderedRuns;
+        b.Disconnect();
+        b.browser->SetServerFilter({});
+        b.browser->SetServerSort({});
+        state.ResumeTiming();
+    }
+    state.counters["stall_ms"] = s.orderedListStallMs;
+    state.counters["refresh_stall_ms"] = s.orderedRefreshStallMs;
+    state.counters["filter_change_ms"] = s.filterChangeMs;
+    state.counters["sort_change_ms"] = s.sortChangeMs;
+    state.counters["shown"] = static_cast<double>(s.orderedShown);
+}
+BENCHMARK(BM_ListServersFilteredSorted)->Arg(50000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Without pacing and with the receive buffer a system gives by default:
 // every query of the announcement goes out at once.
 void BM_ListServersUnpaced(benchmark::State& state)
@@ -289,7 +356,9 @@ void BM_ListServersUnpaced(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     Bench b(n);
     b.browser->SetQueryReceiveBuffer(212992 / 2);  // the kernel doubles it: 208 KiB
-    b.browser->SetQueryWindow(0);
+    QueryPacer::Tuning unpaced;
+    unpaced.initialRate = unpaced.maxRate = 1e12;
+    b.browser->SetQueryPacing(unpaced);
     long lost = 0;
     for (auto _ : state) {
         b.List(3000);
@@ -310,7 +379,7 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 BENCHMARK(BM_ListServers)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListServersFirstStartList)->Arg(50000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshServers)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-// A receive buffer of the size most systems grant: the window shrinks to it.
+// A receive buffer of the size most systems grant.
 void BM_ListServersSmallBuffer(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -329,7 +398,7 @@ void BM_ListServersSmallBuffer(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["lost"] = static_cast<double>(lost);
-    state.counters["window"] = static_cast<double>(b.browser->QueryWindow());
+    state.counters["rate"] = b.browser->Session().Pacer().Rate();
     state.counters["rows_per_s"] = static_cast<double>(n) * state.iterations() / seconds;
 }
 
@@ -350,7 +419,7 @@ int main(int argc, char** argv)
     // The comparison with a dedicated query tool is make bench-peers': it
     // times both from outside on the same servers.
     for (const auto& [n, s] : summaries) {
-        if (!s.runs && s.unpacedLost < 0 && s.smallListStallMs < 0)
+        if (!s.runs && s.unpacedLost < 0 && s.smallListStallMs < 0 && !s.orderedRuns)
             continue;
         std::printf("browser N=%d:", n);
         if (s.runs) {
@@ -369,6 +438,12 @@ int main(int argc, char** argv)
         if (s.smallListStallMs >= 0)
             std::printf("%s longest loop stall with the list at its first-start size %.0f ms",
                         s.runs || s.refreshRuns ? ";" : "", s.smallListStallMs);
+        if (s.orderedRuns)
+            std::printf("%s with a filter and a sort set: first message to last reply %.0f ms, longest loop stall"
+                        " %.0f ms, refresh stall %.0f ms, %ld shown; changing the filter %.0f ms, the sort %.0f ms",
+                        s.runs || s.refreshRuns || s.smallListStallMs >= 0 ? ";" : "",
+                        s.orderedListSeconds / s.orderedRuns * 1000, s.orderedListStallMs, s.orderedRefreshStallMs,
+                        s.orderedShown, s.filterChangeMs, s.sortChangeMs);
         if (s.unpacedLost >= 0)
             std::printf("; without pacing and with a default buffer: %ld of %d replies lost", s.unpacedLost, n);
         std::printf("\n");

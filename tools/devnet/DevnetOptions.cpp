@@ -27,6 +27,10 @@ const char* const kUsage =
     "  --seed S              fixed seed for names, statuses and changes (default: the clock)\n"
     "  --reply-delay-ms MS   each server answers after its own delay of 0..MS ms (default 0)\n"
     "  --silent K            K servers are announced but never answer (default 0)\n"
+    "  --silent-first        the silent servers are the first K listed, not picked at random\n"
+    "  --path-delay-ms MS    every reply also waits MS ms, as over a long path (default 0)\n"
+    "  --path-jitter-ms J    ... give or take up to J ms, uniformly (default 0)\n"
+    "  --loss-percent P      P% of the queries and P% of the replies are lost (default 0)\n"
     "  --max-clients C       global server connections at once (default 16)\n"
     "  --quiet               no log lines on stderr\n"
     "  --log-times           log lines start with the monotonic clock's seconds\n"
@@ -137,6 +141,17 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& o)
                 return bad(v);
         } else if (a == "--silent") {
             if (!value(v) || !ParseNumber<size_t>(v, o.world.silent, 0, kMaxServers))
+                return bad(v);
+        } else if (a == "--silent-first") {
+            o.world.silentFirst = true;
+        } else if (a == "--loss-percent") {
+            if (!value(v) || !ParseNumber<unsigned>(v, o.lossPercent, 0, 90))
+                return bad(v);
+        } else if (a == "--path-delay-ms") {
+            if (!value(v) || !ParseNumber<unsigned>(v, o.world.pathDelayMs, 0, 10000))
+                return bad(v);
+        } else if (a == "--path-jitter-ms") {
+            if (!value(v) || !ParseNumber<unsigned>(v, o.world.pathJitterMs, 0, 10000))
                 return bad(v);
         } else if (a == "--max-clients") {
             if (!value(v) || !ParseNumber<size_t>(v, o.maxClients, 1, 1000))

@@ -22,6 +22,7 @@ struct Options {
     unsigned listingDelayMs = 0;
     bool seeded = false;
     bool shareQueries = false;
+    unsigned lossPercent = 0;  // of the queries, and of the replies, lost on the way
 };
 
 enum class ParseOutcome { Run, HelpShown, Bad };

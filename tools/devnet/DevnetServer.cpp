@@ -287,8 +287,18 @@ void DevnetServer::FlushReplies()
     sendCount_ = 0;
 }
 
+bool DevnetServer::Lost()
+{
+    return o_.lossPercent && std::uniform_int_distribution<unsigned>(0, 99)(lossRng_) < o_.lossPercent;
+}
+
 void DevnetServer::QueueReply(const GameServer& s, const sockaddr_in& to)
 {
+    if (Lost()) {
+        ++lostReplies_;
+        return;
+    }
+    answeredServers_.insert(s.address);
     SendSlot& slot = send_[sendCount_];
     slot.data.clear();
     world_.AppendReply(slot.data, s);
@@ -361,6 +371,11 @@ void DevnetServer::ServeQueries()
             }
             if (!known)
                 continue;
+            ++queries_;
+            if (Lost()) {
+                ++lostQueries_;
+                continue;
+            }
             const GameServer* s = world_.FindByAddress(destination);
             if (!s || s->silent)
                 continue;
@@ -478,7 +493,9 @@ int DevnetServer::Run(const volatile sig_atomic_t& stop)
         SendDue(now);
         Drift(now);
     }
-    Log("stopping: %llu replies sent, %llu dropped", answered_, dropped_);
+    Log("stopping: %llu replies sent, %llu dropped, %llu queries, %llu queries and %llu replies lost, %zu servers "
+        "answered",
+        answered_, dropped_, queries_, lostQueries_, lostReplies_, answeredServers_.size());
     return 0;
 }
 

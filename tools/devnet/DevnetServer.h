@@ -10,8 +10,10 @@
 #include <cstddef>
 #include <functional>
 #include <queue>
+#include <random>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "DevnetOptions.h"
@@ -91,6 +93,12 @@ private:
     std::vector<mmsghdr> sendHeaders_ = std::vector<mmsghdr>(kBatch);
     size_t sendCount_ = 0;
     unsigned long long answered_ = 0, dropped_ = 0;
+
+    // Loss on the way (--loss-percent), and what reached the servers.
+    bool Lost();
+    std::minstd_rand lossRng_{std::random_device{}()};
+    unsigned long long queries_ = 0, lostQueries_ = 0, lostReplies_ = 0;
+    std::unordered_set<uint32_t> answeredServers_;  // with a reply that was not lost
 };
 
 }  // namespace devnet

@@ -65,7 +65,8 @@ World::World(const WorldOptions& options) : options_(options), rng_(options.seed
     std::vector<size_t> order(servers_.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::shuffle(order.begin(), order.end(), rng_);
+    if (!options_.silentFirst)
+        std::shuffle(order.begin(), order.end(), rng_);
     for (size_t i = 0; i < options_.silent && i < order.size(); ++i)
         servers_[order[i]].silent = true;
 }
@@ -202,9 +203,14 @@ WorldEvent World::Drift()
 
 unsigned World::ReplyDelayMs(const GameServer& s)
 {
-    if (!options_.replyDelayMs)
-        return 0;
-    return s.delayMs + unsigned(Roll(0, int(std::max(1u, options_.replyDelayMs / 10))));
+    unsigned delay = 0;
+    if (options_.replyDelayMs)
+        delay = s.delayMs + unsigned(Roll(0, int(std::max(1u, options_.replyDelayMs / 10))));
+    if (options_.pathDelayMs) {
+        const int jitter = int(std::min(options_.pathJitterMs, options_.pathDelayMs));
+        delay += options_.pathDelayMs + unsigned(Roll(-jitter, jitter));
+    }
+    return delay;
 }
 
 void World::AppendReply(std::string& out, const GameServer& s) const

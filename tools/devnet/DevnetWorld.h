@@ -44,7 +44,12 @@ struct WorldOptions {
     uint32_t firstAddress = 0x7F000002;  // 127.0.0.2
     uint64_t seed = 1;
     size_t silent = 0;
+    bool silentFirst = false;  // the silent ones are the first listed, not picked at random
     unsigned replyDelayMs = 0;
+    // Every reply also waits pathDelayMs +- pathJitterMs (uniform), as over
+    // a long path.
+    unsigned pathDelayMs = 0;
+    unsigned pathJitterMs = 0;
 };
 
 class World {

@@ -398,6 +398,7 @@ TEST(DevnetBasic, RefusesBadCommandLines)
         {"--bind", "127.0.0.01"},       {"--first-address", "10.0.0.2"}, {"--first-address", "127.0.0.255"},
         {"--servers", "many"},          {"--servers", "-1"},          {"--change-rate", "fast"},
         {"--global-port", "70000"},     {"--nonsense"},               {"--seed"},
+        {"--loss-percent", "91"},       {"--path-delay-ms", "soon"},  {"--path-jitter-ms", "-5"},
     };
     for (auto args : bad) {
         std::string shown = args[0] + (args.size() > 1 ? " " + args[1] : "");
@@ -648,4 +649,38 @@ int main(int argc, char** argv)
     signal(SIGPIPE, SIG_IGN);
     g_devnet = argv[1];
     return RUN_ALL_TESTS();
+}
+
+TEST(DevnetBasic, SilentServersFirstDelayedRepliesAndLoss)
+{
+    Running net = Start({"--servers", "40", "--seed", "5", "--static", "--silent", "10", "--silent-first",
+                         "--path-delay-ms", "60", "--path-jitter-ms", "10", "--global-port", "0", "--query-port", "0",
+                         "--quiet"});
+    ASSERT_TRUE(net.globalPort && net.queryPort) << "not started";
+    GlobalClient client(net.globalPort);
+    auto list = ReadList(client, 40);
+    ASSERT_TRUE(list.size() == 40) << list.size() << " listed";
+    std::vector<std::string> addresses;
+    for (auto& l : list)
+        addresses.push_back(l.address);
+    Prober probe;
+    const auto start = Clock::now();
+    auto replies = probe.Query(addresses, net.queryPort, 300);
+    EXPECT_TRUE(replies.size() == 30) << replies.size() << " answered";
+    for (size_t i = 0; i < list.size(); ++i)
+        EXPECT_TRUE(replies.count(list[i].address) == (i >= 10 ? 1u : 0u)) << "server " << i;
+    // Every reply waited 50 ms at least.
+    EXPECT_TRUE(MsSince(start) >= 50) << MsSince(start) << " ms";
+
+    Running lossy = Start({"--servers", "400", "--seed", "5", "--static", "--loss-percent", "50", "--global-port", "0",
+                           "--query-port", "0", "--quiet"});
+    ASSERT_TRUE(lossy.globalPort && lossy.queryPort) << "not started";
+    GlobalClient second(lossy.globalPort);
+    addresses.clear();
+    for (auto& l : ReadList(second, 400))
+        addresses.push_back(l.address);
+    Prober probe2;
+    // Half the queries and half the replies lost: a quarter answer.
+    const size_t answered = probe2.Query(addresses, lossy.queryPort, 300).size();
+    EXPECT_TRUE(answered >= 50 && answered <= 150) << answered << " of 400 answered";
 }

@@ -16,6 +16,10 @@ triple=x86_64-w64-mingw32
 cxx=$triple-g++-posix
 cc=$triple-gcc-posix
 mkdir -p "$cache"
+# Two builds at once (two clones, or a build and a test run) would each find
+# the other's half-made folder unstamped and remove it: one at a time.
+exec 9>"$cache/.lock"
+flock 9
 
 hash_of() { sha256sum | cut -c1-12; }
 toolchain_id=$($cxx --version | head -1)

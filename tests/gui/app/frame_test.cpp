@@ -67,11 +67,12 @@ TEST_F(FrameTest, StartsWithTheControlsMenusAndToolsInTheirInitialState)
     EXPECT_EQ(frame->ServerList()->GetColumnWidth(4), 38);
 
     wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 4u);
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1), "&Chat");
     EXPECT_EQ(bar->GetMenuLabel(2), "&Game");
-    EXPECT_EQ(bar->GetMenuLabel(3), "&Help");
+    EXPECT_EQ(bar->GetMenuLabel(3), "&View");  // finding a server, after the menus of old
+    EXPECT_EQ(bar->GetMenuLabel(4), "&Help");
     struct Item {
         int id;
         const char* label;
@@ -92,7 +93,10 @@ TEST_F(FrameTest, StartsWithTheControlsMenusAndToolsInTheirInitialState)
     }
 
     wxToolBar* tb = frame->ToolBar();
-    EXPECT_EQ(tb->GetToolsCount(), 5u);
+    // The five tools, then a separator and the filter's six controls.
+    EXPECT_EQ(tb->GetToolsCount(), 12u);
+    EXPECT_EQ(tb->GetToolPos(ID_TOOL_REFRESH), 4);
+    EXPECT_EQ(tb->GetToolPos(ID_FILTER_TEXT), 6);
     EXPECT_EQ(tb->GetToolShortHelp(ID_TOOL_CHAT), "Connect to chat server");
     EXPECT_EQ(tb->GetToolShortHelp(ID_TOOL_GLOBAL), "Connect to global server");
     EXPECT_EQ(tb->GetToolShortHelp(ID_TOOL_JOIN), "Join game");

@@ -287,8 +287,8 @@ TEST_F(LaunchJoin, StopsWithTheRightMessage)
              FakeProgram("pfx/drive_c/Games/Vandor/Vandor.exe");
          },
          LaunchSettings(true, "", "", ""), "No name specified."},
-        {"no prefix: no record, no message", [&] { FakeProgram("game/Vandor.exe"); },
-         LaunchSettings(true, "Bob", game, ""), nullptr},
+        {"no prefix: no record, where to set the folder", [&] { FakeProgram("game/Vandor.exe"); },
+         LaunchSettings(true, "Bob", game, ""), "Vandor was not found: set its folder in File > Options"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -70,6 +70,7 @@ public:
         return connectStart;
     }
     void Close() override { Note("close"); }
+    std::string HostName() const override { return "global.example"; }
 
     // QueryPort.
     void SendQueries(const std::vector<uint32_t>& addresses, std::vector<SendResult>& results) override
@@ -92,6 +93,8 @@ public:
             Note("wake in " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(*when - now).count()) + " ms");
     }
 
+    std::optional<Clock::time_point> OldestUnhandledReply() const override { return unhandledSince; }
+
     std::vector<std::string> Take()
     {
         std::vector<std::string> c;
@@ -104,6 +107,7 @@ public:
     ConnectStart connectStart = ConnectStart::Pending;
     size_t room = 1000000;       // queries the send buffer takes
     std::string failing;         // an address whose send fails
+    std::optional<Clock::time_point> unhandledSince;  // a reply read, not handed over yet
     int32_t rows = 0, selected = -1;
     Clock::time_point now = Clock::time_point() + std::chrono::hours(1);
 };

@@ -186,3 +186,28 @@ TEST_F(Link, AWelcomeInTimeEndsTheWait)
 }
 
 }  // namespace
+
+TEST_F(Link, ANameLookupIsSaidAndItsFailureEndsAsAFailedConnect)
+{
+    struct Case {
+        bool timedOut;
+        const char* line;
+    };
+    for (const Case& c : {Case{false, "status Alert |Could not look up irc.example."},
+                          Case{true, "status Alert |No answer looking up irc.example within 15 s."}}) {
+        SCOPED_TRACE(c.line);
+        session.ConnectChat();
+        session.ChatLookingUp("irc.example");
+        view.TakeCalls();
+        session.ChatLookupFailed("irc.example", c.timedOut);
+        std::vector<std::string> expected = {c.line, "status Alert |Disconnected from server.",
+                                             "page Notification Alert |Disconnected from server.", "link state off",
+                                             "close link"};
+        // The first disconnect makes the page the line goes to.
+        if (!c.timedOut)
+            expected.insert(expected.begin() + 2, "create page Notification");
+        EXPECT_THAT(view.TakeCalls(), ElementsAreArray(expected));
+    }
+    session.ChatLookingUp("irc.example");
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("status Alert |Looking up irc.example\u2026"));
+}

@@ -47,10 +47,11 @@ struct PlanCase {
 TEST(LaunchPlan, Decisions)
 {
     const PlanCase cases[] = {
-        {"automatic, no record: nothing, no question about the program", LaunchSettings(true, "Bob"), std::nullopt, true,
-         GameLaunchPlan::Action::Nothing, "", nullptr},
-        {"automatic, no record, empty name: still nothing", LaunchSettings(true, ""), std::nullopt, true,
-         GameLaunchPlan::Action::Nothing, "", nullptr},
+        {"automatic, no record: where to set the folder, no question about the program", LaunchSettings(true, "Bob"),
+         std::nullopt, true, GameLaunchPlan::Action::Message, "Vandor was not found: set its folder in File > Options",
+         nullptr},
+        {"automatic, no record, empty name: the same", LaunchSettings(true, ""), std::nullopt, true,
+         GameLaunchPlan::Action::Message, "Vandor was not found: set its folder in File > Options", nullptr},
         {"automatic, empty name", LaunchSettings(true, "", "/cfg"), "/games", true, GameLaunchPlan::Action::Message,
          "No name specified.", nullptr},
         {"automatic starts in the recorded folder", LaunchSettings(true, "Bob", "/cfg"), "/games", true,

@@ -153,7 +153,8 @@ TEST_F(WindowsJoin, FailuresShowOnlyTheirMessage)
         UserSettings settings;
         std::vector<std::string> shown;
     } cases[] = {
-        {"no record", std::nullopt, LaunchSettings(true, "Ann", Game()), {}},
+        {"no record", std::nullopt, LaunchSettings(true, "Ann", Game()),
+         {"Vandor was not found: set its folder in File > Options"}},
         {"no name", game_.wstring(), LaunchSettings(true, ""), {"No name specified."}},
         {"no program", empty_.wstring(), LaunchSettings(true, "Ann"), {"Vandor.exe not found."}},
         {"no folder", (scratch_.path() / "gone").wstring(), LaunchSettings(true, "Ann"), {"Vandor.exe not found."}},

@@ -77,7 +77,8 @@ TEST_F(WindowsHost, JoinPlans)
         GameLaunchPlan::Action action;
         std::string text;  // message or command line
     } cases[] = {
-        {"no key", std::nullopt, LaunchSettings(true, "Ann"), GameLaunchPlan::Action::Nothing, ""},
+        {"no key: where to set the folder", std::nullopt, LaunchSettings(true, "Ann"), GameLaunchPlan::Action::Message,
+         "Vandor was not found: set its folder in File > Options"},
         {"key, no name", game, LaunchSettings(true, ""), GameLaunchPlan::Action::Message, "No name specified."},
         {"key, empty value", "", LaunchSettings(true, "Ann"), GameLaunchPlan::Action::Message, "Vandor.exe not found."},
         {"recorded folder", game, LaunchSettings(true, "Big Bob", "", "-x 1"), GameLaunchPlan::Action::Start,
