@@ -29,6 +29,13 @@ void VandorClientFrm::ShowGlobalLinkState(bool connectingOrConnected)
     toolBar_->ToggleTool(ID_TOOL_GLOBAL, connectingOrConnected);
 }
 
+void VandorClientFrm::ShowGlobalLinkWaiting()
+{
+    menuBar_->Enable(ID_MENU_CONNECT_GLOBAL, true);
+    menuBar_->Enable(ID_MENU_DISCONNECT_GLOBAL, true);
+    toolBar_->ToggleTool(ID_TOOL_GLOBAL, true);
+}
+
 void VandorClientFrm::ShowAlertLine(const std::string& text, bool createPage)
 {
     // The chat session's rule and time stamp, so that every shown line has

@@ -7,6 +7,8 @@
 #include "base/ScreenFit.h"
 #include "browser/ServerListCtrl.h"
 #include "chat/ChatSession.h"
+#include "chat/IgnoredNicks.h"
+#include "chat/KeptChannels.h"
 #include "chat/NicknameRules.h"
 #include "chatui/WxChatView.h"
 
@@ -86,6 +88,51 @@ void VandorClientFrm::SayFileFailure(const std::string& path, const std::string&
         return;
     filesSaid_.insert(path);
     SayInStatusWindow("Could not write " + path + ": " + reason + ".");
+}
+
+void VandorClientFrm::LoadKeptChannels()
+{
+    const std::string path = dataFolder_.ReadPathOf(kKeptChannelsFileName, IsFile);
+    const std::optional<std::string> bytes = ReadWholeFile(path, kMaxKeptChannelsFileSize);
+    if (!bytes)
+        return;
+    KeptChannels kept = DecodeKeptChannels(*bytes);
+    rejoinAtStart_ = kept.rejoinAtStart;
+    if (rejoinAtStart_)
+        Chat()->JoinAfterWelcome(std::move(kept.channels));
+}
+
+void VandorClientFrm::LoadIgnoredNicks()
+{
+    const std::string path = dataFolder_.ReadPathOf(kIgnoredNicksFileName, IsFile);
+    if (const std::optional<std::string> bytes = ReadWholeFile(path, kMaxIgnoredNicksFileSize))
+        Chat()->SetIgnoredNicks(IgnoredNicks::Decode(*bytes));
+}
+
+void VandorClientFrm::SaveIgnoredNicks(const std::string& encoded)
+{
+    const std::string path = dataFolder_.PathOf(kIgnoredNicksFileName);
+    if (const FileWriteResult written = WriteWholeFile(path, encoded); !written)
+        SayFileFailure(path, written.reason);
+}
+
+void VandorClientFrm::SaveKeptChannels()
+{
+    KeptChannels kept;
+    kept.rejoinAtStart = rejoinAtStart_;
+    for (const ChannelEntry& entry : Chat()->JoinedChannels())
+        kept.channels.push_back(entry.name);
+    const std::string path = dataFolder_.PathOf(kKeptChannelsFileName);
+    if (const FileWriteResult written = WriteWholeFile(path, EncodeKeptChannels(kept)); !written)
+        SayFileFailure(path, written.reason);
+}
+
+void VandorClientFrm::SetRejoinChannelsAtStart(bool on)
+{
+    if (on == rejoinAtStart_)
+        return;
+    rejoinAtStart_ = on;
+    SaveKeptChannels();
 }
 
 bool VandorClientFrm::LoadWindowLayout()

@@ -43,6 +43,7 @@ enum {
     ID_BACKGROUND_PICKER = 1028,
     ID_BOLD = 1029,
     ID_UNDERLINE = 1031,
+    ID_REJOIN = 1032,
 };
 
 // The panel at (3, 3), 356x335, with the same margin on the far sides.
@@ -108,6 +109,8 @@ OptionsDlg::OptionsDlg(wxWindow* parent, OptionsHost* host)
                                    wxDefaultValidator, "LogChatCheck");
     logPrivateChatCheck_ = new wxCheckBox(panel, ID_LOG_PRIVATE, "Log Private Chat", FromDIP(wxPoint(14, 65)), FromDIP(wxSize(98, 19)),
                                           0, wxDefaultValidator, "LogPrivateChatCheck");
+    rejoinCheck_ = new wxCheckBox(panel, ID_REJOIN, "Rejoin channels at start", FromDIP(wxPoint(190, 45)),
+                                  FromDIP(wxSize(150, 19)), 0, wxDefaultValidator, "RejoinCheck");
     colorCheck_ = new wxCheckBox(panel, ID_COLOR_CHECK, "Set Text Color", FromDIP(wxPoint(14, 85)), FromDIP(wxSize(92, 19)), 0,
                                  wxDefaultValidator, "ColorCheck");
     colorPicker_ = new wxButton(panel, ID_COLOR_PICKER, "", FromDIP(wxPoint(140, 87)), FromDIP(wxSize(42, 17)), 0, wxDefaultValidator,
@@ -198,6 +201,7 @@ void OptionsDlg::Load()
     autoSearchCheck_->SetValue(working_.FindPathAutomatically);
     logChatCheck_->SetValue(working_.LogChat);
     logPrivateChatCheck_->SetValue(working_.LogPrivateChat);
+    rejoinCheck_->SetValue(host_->RejoinChannelsAtStart());
     colorCheck_->SetValue(working_.UseTextColour);
     ShowPickerColour(colorPicker_, working_.TextColourIndex);
     backgroundColorCheck_->SetValue(working_.UseBackgroundColour);
@@ -305,6 +309,7 @@ void OptionsDlg::Save()
                      wxOK | wxICON_EXCLAMATION, this);
         return;
     }
+    host_->SetRejoinChannelsAtStart(rejoinCheck_->GetValue());
     host_->NicknameSaved(working_.Nickname);
     parent_->Enable(true);
     if (previousWasEmpty && !host_->ChatConnected())

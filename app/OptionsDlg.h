@@ -62,6 +62,7 @@ private:
     wxTextCtrl* nicknameEdit_;
     wxCheckBox* logChatCheck_;
     wxCheckBox* logPrivateChatCheck_;
+    wxCheckBox* rejoinCheck_;
     wxCheckBox* colorCheck_;
     wxButton* colorPicker_;
     wxCheckBox* backgroundColorCheck_;

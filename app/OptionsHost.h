@@ -28,6 +28,9 @@ public:
     virtual void NicknameSaved(const std::string& nickname) = 0;
     virtual bool ChatConnected() const = 0;
     virtual void ConnectChat() = 0;
+    // The "Rejoin channels at start" choice, kept with the open channels.
+    virtual bool RejoinChannelsAtStart() const = 0;
+    virtual void SetRejoinChannelsAtStart(bool on) = 0;
 
     // The dialog is going away (it destroys itself after this call).
     virtual void OptionsDialogClosed(OptionsDlg* dlg) = 0;

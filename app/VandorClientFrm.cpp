@@ -108,6 +108,8 @@ VandorClientFrm::VandorClientFrm(const ServerEndpoints& endpoints)
     if (const std::string notice = DataFolderNotice(dataFolder_); !notice.empty())
         SayInStatusWindow(notice);
 
+    LoadKeptChannels();
+    LoadIgnoredNicks();
     if (LoadUserSettings()) {
         if (!userSettings_.Nickname.empty() && !ChatConnected())
             ConnectChat();
@@ -264,8 +266,10 @@ void VandorClientFrm::Initialise()
 VandorClientFrm::~VandorClientFrm()
 {
     Hide();
-    if (!sessionFinished_)
+    if (!sessionFinished_) {
         SaveWindowLayout();
+        SaveKeptChannels();
+    }
     if (optionsDlg_) {
         optionsDlg_->ForgetHost();  // destroyed with the frame's children
         optionsDlg_ = nullptr;
@@ -313,6 +317,13 @@ void VandorClientFrm::SetChatCommandsConnected(bool connectingOrConnected)
     menuBar_->Enable(ID_MENU_CONNECT_CHAT, !connectingOrConnected);
     menuBar_->Enable(ID_MENU_DISCONNECT_CHAT, connectingOrConnected);
     toolBar_->ToggleTool(ID_TOOL_CHAT, connectingOrConnected);
+}
+
+void VandorClientFrm::SetChatCommandsWaiting()
+{
+    menuBar_->Enable(ID_MENU_CONNECT_CHAT, true);
+    menuBar_->Enable(ID_MENU_DISCONNECT_CHAT, true);
+    toolBar_->ToggleTool(ID_TOOL_CHAT, true);
 }
 
 void VandorClientFrm::ShowOptionsDialog(bool firstRun)
@@ -402,6 +413,7 @@ void VandorClientFrm::FinishSession()
     if (sessionFinished_)
         return;
     SaveWindowLayout();
+    SaveKeptChannels();
     chatView_->CloseLogs();
     sessionFinished_ = true;
 }

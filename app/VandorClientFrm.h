@@ -68,6 +68,15 @@ public:
     FileWriteResult SaveUserSettings(const UserSettings& settings) override;
     bool LoadWindowLayout();  // returns the maximised flag to apply
     void SaveWindowLayout();
+    // The channels open now and the "Rejoin channels at start" choice, in
+    // their own file; a failure is said in the status window.
+    void SaveKeptChannels();
+    // Read at start: the channels to join after the first welcome.
+    void LoadKeptChannels();
+    void LoadIgnoredNicks();
+    bool RejoinChannelsAtStart() const override { return rejoinAtStart_; }
+    // The Options check box changed: kept at once, with the open channels.
+    void SetRejoinChannelsAtStart(bool on) override;
     // Where the settings files and chat logs are kept.
     const DataFolder& Data() const override { return dataFolder_; }
     // A line in the status window, with the chat's time stamp.
@@ -81,6 +90,8 @@ public:
     void EnableRefresh(bool on) override;
     void EnableJoin(bool on) override;
     void SetChatCommandsConnected(bool connectingOrConnected) override;
+    void SetChatCommandsWaiting() override;
+    void SaveIgnoredNicks(const std::string& encoded) override;
     // Joins the game server shown in this row of the server list (-1: none).
     void JoinGame(long row);
     // Joins the game server at this address and port, listed or not.
@@ -122,6 +133,7 @@ public:
 
     // BrowserHost.
     void ShowGlobalLinkState(bool connectingOrConnected) override;
+    void ShowGlobalLinkWaiting() override;
     void ShowAlertLine(const std::string& text, bool createPage) override;
     void ShowBrowserNotice(const std::string& text) override;
     // View > Status Bar: the notice, the servers listed and shown, the two
@@ -222,6 +234,7 @@ private:
     UserSettings userSettings_;
     WindowLayout windowLayout_;
     bool layoutRead_ = false;
+    bool rejoinAtStart_ = true;
     // The maximised state the user chose (the layout's, then his own
     // changes), and the state last seen, to tell his changes apart from
     // what the window manager did before the window was placed.

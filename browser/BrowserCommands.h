@@ -17,6 +17,9 @@ public:
     // tool, as the connection display convention says: true while
     // connecting or connected, false when disconnected.
     virtual void ShowGlobalLinkState(bool connectingOrConnected) = 0;
+    // The link is down and a connect waits for its time: both the connect
+    // (now) and the disconnect (stop waiting) commands are offered.
+    virtual void ShowGlobalLinkWaiting() {}
 
     // "\r\n" + time stamp + text in the alert style, to the status window and
     // to the notebook's current page. When the notebook has no page: with

@@ -1,5 +1,8 @@
 #include "BrowserSession.h"
 
+#include <ctime>
+#include <string>
+
 #include "base/HostLookup.h"
 #include "browser/BrowserTexts.h"
 #include "browser/BrowserView.h"
@@ -17,6 +20,24 @@ BrowserSession::BrowserSession(BrowserView& view, GlobalLinkPort& global, QueryP
 
 void BrowserSession::ConnectGlobalServer()
 {
+    if (reconnect_.Waiting()) {
+        reconnect_.Cancel();
+        view_.WaitForGlobalReconnect(std::nullopt);
+    }
+    StartGlobalLink();
+}
+
+void BrowserSession::GlobalReconnectDue()
+{
+    if (!reconnect_.Waiting())
+        return;
+    reconnect_.Cancel();
+    view_.WaitForGlobalReconnect(std::nullopt);
+    StartGlobalLink();
+}
+
+void BrowserSession::StartGlobalLink()
+{
     view_.ShowGlobalLinkState(true);
     state_ = LinkState::Connecting;
     globalBuffer_.Clear();
@@ -33,7 +54,7 @@ void BrowserSession::ConnectGlobalServer()
     case GlobalLinkPort::ConnectStart::Failed:
         // A host that cannot be resolved and a connect that fails at once
         // give no notification; they end like a refused connection.
-        DisconnectGlobalServer();
+        GlobalLinkDropped();
         break;
     }
 }
@@ -52,6 +73,28 @@ void BrowserSession::OnConnected()
 }
 
 void BrowserSession::DisconnectGlobalServer()
+{
+    const bool waiting = reconnect_.Waiting();
+    reconnect_.Reset();
+    if (waiting) {
+        // Only the wait was left: the link is down already and said so.
+        view_.WaitForGlobalReconnect(std::nullopt);
+        view_.ShowGlobalLinkState(false);
+        return;
+    }
+    CloseGlobalLink();
+}
+
+void BrowserSession::GlobalLinkDropped()
+{
+    CloseGlobalLink();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now_().time_since_epoch()).count();
+    const std::time_t wait = reconnect_.Schedule(static_cast<std::time_t>(seconds));
+    view_.ShowAlertLine("Connecting again to the global server in " + std::to_string(wait) + " seconds.", true);
+    view_.WaitForGlobalReconnect(static_cast<int>(wait));
+}
+
+void BrowserSession::CloseGlobalLink()
 {
     view_.EnableJoin(false);
     view_.ShowGlobalLinkState(false);
@@ -82,13 +125,18 @@ void BrowserSession::GlobalLookupFailed(bool timedOut)
 void BrowserSession::GlobalLost()
 {
     if (state_ != LinkState::Disconnected)
-        DisconnectGlobalServer();
+        GlobalLinkDropped();
 }
 
 void BrowserSession::GlobalInput(std::string_view bytes)
 {
     if (state_ == LinkState::Disconnected)
         return;
+    // A server that speaks is up: a later drop starts again at the first
+    // wait. (One that takes the connection and drops it at once goes on
+    // with longer waits.)
+    if (!bytes.empty())
+        reconnect_.Reset();
     messages_.clear();
     globalBuffer_.Feed(bytes, messages_);
     ApplyGlobalMessages(directory_, messages_, *this, kMaxServers);

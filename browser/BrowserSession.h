@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ReconnectBackoff.h"
 #include "browser/BrowserPorts.h"
 #include "browser/GlobalLinkUpdate.h"
 #include "browser/GlobalStreamBuffer.h"
@@ -56,11 +57,17 @@ public:
     BrowserSession& operator=(const BrowserSession&) = delete;
 
     // --- the global server link ---
-    // Connect Global Server, the global tool checked, and once at start.
+    // Connect Global Server, the global tool checked, and once at start. A
+    // connect waiting for its time is made now.
     void ConnectGlobalServer();
-    // Disconnect Global Server, the global tool unchecked, and the lost
-    // notification.
+    // Disconnect Global Server, the global tool unchecked: closes the link,
+    // and no connect follows.
     void DisconnectGlobalServer();
+    // A link that ends otherwise (lost, refused) is opened again by itself
+    // after the waits of ReconnectBackoff, each said once; the view's timer
+    // calls this when the wait is over.
+    void GlobalReconnectDue();
+    bool GlobalReconnectWaiting() const { return reconnect_.Waiting(); }
     // Socket notifications. Input is taken in any state (whatever is waiting
     // belongs to the current connection) but does nothing while disconnected.
     void GlobalConnected();
@@ -120,6 +127,9 @@ private:
     void DirectoryFull() override;
 
     void OnConnected();
+    void StartGlobalLink();
+    void CloseGlobalLink();
+    void GlobalLinkDropped();
     // True when some of them did not go out for good (their tokens come
     // back) and the send buffer has room for more.
     bool SendQueries(std::vector<QueryPacer::Server> servers);
@@ -130,6 +140,7 @@ private:
     Now now_;
     LinkState state_ = LinkState::Disconnected;
     bool fullReported_ = false;
+    ReconnectBackoff reconnect_;
     // The server the user selected, and the one a refresh took the
     // selection from, selected again when it answers.
     std::optional<ServerDirectory::Handle> selected_;

@@ -12,11 +12,17 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "browser/BrowserCommands.h"
 #include "browser/ServerStatus.h"
 
 class BrowserView : public BrowserCommands {
 public:
+    // The link is down and a connect is due in this many seconds (then
+    // BrowserSession::GlobalReconnectDue), or no longer waits (nothing).
+    virtual void WaitForGlobalReconnect(std::optional<int> /*seconds*/) {}
+
     // --- the server list ---
     // Rows were appended at the end: the list now has count rows.
     virtual void RowsAppended(int32_t count) = 0;

@@ -76,6 +76,7 @@ ServerBrowser::ServerBrowser(BrowserHost& host, ServerListCtrl* serverList, wxLi
           socketEvents_.CallAfter(std::move(delivery));
       }),
       expiryTimer_([this] { session_.PumpQueries(); }),
+      reconnectTimer_([this] { session_.GlobalReconnectDue(); }),
       readBuffer_(kGlobalReadChunk)
 {
     serverList_->ShowDirectory(&session_.Directory());
@@ -262,6 +263,15 @@ void ServerBrowser::WakeAt(std::optional<Clock::time_point> when)
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*when - Clock::now());
         expiryTimer_.StartOnce(static_cast<int>(std::max<long>(1, static_cast<long>(wait.count()))));
     }
+}
+
+void ServerBrowser::WaitForGlobalReconnect(std::optional<int> seconds)
+{
+    reconnectTimer_.Stop();
+    if (!seconds)
+        return;
+    reconnectTimer_.StartOnce(std::max(1, *seconds) * 1000);
+    host_.ShowGlobalLinkWaiting();
 }
 
 std::optional<QueryPort::Clock::time_point> ServerBrowser::OldestUnhandledReply() const

@@ -117,6 +117,7 @@ private:
     void EnableRefresh(bool on) override { host_.EnableRefresh(on); }
     void EnableJoin(bool on) override { host_.EnableJoin(on); }
     void ShowGlobalLinkState(bool on) override { host_.ShowGlobalLinkState(on); }
+    void WaitForGlobalReconnect(std::optional<int> seconds) override;
     void ShowAlertLine(const std::string& text, bool createPage) override { host_.ShowAlertLine(text, createPage); }
     void ShowStatusLine(const std::string& text) override;
     void RowsAppended(int32_t count) override;
@@ -189,6 +190,8 @@ private:
     CallbackTimer slotTimer_;
     HostLookup lookup_;
     CallbackTimer expiryTimer_;
+    // The next connect of a global link that dropped.
+    CallbackTimer reconnectTimer_;
     bool pumpWanted_ = false;
 
     // Receives the two sockets' notifications; it outlives the sockets, and

@@ -4,6 +4,7 @@
 
 #include "chat/ChatLines.h"
 #include "chat/ChatSession.h"
+#include "chat/Mentions.h"
 #include "chat/ChatLinkPort.h"
 #include "chat/ChatSettings.h"
 #include "chat/ChatView.h"
@@ -29,6 +30,10 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
     // would open nameless windows or store an empty nickname.
     if (nick.empty())
         return;
+    // An ignored nick's lines go nowhere: no window, no notification, no
+    // log, no CTCP answer. What others do (joins, modes) still shows.
+    if ((m.command == "PRIVMSG" || m.command == "NOTICE") && ignored_.Contains(nick, features_.caseMapping))
+        return;
 
     if (m.command == "PRIVMSG") {
         if (p0.empty())
@@ -53,7 +58,11 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
         }
         if (features_.IsChannel(p0)) {
             if (const auto entry = FindChannelEntry(p0)) {
-                view_.AppendToPage(joinedChannels_[*entry].page, text, style);
+                // A line that names the user stands out, and counts on its
+                // tab until the page is looked at.
+                const bool mention = !IsOwnNick(nick) && NamesNick(said, currentNick_, features_.caseMapping);
+                view_.AppendToPage(joinedChannels_[*entry].page, text, mention ? ChatStyle::Alert : style);
+                view_.PageActivity(joinedChannels_[*entry].page, mention);
                 view_.ChatMessageArrived(nick, joinedChannels_[*entry].name, said, style == ChatStyle::Action);
             }
         } else if (IsOwnNick(p0)) {
@@ -69,11 +78,13 @@ void ChatSession::DispatchChatMessage(const ChatMessage& m)
             const std::string& channel = m.trailing.empty() ? p0 : m.trailing;
             if (channel.empty())
                 return;
-            if (const auto entry = FindChannelEntry(channel))
+            if (const auto entry = FindChannelEntry(channel)) {
+                view_.ShowPageJoined(joinedChannels_[*entry].page, true);
                 view_.AppendToPage(joinedChannels_[*entry].page, Line("Rejoined channel " + channel + "."),
                                    ChatStyle::Event);
-            else
+            } else {
                 OpenChannelPage(channel);
+            }
         } else {
             auto entry = m.trailing.empty() ? std::nullopt : FindChannelEntry(m.trailing);
             if (!entry)

@@ -78,6 +78,31 @@ std::string RegistrationLines(const std::string& nickname)
 
 std::string PongLine(const std::string& token) { return "PONG :" + OneLine(token) + "\r\n"; }
 std::string JoinLine(const std::string& channel) { return "JOIN " + OneLine(channel) + "\r\n"; }
+std::vector<std::string> JoinListLines(const std::vector<std::string>& channels)
+{
+    constexpr std::string_view head = "JOIN ";
+    constexpr std::string_view end = "\r\n";
+    std::vector<std::string> lines;
+    std::string list;
+    auto finish = [&] {
+        if (!list.empty())
+            lines.push_back(std::string(head) + list + std::string(end));
+        list.clear();
+    };
+    for (const std::string& name : channels) {
+        if (name.empty() || name.find_first_of(std::string_view(" ,\r\n\0", 5)) != std::string::npos)
+            continue;
+        const std::size_t grown = head.size() + list.size() + (list.empty() ? 0 : 1) + name.size() + end.size();
+        if (!list.empty() && grown > kMaxJoinLineLength)
+            finish();
+        if (!list.empty())
+            list += ',';
+        list += name;
+    }
+    finish();
+    return lines;
+}
+
 std::string PartLine(const std::string& channel) { return "PART " + OneLine(channel) + "\r\n"; }
 std::string ListLine() { return "LIST\r\n"; }
 std::string NickLine(const std::string& nickname) { return "NICK " + OneLine(nickname) + "\r\n"; }

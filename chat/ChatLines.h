@@ -9,6 +9,12 @@
 std::string RegistrationLines(const std::string& nickname);
 std::string PongLine(const std::string& token);
 std::string JoinLine(const std::string& channel);
+// The channels joined again in as few JOIN lines as fit kMaxJoinLineLength
+// bytes each (with CR LF), comma-separated in the order given. A name that
+// could not go in a JOIN list (empty, or with a space, comma, CR, LF or NUL
+// in it) is left out; a name too long to share a line goes alone.
+inline constexpr std::size_t kMaxJoinLineLength = 400;
+std::vector<std::string> JoinListLines(const std::vector<std::string>& channels);
 std::string PartLine(const std::string& channel);
 std::string ListLine();
 std::string NickLine(const std::string& nickname);

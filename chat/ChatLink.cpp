@@ -1,5 +1,7 @@
 // The chat link: connecting, registering, disconnecting, and cutting the
 // received bytes into lines.
+#include <algorithm>
+
 #include "base/HostLookup.h"
 #include "chat/ChatLines.h"
 #include "chat/ChatLinkPort.h"
@@ -56,6 +58,15 @@ void ChatSession::ShowAlertLine(const std::string& text, bool createPage)
 
 void ChatSession::ConnectChat()
 {
+    if (reconnect_.Waiting()) {
+        reconnect_.Cancel();
+        view_.ShowReconnectWaiting(false);
+    }
+    StartLink();
+}
+
+void ChatSession::StartLink()
+{
     if (settings_.Nickname().empty()) {
         view_.ShowError("No name specified");
         view_.ShowOptionsDialog();
@@ -83,6 +94,30 @@ void ChatSession::ConnectChat()
 
 void ChatSession::DisconnectChat()
 {
+    const bool waiting = reconnect_.Waiting();
+    reconnect_.Reset();
+    if (waiting) {
+        // Only the wait was left: the link is down already and said so.
+        view_.ShowReconnectWaiting(false);
+        view_.ShowChatLinkState(false);
+        return;
+    }
+    CloseChatLink();
+}
+
+void ChatSession::LinkDropped()
+{
+    CloseChatLink();
+    // Without a nickname a connect would only ask for one, again and again.
+    if (settings_.Nickname().empty())
+        return;
+    const std::time_t wait = reconnect_.Schedule(clock_.now());
+    ShowAlertLine("Connecting again in " + std::to_string(wait) + " seconds.", true);
+    view_.ShowReconnectWaiting(true);
+}
+
+void ChatSession::CloseChatLink()
+{
     ++linkEpoch_;
     registeringSince_.reset();
     closeAfterLines_ = false;
@@ -90,6 +125,7 @@ void ChatSession::DisconnectChat()
     for (std::size_t i = 0; i < joinedChannels_.size(); ++i) {
         view_.DeleteAllUserItems(joinedChannels_[i].page);
         ClearUsers(joinedChannels_[i]);
+        view_.ShowPageJoined(joinedChannels_[i].page, false);
     }
     const std::string line = Line(StatusTexts::DisconnectedFromServer);
     view_.AppendToStatus(line, ChatStyle::Alert);
@@ -109,6 +145,11 @@ void ChatSession::ChatConnected()
 
 void ChatSession::Tick()
 {
+    if (reconnect_.Due(clock_.now())) {
+        view_.ShowReconnectWaiting(false);
+        StartLink();
+        return;
+    }
     if (!registeringSince_ || chatRegistered_ || !link_.IsConnected())
         return;
     const std::time_t now = clock_.now();
@@ -120,7 +161,7 @@ void ChatSession::Tick()
     if (now - *registeringSince_ < kRegistrationSeconds)
         return;
     ShowAlertLine("No answer from the chat server within 60 seconds.", true);
-    DisconnectChat();
+    LinkDropped();
 }
 
 void ChatSession::ChatInput(std::string_view bytes)
@@ -143,11 +184,32 @@ void ChatSession::ChatInput(std::string_view bytes)
     if (closeAfterLines_) {
         closeAfterLines_ = false;
         if (link_.IsConnected())
-            DisconnectChat();
+            LinkDropped();
     }
 }
 
-void ChatSession::ChatLost() { DisconnectChat(); }
+void ChatSession::ChatLost()
+{
+    // A lost notification after the wait began (a connect that failed
+    // twice over) counts once.
+    if (!reconnect_.Waiting())
+        LinkDropped();
+}
+
+void ChatSession::RejoinChannels()
+{
+    std::vector<std::string> names;
+    for (const ChannelEntry& entry : joinedChannels_)
+        names.push_back(entry.name);
+    for (const std::string& name : joinAfterWelcome_)
+        if (!FindChannelEntry(name) &&
+            std::none_of(names.begin(), names.end(),
+                         [&](const std::string& n) { return SameName(n, name, features_.caseMapping); }))
+            names.push_back(name);
+    joinAfterWelcome_.clear();
+    for (const std::string& line : JoinListLines(names))
+        link_.Write(line);
+}
 
 void ChatSession::ChatLookingUp(const std::string& host)
 {

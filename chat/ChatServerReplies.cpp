@@ -51,6 +51,8 @@ void ChatSession::HandleServerMessage(const ChatMessage& m)
         // The server may have cut or changed the name it was sent: the
         // welcome is addressed to the name it knows.
         currentNick_ = m.Param(0).empty() || m.params.size() < 2 ? settings_.Nickname() : m.Param(0);
+        reconnect_.Reset();
+        RejoinChannels();
     } else if (command == "005") {
         if (ReadServerFeatures(features_, m.params))
             for (ChannelEntry& entry : joinedChannels_)

@@ -17,12 +17,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ReconnectBackoff.h"
 #include "chat/ChatBuffer.h"
 #include "chat/ChatHandles.h"
 #include "chat/ChatMessage.h"
 #include "chat/ChatStyle.h"
 #include "chat/ChatTime.h"
 #include "chat/CtcpRequests.h"
+#include "chat/IgnoredNicks.h"
 #include "chat/InputLineOutcome.h"
 #include "chat/JoinedChannels.h"
 #include "chat/PrivateWindows.h"
@@ -50,10 +52,23 @@ public:
     ChatSession(ChatView& view, ChatLinkPort& link, ChatSettings& settings, ChatClock clock = ChatClock::System());
 
     // --- the link (ChatLink.cpp) ---
-    // Opens the link, or asks for a nickname when none is set.
+    // Opens the link, or asks for a nickname when none is set. A connect
+    // waiting for its time is made now.
     void ConnectChat();
-    // Closes the link and says so; pages and private windows stay.
+    // Closes the link and says so; pages and private windows stay. No
+    // connect follows: the user ended the link.
     void DisconnectChat();
+    // A link that ends otherwise (lost, refused, ended by the server, no
+    // welcome in time) is opened again by itself after the waits of
+    // ReconnectBackoff, each said once; true while one is waiting.
+    bool ReconnectWaiting() const { return reconnect_.Waiting(); }
+    // Channels to join after the next welcome besides the open pages: the
+    // ones open when the program last ended.
+    void JoinAfterWelcome(std::vector<std::string> channels) { joinAfterWelcome_ = std::move(channels); }
+    // The nicks whose messages, actions, notices and CTCP requests are
+    // dropped unseen (/ignore, /unignore); read at start.
+    void SetIgnoredNicks(IgnoredNicks nicks) { ignored_ = std::move(nicks); }
+    const IgnoredNicks& Ignored() const { return ignored_; }
     // Socket notifications: connection established, the bytes of one read,
     // connection lost (also a failed connect).
     void ChatConnected();
@@ -65,7 +80,7 @@ public:
     // lookup's limit): said, and then as a failed connect.
     void ChatLookupFailed(const std::string& host, bool timedOut);
     // Looks at the clock: called about once a second while the link is up
-    // (the registration time-out).
+    // (the registration time-out) or a connect is waiting for its time.
     void Tick();
 
     // --- private windows (ChatWindowLists.cpp) ---
@@ -118,6 +133,14 @@ public:
     void ShowAlertLine(const std::string& text, bool createPage);
 
 private:
+    // Opens the link (ConnectChat without touching a waiting connect).
+    void StartLink();
+    // Closes the link, empties the user lists and says so.
+    void CloseChatLink();
+    // The link ended without the user asking: closed, then opened again later.
+    void LinkDropped();
+    // The channel pages and the channels kept for the welcome, joined again.
+    void RejoinChannels();
     // Handles the complete lines in the buffer, in order. Safe to re-enter
     // from a modal dialog: every line is handled exactly once.
     void ProcessChatBuffer();
@@ -217,6 +240,9 @@ private:
     // The status window has been told that an overlong line was dropped
     // (once per link).
     bool toldOverlongLine_ = false;
+    ReconnectBackoff reconnect_;
+    IgnoredNicks ignored_;
+    std::vector<std::string> joinAfterWelcome_;
     // Counts every connect and disconnect, so that an answer given in a
     // prompt can tell whether the link it was asked for is still the one.
     unsigned linkEpoch_ = 0;

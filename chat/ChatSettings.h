@@ -12,4 +12,6 @@ public:
     virtual void SaveUserSettings() = 0;
     // The format codes put before the user's own plain messages.
     virtual std::string OwnStylePrefix() const = 0;
+    // Keeps the ignored nicks (the file of their own); nothing by default.
+    virtual void SaveIgnoredNicks(const std::string& /*encoded*/) {}
 };

@@ -28,6 +28,11 @@ public:
     // while connecting or connected, false when offline.
     virtual void ShowChatLinkState(bool connectingOrConnected) = 0;
 
+    // The link is down and a connect waits for its time (true), or no
+    // longer waits (false). While it waits, both Connect Chat (now) and
+    // Disconnect Chat (stop waiting) are offered, and the clock runs.
+    virtual void ShowReconnectWaiting(bool /*waiting*/) {}
+
     // The Options dialog, shown modeless over the disabled main window.
     virtual void ShowOptionsDialog() = 0;
 
@@ -43,6 +48,13 @@ public:
     // same channel as the server spells it.
     virtual void RenameChannelPage(PageHandle page, const std::string& name) = 0;
     virtual void AppendToPage(PageHandle page, const std::string& text, ChatStyle style) = 0;
+    // Whether the page's channel is joined on the link: a page whose link is
+    // down shows it (a caption in brackets, "not joined" in its user list).
+    virtual void ShowPageJoined(PageHandle /*page*/, bool /*joined*/) {}
+    // A user's message or action was shown on the page; mention: it names
+    // the user. A page that is not the selected one counts them on its tab
+    // until it is selected; a mention asks for the user's attention.
+    virtual void PageActivity(PageHandle /*page*/, bool /*mention*/) {}
     // Takes the page out of the notebook and destroys it, without any
     // page-close notification.
     virtual void DestroyPage(PageHandle page) = 0;

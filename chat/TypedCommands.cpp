@@ -110,6 +110,27 @@ bool ChatSession::TypedCommand(const std::string& here, const std::string& value
             return true;
         }
         link_.Write(CommandLine("TOPIC", channel, text));
+    } else if (command == "IGNORE" || command == "UNIGNORE") {
+        const auto [nick, extra] = FirstWord(rest);
+        if (nick.empty() && command == "UNIGNORE") {
+            usage("/unignore nick");
+            return true;
+        }
+        if (nick.empty()) {
+            std::string list;
+            for (const std::string& n : ignored_.Nicks())
+                list += (list.empty() ? "" : " ") + n;
+            echo(Line(list.empty() ? std::string("Nobody is ignored.") : "Ignored: " + list), ChatStyle::Event);
+            return true;
+        }
+        const bool changed = command == "IGNORE" ? ignored_.Add(nick, features_.caseMapping)
+                                                 : ignored_.Remove(nick, features_.caseMapping);
+        if (command == "IGNORE")
+            echo(Line(changed ? "Ignoring " + nick + "." : "Could not ignore " + nick + "."), ChatStyle::Event);
+        else
+            echo(Line(changed ? "No longer ignoring " + nick + "." : nick + " was not ignored."), ChatStyle::Event);
+        if (changed)
+            settings_.SaveIgnoredNicks(ignored_.Encode());
     } else if (command == "QUIT") {
         link_.Write(TextLine("QUIT", rest));
     } else if (command == "AWAY") {

@@ -1,5 +1,6 @@
 #include "chatui/ChannelPage.h"
 
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include "base/UserSettings.h"
@@ -99,6 +100,21 @@ void ChannelPage::DeleteUserLine(wxTreeItemId item)
 void ChannelPage::DeleteAllUserLines()
 {
     userList_->DeleteChildren(root_);
+    notJoinedLine_ = wxTreeItemId();
+}
+
+void ChannelPage::ShowJoined(bool joined)
+{
+    if (joined == Joined())
+        return;
+    if (joined) {
+        userList_->Delete(notJoinedLine_);
+        notJoinedLine_ = wxTreeItemId();
+    } else {
+        DeleteAllUserLines();
+        notJoinedLine_ = userList_->AppendItem(root_, "not joined");
+        userList_->SetItemTextColour(notJoinedLine_, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    }
 }
 
 void ChannelPage::OnItemActivated(wxTreeEvent&)
@@ -148,7 +164,7 @@ void ChannelPage::OnUserListKey(wxKeyEvent& event)
 void ChannelPage::OnPrivateChat(wxCommandEvent&)
 {
     const wxTreeItemId item = userList_->GetSelection();
-    if (host_ && item.IsOk() && item != root_)
+    if (host_ && item.IsOk() && item != root_ && item != notJoinedLine_)
         host_->PrivateChatRequested(this, item);
 }
 

@@ -56,6 +56,16 @@ public:
     void SetUserLineText(wxTreeItemId item, const std::string& text);
     void DeleteUserLine(wxTreeItemId item);
     void DeleteAllUserLines();
+    // While the channel is not joined (the link is down), the user list is
+    // empty but for one line saying so.
+    void ShowJoined(bool joined);
+    bool Joined() const { return !notJoinedLine_.IsOk(); }
+    // Messages and mentions since the page was last the selected one.
+    struct Activity {
+        unsigned messages = 0;
+        unsigned mentions = 0;
+    };
+    Activity& SinceViewed() { return sinceViewed_; }
 
 private:
     void OnItemActivated(wxTreeEvent& event);
@@ -78,6 +88,8 @@ private:
     wxTextCtrl* commandEdit_ = nullptr;
     wxTreeCtrl* userList_ = nullptr;
     wxTreeItemId root_;
+    wxTreeItemId notJoinedLine_;
+    Activity sinceViewed_;
     wxMenu userMenu_;
     // Tab completes nicknames of the user list; Up and Down recall lines.
     std::unique_ptr<InputLineKeys> inputKeys_;

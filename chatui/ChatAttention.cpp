@@ -123,7 +123,7 @@ void ChatAttention::NoticeFailed(const std::string& reason)
 
 void ChatAttention::UpdateTray()
 {
-    const std::string tooltip = UnreadTooltip(unread_.Count());
+    const std::string tooltip = UnreadTooltip(unread_.Count(), mentions_);
     if (tooltip == trayTooltip_)
         return;
     trayTooltip_ = tooltip;

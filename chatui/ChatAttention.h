@@ -41,6 +41,12 @@ public:
     void SetNoticeRate(NoticeRate::Limits limits) { rate_ = NoticeRate(limits); }
 
     std::size_t UnreadCount() const { return unread_.Count(); }
+    // Mentions on channel pages not looked at since, for the tray's tooltip.
+    void SetMentions(std::size_t mentions)
+    {
+        mentions_ = mentions;
+        UpdateTray();
+    }
     // The tooltip last given to the tray icon (kept also while there is no tray).
     const std::string& TrayTooltip() const { return trayTooltip_; }
     // Notifications still open, by conversation.
@@ -72,5 +78,6 @@ private:
     UnreadConversations unread_;
     std::map<std::string, Shown> shown_;
     std::string trayTooltip_;
+    std::size_t mentions_ = 0;
     unsigned nextSerial_ = 0;
 };

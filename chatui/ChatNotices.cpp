@@ -135,11 +135,17 @@ bool NoticeRate::Failed(Clock::time_point now)
     return first;
 }
 
-std::string UnreadTooltip(std::size_t count)
+std::string UnreadTooltip(std::size_t count, std::size_t mentions)
 {
-    if (count == 0)
-        return "";
+    std::string text;
     if (count == 1)
-        return "1 unread private conversation";
-    return std::to_string(count) + " unread private conversations";
+        text = "1 unread private conversation";
+    else if (count > 1)
+        text = std::to_string(count) + " unread private conversations";
+    if (mentions > 0) {
+        if (!text.empty())
+            text += ", ";
+        text += mentions == 1 ? std::string("1 mention") : std::to_string(mentions) + " mentions";
+    }
+    return text;
 }

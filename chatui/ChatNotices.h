@@ -109,5 +109,6 @@ private:
     std::set<std::uintptr_t> unread_;
 };
 
-// The tray icon's tooltip: empty while nothing is unread.
-std::string UnreadTooltip(std::size_t unreadPrivateConversations);
+// The tray icon's tooltip: empty while nothing is unread; mentions are the
+// lines naming the user on channel pages not looked at since.
+std::string UnreadTooltip(std::size_t unreadPrivateConversations, std::size_t mentions = 0);

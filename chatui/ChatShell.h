@@ -38,6 +38,12 @@ public:
 
     // The chat menu and tool follow the link's state.
     virtual void SetChatCommandsConnected(bool connectingOrConnected) = 0;
+    // The link is down and a connect waits for its time: Connect Chat tries
+    // now, Disconnect Chat stops the wait.
+    virtual void SetChatCommandsWaiting() = 0;
+    // Writes the ignored nicks' file whole; a failure is said in the status
+    // window.
+    virtual void SaveIgnoredNicks(const std::string& /*encoded*/) {}
     virtual void ShowOptions() = 0;
     // Shows, restores and raises the main window.
     virtual void OpenFromTray() = 0;

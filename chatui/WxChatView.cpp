@@ -1,6 +1,9 @@
 #include "WxChatView.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/dcmemory.h>
+#include <wx/evtloop.h>
+#include <wx/toplevel.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
@@ -184,8 +187,24 @@ void WxChatView::OnPageClose(wxAuiNotebookEvent& event)
     event.Skip();
 }
 
+void WxChatView::ShowReconnectWaiting(bool waiting)
+{
+    if (!waiting)
+        return;
+    shell_.SetChatCommandsWaiting();
+    if (!linkClock_.IsRunning())
+        linkClock_.Start(1000);
+}
+
 void WxChatView::OnPageChanged(wxAuiNotebookEvent& event)
 {
+    if (auto* page = dynamic_cast<ChannelPage*>(shell_.ChatNotebook()->GetCurrentPage())) {
+        const bool hadMentions = page->SinceViewed().mentions > 0;
+        page->SinceViewed() = {};
+        ShowPageActivity(page);
+        if (hadMentions)
+            CountMentions();
+    }
     if (!ScrollChannelPageToEnd(shell_.ChatNotebook()->GetCurrentPage()))
         event.Skip();
 }
@@ -325,10 +344,96 @@ void WxChatView::RenameChannelPage(PageHandle handle, const std::string& name)
 {
     ChannelPage* page = PageOf(handle);
     page->SetChannelName(name);
+    ShowPageCaption(page);
+}
+
+void WxChatView::ShowPageCaption(ChannelPage* page)
+{
     wxAuiNotebook* book = shell_.ChatNotebook();
     const int index = book->GetPageIndex(page);
-    if (index != wxNOT_FOUND)
-        book->SetPageText(static_cast<size_t>(index), BytesToWx(name));
+    if (index == wxNOT_FOUND)
+        return;
+    const std::string& name = page->ChannelName();
+    book->SetPageText(static_cast<size_t>(index), BytesToWx(page->Joined() ? name : "(" + name + ")"));
+}
+
+namespace {
+
+// A small round mark for a tab.
+wxBitmap ActivityMark(const wxColour& colour)
+{
+    wxBitmap mark(10, 10);
+    wxMemoryDC dc(mark);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(colour));
+    dc.SetBrush(wxBrush(colour));
+    dc.DrawCircle(5, 5, 4);
+    dc.SelectObject(wxNullBitmap);
+    mark.SetMask(new wxMask(mark, *wxWHITE));
+    return mark;
+}
+
+}  // namespace
+
+void WxChatView::SaveIgnoredNicks(const std::string& encoded)
+{
+    shell_.SaveIgnoredNicks(encoded);
+}
+
+void WxChatView::PageActivity(PageHandle handle, bool mention)
+{
+    ChannelPage* page = PageOf(handle);
+    wxAuiNotebook* book = shell_.ChatNotebook();
+    if (book->GetCurrentPage() == page)
+        return;
+    ChannelPage::Activity& activity = page->SinceViewed();
+    const ChannelPage::Activity before = activity;
+    ++activity.messages;
+    if (mention) {
+        ++activity.mentions;
+        CountMentions();
+        // The desktop notification speaks for an inactive window; an active
+        // one showing another page asks for a look as private windows do.
+        // (The GTK port yields the active event loop inside the request and
+        // crashes without one.)
+        if (auto* frame = dynamic_cast<wxTopLevelWindow*>(shell_.ShellWindow());
+            frame && shell_.ShellActive() && wxEventLoopBase::GetActive())
+            frame->RequestUserAttention(wxUSER_ATTENTION_INFO);
+    }
+    if (before.messages == 0 || (mention && before.mentions == 0))
+        ShowPageActivity(page);
+}
+
+void WxChatView::ShowPageActivity(ChannelPage* page)
+{
+    static const wxBitmap messages = ActivityMark(wxColour(40, 90, 200));
+    static const wxBitmap mentions = ActivityMark(wxColour(220, 30, 30));
+    wxAuiNotebook* book = shell_.ChatNotebook();
+    const int index = book->GetPageIndex(page);
+    if (index == wxNOT_FOUND)
+        return;
+    const ChannelPage::Activity& activity = page->SinceViewed();
+    book->SetPageBitmap(static_cast<size_t>(index), activity.mentions > 0   ? mentions
+                                                    : activity.messages > 0 ? messages
+                                                                            : wxNullBitmap);
+}
+
+void WxChatView::CountMentions()
+{
+    std::size_t mentions = 0;
+    wxAuiNotebook* book = shell_.ChatNotebook();
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+        if (auto* page = dynamic_cast<ChannelPage*>(book->GetPage(i)))
+            mentions += page->SinceViewed().mentions;
+    attention_->SetMentions(mentions);
+}
+
+void WxChatView::ShowPageJoined(PageHandle handle, bool joined)
+{
+    ChannelPage* page = PageOf(handle);
+    page->ShowJoined(joined);
+    ShowPageCaption(page);
 }
 
 void WxChatView::AppendToPage(PageHandle page, const std::string& text, ChatStyle style)

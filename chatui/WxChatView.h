@@ -80,9 +80,13 @@ public:
     void SetNickname(const std::string& nickname) override;
     void SaveUserSettings() override;
     std::string OwnStylePrefix() const override;
+    void SaveIgnoredNicks(const std::string& encoded) override;
 
     // ChatView.
     void ShowChatLinkState(bool connectingOrConnected) override;
+    void ShowReconnectWaiting(bool waiting) override;
+    void ShowPageJoined(PageHandle page, bool joined) override;
+    void PageActivity(PageHandle page, bool mention) override;
     void ShowOptionsDialog() override;
     void AppendToStatus(const std::string& text, ChatStyle style) override;
     bool HasCurrentPage() const override;
@@ -113,6 +117,12 @@ public:
     void ShowError(const std::string& text) override;
 
 private:
+    // The tab caption: the name, in brackets while the channel is not joined.
+    void ShowPageCaption(ChannelPage* page);
+    // The tab's mark: none, new messages, or mentions (stronger).
+    void ShowPageActivity(ChannelPage* page);
+    // The mentions of every page, for the tray.
+    void CountMentions();
     void PageClosing(ChannelPage* page);
     void OnPageClose(wxAuiNotebookEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);
@@ -126,8 +136,9 @@ private:
     ChannelListDlg* channelList_ = nullptr;
     std::unique_ptr<ChatAttention> attention_;
     ChatLogFiles chatLogs_;  // written out when the loop goes idle
-    // Runs while the link is up or being opened, so that the session can
-    // look at the clock (the registration time-out).
+    // Runs while the link is up or being opened, or a connect waits for its
+    // time, so that the session can look at the clock (the registration
+    // time-out, the next connect).
     wxTimer linkClock_;
     // Made last and gone first: it holds the view, the link and the settings.
     std::unique_ptr<ChatSession> session_;

@@ -40,6 +40,7 @@ public:
         link = on;
         calls.push_back(std::string("LinkState ") + (on ? "on" : "off"));
     }
+    void ShowGlobalLinkWaiting() override { calls.push_back("LinkWaiting"); }
     void ShowAlertLine(const std::string& text, bool createPage) override
     {
         calls.push_back("Alert " + text + (createPage ? " +page" : ""));

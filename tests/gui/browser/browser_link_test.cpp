@@ -136,8 +136,13 @@ TEST(BrowserLink, LosingTheLinkClearsOnlyTheServerListAndTheLinkCanBeReopened)
 
     rig.global.CloseClient();
     ASSERT_TRUE(guitest::WaitFor([&] { return !rig.host.link; }));
+    // A link that drops by itself is tried again after a wait, and both
+    // commands are offered meanwhile.
     EXPECT_EQ(rig.host.TakeCalls(), (Calls{"EnableJoin off", "LinkState off", "EnableRefresh off",
-                                           "Alert Disconnected from global server. +page"}));
+                                           "Alert Disconnected from global server. +page",
+                                           "Alert Connecting again to the global server in 5 seconds. +page",
+                                           "LinkWaiting"}));
+    EXPECT_TRUE(rig.browser->Session().GlobalReconnectWaiting());
     EXPECT_EQ(rig.serverList->GetItemCount(), 0);
     EXPECT_EQ(rig.browser->Directory().Count(), 0);
     EXPECT_EQ(rig.playerList->GetItemCount(), 4);
@@ -171,9 +176,19 @@ TEST(BrowserLink, ARefusedConnectionEndsDisconnected)
     ASSERT_NE(closedPort, 0);
     Rig rig(closedPort);
     rig.browser->ConnectGlobalServer();
-    ASSERT_TRUE(guitest::WaitFor([&] { return rig.host.calls.size() >= 5; }));
+    ASSERT_TRUE(guitest::WaitFor([&] { return rig.host.calls.size() >= 7; }));
     EXPECT_EQ(rig.host.TakeCalls(), (Calls{"LinkState on", "EnableJoin off", "LinkState off", "EnableRefresh off",
-                                           "Alert Disconnected from global server. +page"}));
+                                           "Alert Disconnected from global server. +page",
+                                           "Alert Connecting again to the global server in 5 seconds. +page",
+                                           "LinkWaiting"}));
+    // The next try comes by itself after the wait, and is refused again.
+    ASSERT_TRUE(guitest::WaitFor([&] { return rig.host.calls.size() >= 7; }, 10000));
+    EXPECT_EQ(rig.host.TakeCalls(), (Calls{"LinkState on", "EnableJoin off", "LinkState off", "EnableRefresh off",
+                                           "Alert Disconnected from global server. +page",
+                                           "Alert Connecting again to the global server in 15 seconds. +page",
+                                           "LinkWaiting"}));
+    rig.browser->DisconnectGlobalServer();
+    EXPECT_FALSE(rig.browser->Session().GlobalReconnectWaiting());
 }
 
 TEST(BrowserLink, RefreshEmptiesTheListsAndRebuildsThemInReplyOrder)

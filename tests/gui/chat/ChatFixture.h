@@ -194,6 +194,12 @@ protected:
                 return WxChatView::WindowOf(w.window);
         return nullptr;
     }
+    std::string Caption(ChannelPage* page)
+    {
+        const int index = frame->ChatNotebook()->GetPageIndex(page);
+        return index == wxNOT_FOUND ? std::string()
+                                    : std::string(frame->ChatNotebook()->GetPageText(static_cast<size_t>(index)).utf8_str());
+    }
     std::vector<std::string> UserLines(ChannelPage* page)
     {
         std::vector<std::string> out;

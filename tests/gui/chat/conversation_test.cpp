@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "ChatFixture.h"
+#include "chatui/ChatAttention.h"
+#include "chatui/WxChatView.h"
 
 using namespace guitest;
 
@@ -106,13 +108,17 @@ TEST_P(ChatTest, DisconnectKeepsPagesAndEmptiesUserLists)
     frame->DisconnectChat();
     EXPECT_FALSE(frame->ChatConnected());
     ASSERT_NE(Page("#keep"), nullptr);
-    EXPECT_TRUE(UserLines(Page("#keep")).empty());
+    // No users, and the page says it is not joined: in its list and caption.
+    EXPECT_EQ(UserLines(Page("#keep")), std::vector<std::string>{"not joined"});
+    EXPECT_EQ(Caption(Page("#keep")), "(#keep)");
     EXPECT_TRUE(PageShows(Page("#keep"), "Disconnected from server."));
 
+    // The next welcome joins the open page again by itself.
     frame->ConnectChat();
     ASSERT_TRUE(WaitFor([&] { return Chat().ChatRegistered(); }, 10000));
-    TypeLine(Status()->CommandEdit(), "/JOIN #keep");
     EXPECT_TRUE(WaitFor([&] { return PageShows(Page("#keep"), "Rejoined channel #keep."); }));
+    EXPECT_TRUE(WaitFor([&] { return UserLines(Page("#keep")).size() == 1 && UserLines(Page("#keep"))[0] != "not joined"; }));
+    EXPECT_EQ(Caption(Page("#keep")), "#keep");
     EXPECT_EQ(Chat().JoinedChannels().size(), 1u);
 }
 
@@ -144,3 +150,48 @@ TEST_P(ChatTest, ALogThatCannotBeWrittenIsSaidOncePerFile)
 
 INSTANTIATE_TEST_SUITE_P(RealServers, ChatTest, ::testing::Values("ngircd", "inspircd"),
                          [](const auto& info) { return std::string(info.param); });
+
+// A page that is not the selected one counts its messages and mentions on
+// its tab, the tray's tooltip counts the mentions, and selecting the page
+// clears both.
+TEST_P(ChatTest, TabsShowActivityAndMentionsUntilSelected)
+{
+    StartRegistered("ann");
+    IrcPeer bob;
+    ASSERT_TRUE(bob.Connect(server->Address(), server->Port(), "bob"));
+    bob.Send("JOIN #one");
+    ASSERT_TRUE(bob.WaitForLine("JOIN"));
+    TypeLine(Status()->CommandEdit(), "/JOIN #one");
+    ASSERT_TRUE(WaitFor([&] { return Page("#one") && UserLines(Page("#one")).size() == 2; }));
+    TypeLine(Status()->CommandEdit(), "/JOIN #two");
+    ASSERT_TRUE(WaitFor([&] { return Page("#two") && frame->ChatNotebook()->GetCurrentPage() == Page("#two"); }));
+    ChannelPage* one = Page("#one");
+    wxAuiNotebook* book = frame->ChatNotebook();
+    auto marked = [&] { return book->GetPageBitmap(static_cast<size_t>(book->GetPageIndex(one))).IsOk(); };
+    EXPECT_FALSE(marked());
+
+    bob.Send("PRIVMSG #one :just chatting");
+    ASSERT_TRUE(WaitFor([&] { return PageShows(one, "<bob> just chatting"); }));
+    EXPECT_EQ(one->SinceViewed().messages, 1u);
+    EXPECT_EQ(one->SinceViewed().mentions, 0u);
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(frame->WxView()->Attention()->TrayTooltip(), "");
+
+    bob.Send("PRIVMSG #one :ANN, look here");
+    ASSERT_TRUE(WaitFor([&] { return PageShows(one, "<bob> ANN, look here"); }));
+    EXPECT_EQ(one->SinceViewed().messages, 2u);
+    EXPECT_EQ(one->SinceViewed().mentions, 1u);
+    EXPECT_EQ(frame->WxView()->Attention()->TrayTooltip(), "1 mention");
+
+    // Lines on the selected page count nothing.
+    bob.Send("JOIN #two");
+    bob.Send("PRIVMSG #two :ann too");
+    ASSERT_TRUE(WaitFor([&] { return PageShows(Page("#two"), "<bob> ann too"); }));
+    EXPECT_EQ(Page("#two")->SinceViewed().mentions, 0u);
+
+    book->SetSelection(static_cast<size_t>(book->GetPageIndex(one)));
+    PumpFor(50);
+    EXPECT_EQ(one->SinceViewed().messages, 0u);
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(frame->WxView()->Attention()->TrayTooltip(), "");
+}

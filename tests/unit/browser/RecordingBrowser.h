@@ -21,6 +21,10 @@ public:
     void EnableRefresh(bool on) override { Note(std::string("refresh ") + (on ? "on" : "off")); }
     void EnableJoin(bool on) override { Note(std::string("join ") + (on ? "on" : "off")); }
     void ShowGlobalLinkState(bool on) override { Note(std::string("link ") + (on ? "on" : "off")); }
+    void WaitForGlobalReconnect(std::optional<int> seconds) override
+    {
+        Note(seconds ? "reconnect in " + std::to_string(*seconds) + " s" : std::string("reconnect not waiting"));
+    }
     void ShowAlertLine(const std::string& text, bool createPage) override
     {
         Note("alert " + text + (createPage ? " +page" : ""));

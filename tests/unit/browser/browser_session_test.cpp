@@ -63,6 +63,7 @@ Step Global(const std::string& bytes, Calls expect)
 {
     return {"global", [bytes](Env& e) { e.session.GlobalInput(bytes); }, std::move(expect)};
 }
+Step Due(Calls expect) { return {"due", [](Env& e) { e.session.GlobalReconnectDue(); }, std::move(expect)}; }
 Step Buffer(size_t asked, size_t granted)
 {
     return {"buffer", [=](Env& e) { e.session.QueryBufferGranted(asked, granted); }, {}};
@@ -120,12 +121,21 @@ Step Refresh(Calls expect) { return {"refresh", [](Env& e) { e.session.RefreshSe
 
 const Calls kDisconnected = {"join off", "link off", "refresh off", "all rows deleted", "close",
                              "alert Disconnected from global server. +page"};
+const Calls kRetry = {"reconnect not waiting", "link on", "connect"};
 const Calls kUp = {"refresh on", "alert Connected to global server."};
 
 Calls Then(Calls a, const Calls& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// The link ended by itself: closed as above, then a connect after the wait.
+Calls Redialled(int seconds)
+{
+    const std::string wait = std::to_string(seconds);
+    return Then(kDisconnected, {"alert Connecting again to the global server in " + wait + " seconds. +page",
+                                "reconnect in " + wait + " s"});
 }
 
 // Connected, with servers A (127.0.0.2, id 1) and B (127.0.0.3, id 2)
@@ -159,10 +169,10 @@ std::vector<Case> Cases()
 {
     return {
         {"the link goes up and is lost; stale notifications do nothing",
-         {Connect({"link on", "connect"}), Connected(kUp), Lost(kDisconnected), Lost({}), Connected({}),
+         {Connect({"link on", "connect"}), Connected(kUp), Lost(Redialled(5)), Lost({}), Connected({}),
           Global(L(1, "127.0.0.2"), {})}},
-        {"a connect that fails at once ends disconnected",
-         {Connect(Then({"link on", "connect"}, kDisconnected))},
+        {"a connect that fails at once ends disconnected until the next try",
+         {Connect(Then({"link on", "connect"}, Redialled(5))), Due(Then(kRetry, Redialled(15)))},
          [](RecordingBrowser& r) { r.connectStart = GlobalLinkPort::ConnectStart::Failed; }},
         {"a connect that waits for the name lookup says so, then goes up",
          {Connect({"link on", "connect", "alert Looking up global.example\u2026"}), Connected(kUp)},
@@ -212,7 +222,15 @@ std::vector<Case> Cases()
                             Pump({"send 127.0.0.2 127.0.0.3", "wake in 1000 ms"}), Reply("127.0.0.2", "A", 0, {"rows 1"}),
                             Reply("127.0.0.3", "B", 0, {"rows 2", "settled"})})},
         {"losing the link empties the rows and keeps the details",
-         Script(TwoRows(), {Select(0, {"join on", "details B 0 players"}), Lost(kDisconnected)})},
+         Script(TwoRows(), {Select(0, {"join on", "details B 0 players"}), Lost(Redialled(5))})},
+        {"a lost link comes back after growing waits; a server that speaks starts them over",
+         {Connect({"link on", "connect"}), Connected(kUp), Lost(Redialled(5)), Due(kRetry), Lost(Redialled(15)),
+          Due(kRetry), Connected(kUp), Lost(Redialled(30)), Due(kRetry), Connected(kUp),
+          Global(L(1, "127.0.0.2"), {"wake soon"}), Lost(Redialled(5))}},
+        {"the user's disconnect stops the wait, and connect tries at once",
+         {Connect({"link on", "connect"}), Connected(kUp), Lost(Redialled(5)),
+          Disconnect({"reconnect not waiting", "link off"}), Due({}), Connect({"link on", "connect"}),
+          Connected(kUp), Lost(Redialled(5)), Connect(kRetry), Due({}), Disconnect(kDisconnected), Due({})}},
         {"replies that match no server are dropped",
          Script(TwoRows(), {Reply("127.0.0.9", "X", 0, {"settled"}),
                             Reply("127.0.0.2", "A", 0, {"settled"}, "019711")})},

@@ -228,6 +228,23 @@ void RecordingView::DeleteUserItem(PageHandle page, UserItemHandle item)
     violations.push_back("DeleteUserItem on an item that is not there");
 }
 
+void RecordingView::ShowReconnectWaiting(bool waiting)
+{
+    calls.push_back(waiting ? "reconnect waiting" : "reconnect not waiting");
+}
+
+void RecordingView::ShowPageJoined(PageHandle page, bool joined)
+{
+    if (Page* p = LivePage(page, "ShowPageJoined"))
+        calls.push_back("page " + Show(p->name) + (joined ? " joined" : " not joined"));
+}
+
+void RecordingView::PageActivity(PageHandle page, bool mention)
+{
+    if (Page* p = LivePage(page, "PageActivity"); p && mention)
+        calls.push_back("mention on " + Show(p->name));
+}
+
 void RecordingView::DeleteAllUserItems(PageHandle page)
 {
     if (Page* p = LivePage(page, "DeleteAllUserItems")) {

@@ -64,9 +64,14 @@ public:
     void StartConnect() override;
     void CloseLink() override;
     void ShowChatLinkState(bool on) override;
+    void ShowReconnectWaiting(bool waiting) override;
+    void ShowPageJoined(PageHandle page, bool joined) override;
+    // Only mentions are recorded: every message on a page is activity.
+    void PageActivity(PageHandle page, bool mention) override;
     std::string Nickname() const override { return nickname; }
     void SetNickname(const std::string& nick) override;
     void SaveUserSettings() override;
+    void SaveIgnoredNicks(const std::string& encoded) override { calls.push_back("ignored saved " + Show(encoded)); }
     std::string OwnStylePrefix() const override { return ownStylePrefix; }
     void ShowOptionsDialog() override;
     void AppendToStatus(const std::string& text, ChatStyle style) override;

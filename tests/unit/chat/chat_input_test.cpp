@@ -260,7 +260,9 @@ TEST_F(Commands, ClosingTheNotificationPageSendsNothing)
     view.UserClosesPage(page);
     session.ChannelPageClosed(page, "Notification", true);
     EXPECT_THAT(view.TakeCalls(), IsEmpty());
-    // The next status text that needs a page makes a new one.
+    // The next status text that needs a page makes a new one (the first
+    // Disconnect only stops the wait for the next connect).
+    session.DisconnectChat();
     session.DisconnectChat();
     EXPECT_THAT(view.TakeCalls(), testing::Contains("create page Notification"));
 }

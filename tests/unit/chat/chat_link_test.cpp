@@ -53,8 +53,10 @@ TEST_F(Link, LostLinkEmptiesUserListsButKeepsPages)
     BuildWorld();
     session.ChatLost();
     EXPECT_THAT(view.TakeCalls(),
-                ElementsAre("users #a cleared", "users #b cleared", "status Alert |Disconnected from server.",
-                            "page #b Alert |Disconnected from server.", "link state off", "close link"));
+                ElementsAre("users #a cleared", "page #a not joined", "users #b cleared", "page #b not joined",
+                            "status Alert |Disconnected from server.", "page #b Alert |Disconnected from server.",
+                            "link state off", "close link", "status Alert |Connecting again in 5 seconds.",
+                            "page #b Alert |Connecting again in 5 seconds.", "reconnect waiting"));
     ASSERT_EQ(session.JoinedChannels().size(), 2u);
     EXPECT_THAT(Users("#a"), IsEmpty());
 
@@ -64,7 +66,7 @@ TEST_F(Link, LostLinkEmptiesUserListsButKeepsPages)
     session.ChatConnected();
     Feed(":irc.test 001 me :Welcome\r\n");
     EXPECT_THAT(FeedAndTake(":me!u@h JOIN :#a\r\n:irc.test 353 me = #a :me @op\r\n"),
-                testing::IsSupersetOf({"page #a Event |Rejoined channel #a.", "user #a + \"me\"", "user #a + \"@op\""}));
+                testing::IsSupersetOf({"page #a joined", "page #a Event |Rejoined channel #a.", "user #a + \"me\"", "user #a + \"@op\""}));
     EXPECT_EQ(Users("#a"), (std::vector<std::string>{"me", "@op"}));
     EXPECT_EQ(view.AlivePages(), 2u);
 }
@@ -84,8 +86,10 @@ TEST_F(Link, ErrorEndsTheLinkAfterTheLinesOfItsRead)
     EXPECT_THAT(FeedAndTake("ERROR :Closing link\r\n:bob!u@h PRIVMSG #a :last words\r\nPING :after\r\n"),
                 ElementsAre("page #b Alert |Closing link", "status Alert |Closing link",
                             "page #a Message |<bob> last words", "write \"PONG :after\\r\\n\"", "users #a cleared",
-                            "users #b cleared", "status Alert |Disconnected from server.",
-                            "page #b Alert |Disconnected from server.", "link state off", "close link"));
+                            "page #a not joined", "users #b cleared", "page #b not joined",
+                            "status Alert |Disconnected from server.", "page #b Alert |Disconnected from server.",
+                            "link state off", "close link", "status Alert |Connecting again in 5 seconds.",
+                            "page #b Alert |Connecting again in 5 seconds.", "reconnect waiting"));
     EXPECT_EQ(session.Buffer().CompleteLines(), 0u);
 }
 
@@ -95,7 +99,9 @@ TEST_F(Link, ErrorWithoutAPageOpensTheNotificationPage)
     EXPECT_THAT(FeedAndTake("ERROR :Closing link\r\n"),
                 ElementsAre("create page Notification", "page Notification Alert |Closing link",
                             "status Alert |Closing link", "status Alert |Disconnected from server.",
-                            "page Notification Alert |Disconnected from server.", "link state off", "close link"));
+                            "page Notification Alert |Disconnected from server.", "link state off", "close link",
+                            "status Alert |Connecting again in 5 seconds.",
+                            "page Notification Alert |Connecting again in 5 seconds.", "reconnect waiting"));
 }
 
 TEST_F(Link, AStalePartialLineDoesNotSpoilTheNextLink)
@@ -156,7 +162,10 @@ TEST_F(Link, RegistrationTimesOutAfterAMinute)
                             AllOf(StartsWith("page Notification Alert"), HasSubstr(kNoAnswer)),
                             AllOf(StartsWith("status Alert"), HasSubstr("Disconnected from server.")),
                             AllOf(StartsWith("page Notification Alert"), HasSubstr("Disconnected from server.")),
-                            "link state off", "close link"));
+                            "link state off", "close link",
+                            AllOf(StartsWith("status Alert"), HasSubstr("Connecting again in 5 seconds.")),
+                            AllOf(StartsWith("page Notification Alert"), HasSubstr("Connecting again in 5 seconds.")),
+                            "reconnect waiting"));
 }
 
 TEST_F(Link, AWelcomeInTimeEndsTheWait)

@@ -145,6 +145,9 @@ TEST(ChatNotices, UnreadCountAndTooltip)
     unread.MarkRead(1);
     unread.MarkRead(7);
     EXPECT_EQ(unread.Count(), 1u);
+    EXPECT_EQ(UnreadTooltip(1, 1), "1 unread private conversation, 1 mention");
+    EXPECT_EQ(UnreadTooltip(0, 3), "3 mentions");
+    EXPECT_EQ(UnreadTooltip(2, 0), "2 unread private conversations");
 }
 
 }  // namespace
