@@ -16,8 +16,9 @@ configure: build/build.ninja
 build: configure
 	cmake --build --preset default
 
-run: deps
-	@$(MAKE) --no-print-directory build
+# Builds only the program and the development network it runs against.
+run: deps configure
+	cmake --build --preset default --target quenlo quenlo-devnet
 	tools/run-dev.sh
 
 test: deps
