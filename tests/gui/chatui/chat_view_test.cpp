@@ -85,9 +85,13 @@ TEST_F(ChatView, DrawsRunsInTheirColours)
 }
 
 // What the view draws must reach the screen itself, not only its own picture:
-// read back from the X server, the red run is there.
+// read back from the X server, the red run is there (a view made a window of
+// X11's own stayed blank there while its picture was right).
 TEST_F(ChatView, WhatItDrawsReachesTheScreen)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "X11 only: under Wine the screen cannot be read back this way";
+#endif
     page->AppendChatText("\r\n[12:00:00] <ann> \x03" "4,1 RED ON BLACK \x0F" "plain", ChatStyle::Event);
     ASSERT_TRUE(guitest::WaitFor([&] { return View()->IsShownOnScreen(); }));
     guitest::PumpFor(300);
