@@ -49,7 +49,7 @@ TEST(LineSearch, Table)
         {"a lone match is found again going older", "there", LineMatch{1, 12, 17}, O,
          LineMatch{1, 12, 17}},
         {"bytes beyond ASCII match as they are", "\xc3\xa9 h", std::nullopt, N,
-         LineMatch{4, 4, 8}},
+         LineMatch{4, 3, 7}},
         {"bytes beyond ASCII are not folded", "\xc3\x89", std::nullopt, N, std::nullopt},
         {"no match", "absent", std::nullopt, O, std::nullopt},
         {"empty needle finds nothing", "", std::nullopt, N, std::nullopt},
