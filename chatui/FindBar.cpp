@@ -16,6 +16,9 @@ FindBar::FindBar(wxWindow* parent, ChatCtrl* view, wxTextCtrl* input)
       view_(view),
       input_(input)
 {
+    // Hidden before its controls exist, so that none is ever allocated the
+    // empty space a closed bar has.
+    Hide();
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     field_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, FromDIP(wxSize(200, -1)), 0,
                             wxDefaultValidator, "FindField");
@@ -36,7 +39,6 @@ FindBar::FindBar(wxWindow* parent, ChatCtrl* view, wxTextCtrl* input)
     sizer->Add(status_, 0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(4));
     sizer->Add(close, 0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(2));
     SetSizer(sizer);
-    Hide();
 
     // The hook sees Enter and Escape before a dialog turns them into its
     // default button or its closing.
