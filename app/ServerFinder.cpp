@@ -8,6 +8,9 @@
 #include "browser/ServerBrowser.h"
 #include "browser/ServerListCtrl.h"
 #include "browser/ServerViewText.h"
+#include "chatui/ChannelPage.h"
+#include "chatui/ChatCtrl.h"
+#include "chatui/FindBar.h"
 
 ServerFinder::ServerFinder(VandorClientFrm& frame, wxToolBar* toolBar, wxMenuBar* menuBar)
     : frame_(frame), menuBar_(menuBar)
@@ -215,6 +218,20 @@ void ServerFinder::OnMenu(wxCommandEvent& event)
     const int id = event.GetId();
     ServerBrowser* browser = frame_.Browser();
     if (id == ID_MENU_FIND_SERVER) {
+        // With the focus in a channel page's view, input line or find bar,
+        // Ctrl+F searches that page; anywhere else it filters servers.
+        wxWindow* focus = wxWindow::FindFocus();
+        for (wxWindow* w = focus; w; w = w->GetParent()) {
+            if (auto* page = dynamic_cast<ChannelPage*>(w)) {
+                FindBar* bar = page->FindInPage();
+                const bool inBar = focus == bar || (focus && focus->GetParent() == bar);
+                if (focus == page->ChatBox() || focus == page->CommandEdit() || inBar) {
+                    bar->Open();
+                    return;
+                }
+                break;
+            }
+        }
         text_->SetFocus();
         text_->SelectAll();
     } else if (id == ID_MENU_HIDE_FULL || id == ID_MENU_HIDE_EMPTY || id == ID_MENU_OPEN_ONLY ||

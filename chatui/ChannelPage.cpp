@@ -1,5 +1,7 @@
 #include "chatui/ChannelPage.h"
 
+#include "chatui/FindBar.h"
+
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
@@ -38,6 +40,16 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
                                   wxWANTS_CHARS | wxTE_PROCESS_ENTER, wxDefaultValidator, "CommandEdit");
     commandEdit_->SetFont(ChatFont());
     leftSizer->Add(commandEdit_, 0, wxEXPAND, 0);
+    findBar_ = new FindBar(left, chatBox_, commandEdit_);
+    leftSizer->Insert(1, findBar_, 0, wxEXPAND, 0);
+    // Ctrl+F only while the focus is in the chat side of the page; elsewhere
+    // in the main window it stays the server filter's.
+    left->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (FindBar::IsOpenKey(event))
+            findBar_->Open();
+        else
+            event.Skip();
+    });
 
     userList_ = new wxTreeCtrl(splitter_, ID_USER_LIST, FromDIP(wxPoint(175, 5)), FromDIP(wxSize(145, 140)),
                                wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS, wxDefaultValidator, "UserList");

@@ -16,6 +16,7 @@
 #include "chatui/ChatWindowHost.h"
 
 class ChatCtrl;
+class FindBar;
 class InputLineKeys;
 
 class ChannelPage : public wxPanel {
@@ -47,6 +48,7 @@ public:
     void SetNotification(bool on) { notification_ = on; }
 
     ChatCtrl* ChatBox() const { return chatBox_; }
+    FindBar* FindInPage() const { return findBar_; }
     wxTextCtrl* CommandEdit() const { return commandEdit_; }
     wxTreeCtrl* UserList() const { return userList_; }
     wxSplitterWindow* Splitter() const { return splitter_; }
@@ -85,6 +87,7 @@ private:
     bool userMovedSash_ = false;
     wxSplitterWindow* splitter_ = nullptr;
     ChatCtrl* chatBox_ = nullptr;
+    FindBar* findBar_ = nullptr;
     wxTextCtrl* commandEdit_ = nullptr;
     wxTreeCtrl* userList_ = nullptr;
     wxTreeItemId root_;

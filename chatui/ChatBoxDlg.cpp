@@ -1,5 +1,7 @@
 #include "chatui/ChatBoxDlg.h"
 
+#include "chatui/FindBar.h"
+
 #include <wx/sizer.h>
 
 #include "base/WxFonts.h"
@@ -27,6 +29,14 @@ ChatBoxDlg::ChatBoxDlg(wxWindow* parent, wxWindowID id, const wxString& title, c
                                   FromDIP(controls.editSize),
                                   wxWANTS_CHARS | wxTE_PROCESS_ENTER, wxDefaultValidator, controls.editName);
     sizer->Add(commandEdit_, 0, wxEXPAND, 0);
+    findBar_ = new FindBar(this, chatBox_, commandEdit_);
+    sizer->Insert(1, findBar_, 0, wxEXPAND, 0);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (FindBar::IsOpenKey(event))
+            findBar_->Open();
+        else
+            event.Skip();
+    });
     SetTitle(title);
     Layout();
     sizer->Fit(this);

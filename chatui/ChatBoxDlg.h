@@ -12,12 +12,14 @@
 #include "chatui/InputLineKeys.h"
 
 class ChatCtrl;
+class FindBar;
 
 class ChatBoxDlg : public wxDialog {
 public:
     ~ChatBoxDlg() override;
 
     ChatCtrl* ChatBox() const { return chatBox_; }
+    FindBar* FindInWindow() const { return findBar_; }
     wxTextCtrl* CommandEdit() const { return commandEdit_; }
 
 protected:
@@ -43,6 +45,7 @@ private:
     void OnEnter(wxCommandEvent& event);
 
     ChatCtrl* chatBox_ = nullptr;
+    FindBar* findBar_ = nullptr;
     wxTextCtrl* commandEdit_ = nullptr;
     // Tab completes nicknames (where there are any); Up and Down recall lines.
     std::unique_ptr<InputLineKeys> inputKeys_;
