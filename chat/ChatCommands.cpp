@@ -74,6 +74,10 @@ InputLineOutcome ChatSession::ChannelInputEntered(PageHandle page, const std::st
         view_.AppendToPage(page, Line(kCannotSendHere), ChatStyle::Message);
         return {true, false};
     }
+    if (!link_.IsConnected()) {
+        view_.AppendToPage(page, Line(StatusTexts::NotConnected), ChatStyle::Alert);
+        return {true, true};
+    }
     EnterInConversation(name, value, [&](const std::string& line, ChatStyle style) {
         view_.AppendToPage(page, line, style);
     });

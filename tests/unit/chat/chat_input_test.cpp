@@ -45,7 +45,8 @@ const EnterCase kEnterCases[] = {
      {"write \"PRIVMSG ann :\\x0304\\x02hello\\r\\n\"", "private ann Message |<me> \\x0304\\x02hello"}, kClear},
 
     {"ChannelEmpty", Where::Channel, true, "", {}, kKeep},
-    {"ChannelOffline", Where::Channel, false, "hello", {"page #a Alert |Disconnected from server."}, kClearFocus},
+    {"ChannelOffline", Where::Channel, false, "hello", {"page #a Alert |Not connected"}, kClearFocus},
+    {"ChannelOfflineCommand", Where::Channel, false, "/me waves", {"page #a Alert |Not connected"}, kClearFocus},
     {"ChannelAction", Where::Channel, true, "/ME waves",
      {"write \"PRIVMSG #a :\\x01ACTION waves\\x01\\r\\n\"", "page #a Action |me waves"}, kClearFocus},
     {"ChannelRaw", Where::Channel, true, "/JOIN #x", {"write \"JOIN #x\\r\\n\""}, kClearFocus},
