@@ -166,6 +166,28 @@ void ChatSession::PrivateWindowClosed(PrivateWindowHandle window)
     }
 }
 
+void ChatSession::IgnoreRequested(PageHandle page, UserItemHandle item, bool ignore)
+{
+    const auto entry = FindChannelByPage(joinedChannels_, page);
+    if (!entry)
+        return;
+    const auto user = FindUserByItem(joinedChannels_[*entry], item);
+    if (!user)
+        return;
+    const std::string nick = joinedChannels_[*entry].users[*user].nick;
+    TypedCommand(joinedChannels_[*entry].name, (ignore ? "/IGNORE " : "/UNIGNORE ") + nick,
+                 [&](const std::string& line, ChatStyle style) { view_.AppendToPage(page, line, style); });
+}
+
+bool ChatSession::UserIgnored(PageHandle page, UserItemHandle item) const
+{
+    const auto entry = FindChannelByPage(joinedChannels_, page);
+    if (!entry)
+        return false;
+    const auto user = FindUserByItem(joinedChannels_[*entry], item);
+    return user && ignored_.Contains(joinedChannels_[*entry].users[*user].nick, features_.caseMapping);
+}
+
 void ChatSession::PrivateChatRequested(PageHandle page, UserItemHandle item)
 {
     const auto entry = FindChannelByPage(joinedChannels_, page);

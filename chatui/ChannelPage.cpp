@@ -16,6 +16,8 @@ wxBEGIN_EVENT_TABLE(ChannelPage, wxPanel)
     EVT_TREE_ITEM_RIGHT_CLICK(ChannelPage::ID_USER_LIST, ChannelPage::OnSelectEventItem)
     EVT_TREE_ITEM_MENU(ChannelPage::ID_USER_LIST, ChannelPage::OnItemMenu)
     EVT_MENU(ChannelPage::ID_PRIVATE_CHAT, ChannelPage::OnPrivateChat)
+    EVT_MENU(ChannelPage::ID_IGNORE, ChannelPage::OnIgnore)
+    EVT_MENU(ChannelPage::ID_STOP_IGNORING, ChannelPage::OnIgnore)
     EVT_TEXT_ENTER(ChannelPage::ID_COMMAND_EDIT, ChannelPage::OnEnter)
     EVT_SPLITTER_SASH_POS_CHANGING(ChannelPage::ID_SPLITTER, ChannelPage::OnSashChanging)
     EVT_SIZE(ChannelPage::OnSize)
@@ -48,6 +50,9 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
     SetSizer(sizer);
 
     userMenu_.Append(ID_PRIVATE_CHAT, "Private Chat");
+    userMenu_.AppendSeparator();
+    userMenu_.Append(ID_IGNORE, "Ignore");
+    userMenu_.Append(ID_STOP_IGNORING, "Stop ignoring");
 
     splitter_->SetMinimumPaneSize(FromDIP(130));
     splitter_->SplitVertically(left, userList_, -FromDIP(kUserListWidth));
@@ -133,6 +138,7 @@ void ChannelPage::OnItemMenu(wxTreeEvent& event)
 {
     // At the pointer for a click; the list gives the item's place for the
     // menu key.
+    UpdateUserMenu();
     PopupMenu(&userMenu_, ScreenToClient(userList_->ClientToScreen(event.GetPoint())));
 }
 
@@ -158,6 +164,7 @@ void ChannelPage::OnUserListKey(wxKeyEvent& event)
     wxRect rect;
     if (!userList_->GetBoundingRect(item, rect, true))
         return;
+    UpdateUserMenu();
     PopupMenu(&userMenu_, ScreenToClient(userList_->ClientToScreen(rect.GetBottomLeft())));
 }
 
@@ -203,4 +210,20 @@ bool ScrollChannelPageToEnd(wxWindow* page)
         return false;
     channelPage->ChatBox()->RequestScrollToEnd();
     return true;
+}
+
+void ChannelPage::UpdateUserMenu()
+{
+    const wxTreeItemId item = userList_->GetSelection();
+    const bool user = host_ && item.IsOk() && item != root_ && item != notJoinedLine_;
+    const bool ignored = user && host_->UserIgnored(this, item);
+    userMenu_.Enable(ID_IGNORE, user && !ignored);
+    userMenu_.Enable(ID_STOP_IGNORING, user && ignored);
+}
+
+void ChannelPage::OnIgnore(wxCommandEvent& event)
+{
+    const wxTreeItemId item = userList_->GetSelection();
+    if (host_ && item.IsOk() && item != root_ && item != notJoinedLine_)
+        host_->IgnoreRequested(this, item, event.GetId() == ID_IGNORE);
 }

@@ -26,6 +26,8 @@ public:
         ID_USER_LIST = 1002,
         ID_SPLITTER = 1003,
         ID_PRIVATE_CHAT = 1004,
+        ID_IGNORE = 1005,
+        ID_STOP_IGNORING = 1006,
     };
 
     ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::string& name,
@@ -49,6 +51,7 @@ public:
     ChatCtrl* ChatBox() const { return chatBox_; }
     wxTextCtrl* CommandEdit() const { return commandEdit_; }
     wxTreeCtrl* UserList() const { return userList_; }
+    wxMenu* UserMenu() { UpdateUserMenu(); return &userMenu_; }
     wxSplitterWindow* Splitter() const { return splitter_; }
 
     // User lines, in the order they are added (text as bytes: prefix + nick).
@@ -73,6 +76,9 @@ private:
     void OnItemMenu(wxTreeEvent& event);
     void OnUserListKey(wxKeyEvent& event);
     void OnPrivateChat(wxCommandEvent& event);
+    void OnIgnore(wxCommandEvent& event);
+    // Offers "Ignore" or "Stop ignoring", whichever applies to the selected user.
+    void UpdateUserMenu();
     void OnEnter(wxCommandEvent& event);
     void OnSashChanging(wxSplitterEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -249,6 +249,16 @@ void WxChatView::PrivateChatRequested(ChannelPage* page, wxTreeItemId item)
     session_->PrivateChatRequested(HandleOf(page), HandleOfItem(item));
 }
 
+void WxChatView::IgnoreRequested(ChannelPage* page, wxTreeItemId item, bool ignore)
+{
+    session_->IgnoreRequested(HandleOf(page), HandleOfItem(item), ignore);
+}
+
+bool WxChatView::UserIgnored(ChannelPage* page, wxTreeItemId item)
+{
+    return session_->UserIgnored(HandleOf(page), HandleOfItem(item));
+}
+
 void WxChatView::PrivateWindowClosing(PrivmsgDlg* window)
 {
     session_->PrivateWindowClosed(HandleOf(window));

@@ -71,6 +71,8 @@ public:
     InputLineOutcome PrivateInputEntered(PrivmsgDlg* window, const std::string& value) override;
     InputLineOutcome ChannelInputEntered(ChannelPage* page, const std::string& value) override;
     void PrivateChatRequested(ChannelPage* page, wxTreeItemId item) override;
+    void IgnoreRequested(ChannelPage* page, wxTreeItemId item, bool ignore) override;
+    bool UserIgnored(ChannelPage* page, wxTreeItemId item) override;
     void PrivateWindowClosing(PrivmsgDlg* window) override;
     void ChannelRowActivated(const std::string& channel) override;
     void ChannelListClosing(ChannelListDlg* window) override;
