@@ -41,9 +41,17 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
     commandEdit_->SetFont(ChatFont());
     leftSizer->Add(commandEdit_, 0, wxEXPAND, 0);
 
-    userList_ = new wxTreeCtrl(splitter_, ID_USER_LIST, FromDIP(wxPoint(175, 5)), FromDIP(wxSize(145, 140)),
+    auto* right = new wxPanel(splitter_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+                              "userPane");
+    auto* rightSizer = new wxBoxSizer(wxVERTICAL);
+    right->SetSizer(rightSizer);
+    userCount_ = new wxStaticText(right, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                  wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END, "UserCount");
+    rightSizer->Add(userCount_, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(2));
+    userList_ = new wxTreeCtrl(right, ID_USER_LIST, FromDIP(wxPoint(175, 5)), FromDIP(wxSize(145, 140)),
                                wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS, wxDefaultValidator, "UserList");
     userList_->SetFont(ListFont());
+    rightSizer->Add(userList_, 1, wxEXPAND);
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(splitter_, 1, wxEXPAND);
@@ -55,7 +63,7 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
     userMenu_.Append(ID_STOP_IGNORING, "Stop ignoring");
 
     splitter_->SetMinimumPaneSize(FromDIP(130));
-    splitter_->SplitVertically(left, userList_, -FromDIP(kUserListWidth));
+    splitter_->SplitVertically(left, right, -FromDIP(kUserListWidth));
     // The left pane takes every change of width, the user list keeps its own.
     splitter_->SetSashGravity(1.0);
 
@@ -226,4 +234,11 @@ void ChannelPage::OnIgnore(wxCommandEvent& event)
     const wxTreeItemId item = userList_->GetSelection();
     if (host_ && item.IsOk() && item != root_ && item != notJoinedLine_)
         host_->IgnoreRequested(this, item, event.GetId() == ID_IGNORE);
+}
+
+void ChannelPage::SetUserCountText(const std::string& text)
+{
+    const wxString shown = BytesToWx(text);
+    if (userCount_->GetLabel() != shown)
+        userCount_->SetLabel(shown);
 }

@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
@@ -51,6 +52,9 @@ public:
     ChatCtrl* ChatBox() const { return chatBox_; }
     wxTextCtrl* CommandEdit() const { return commandEdit_; }
     wxTreeCtrl* UserList() const { return userList_; }
+    // The line above the user list: how many users and ops the channel has.
+    wxStaticText* UserCount() const { return userCount_; }
+    void SetUserCountText(const std::string& text);
     wxMenu* UserMenu() { UpdateUserMenu(); return &userMenu_; }
     wxSplitterWindow* Splitter() const { return splitter_; }
 
@@ -93,6 +97,7 @@ private:
     ChatCtrl* chatBox_ = nullptr;
     wxTextCtrl* commandEdit_ = nullptr;
     wxTreeCtrl* userList_ = nullptr;
+    wxStaticText* userCount_ = nullptr;
     wxTreeItemId root_;
     wxTreeItemId notJoinedLine_;
     Activity sinceViewed_;
