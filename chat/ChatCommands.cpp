@@ -74,6 +74,10 @@ InputLineOutcome ChatSession::ChannelInputEntered(PageHandle page, const std::st
         view_.AppendToPage(page, Line(kCannotSendHere), ChatStyle::Message);
         return {true, false};
     }
+    if (!link_.IsConnected()) {
+        view_.AppendToPage(page, Line(StatusTexts::NotConnected), ChatStyle::Alert);
+        return {true, true};
+    }
     EnterInConversation(name, value, [&](const std::string& line, ChatStyle style) {
         view_.AppendToPage(page, line, style);
     });
@@ -160,6 +164,28 @@ void ChatSession::PrivateWindowClosed(PrivateWindowHandle window)
         privateWindows_.erase(privateWindows_.begin() + static_cast<std::ptrdiff_t>(*found));
         toldPrivateBound_ = false;
     }
+}
+
+void ChatSession::IgnoreRequested(PageHandle page, UserItemHandle item, bool ignore)
+{
+    const auto entry = FindChannelByPage(joinedChannels_, page);
+    if (!entry)
+        return;
+    const auto user = FindUserByItem(joinedChannels_[*entry], item);
+    if (!user)
+        return;
+    const std::string nick = joinedChannels_[*entry].users[*user].nick;
+    TypedCommand(joinedChannels_[*entry].name, (ignore ? "/IGNORE " : "/UNIGNORE ") + nick,
+                 [&](const std::string& line, ChatStyle style) { view_.AppendToPage(page, line, style); });
+}
+
+bool ChatSession::UserIgnored(PageHandle page, UserItemHandle item) const
+{
+    const auto entry = FindChannelByPage(joinedChannels_, page);
+    if (!entry)
+        return false;
+    const auto user = FindUserByItem(joinedChannels_[*entry], item);
+    return user && ignored_.Contains(joinedChannels_[*entry].users[*user].nick, features_.caseMapping);
 }
 
 void ChatSession::PrivateChatRequested(PageHandle page, UserItemHandle item)

@@ -116,6 +116,10 @@ public:
     void PrivateWindowClosed(PrivateWindowHandle window);
     // "Private Chat" (or a double click) on a line of a page's user list.
     void PrivateChatRequested(PageHandle page, UserItemHandle item);
+    // "Ignore" / "Stop ignoring" on a user line: the same as /ignore and
+    // /unignore with that user's nick, answered on the page.
+    void IgnoreRequested(PageHandle page, UserItemHandle item, bool ignore);
+    bool UserIgnored(PageHandle page, UserItemHandle item) const;
 
     // --- state ---
     const std::string& CurrentNick() const { return currentNick_; }

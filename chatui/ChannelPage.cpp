@@ -18,6 +18,8 @@ wxBEGIN_EVENT_TABLE(ChannelPage, wxPanel)
     EVT_TREE_ITEM_RIGHT_CLICK(ChannelPage::ID_USER_LIST, ChannelPage::OnSelectEventItem)
     EVT_TREE_ITEM_MENU(ChannelPage::ID_USER_LIST, ChannelPage::OnItemMenu)
     EVT_MENU(ChannelPage::ID_PRIVATE_CHAT, ChannelPage::OnPrivateChat)
+    EVT_MENU(ChannelPage::ID_IGNORE, ChannelPage::OnIgnore)
+    EVT_MENU(ChannelPage::ID_STOP_IGNORING, ChannelPage::OnIgnore)
     EVT_TEXT_ENTER(ChannelPage::ID_COMMAND_EDIT, ChannelPage::OnEnter)
     EVT_SPLITTER_SASH_POS_CHANGING(ChannelPage::ID_SPLITTER, ChannelPage::OnSashChanging)
     EVT_SIZE(ChannelPage::OnSize)
@@ -51,18 +53,29 @@ ChannelPage::ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::st
             event.Skip();
     });
 
-    userList_ = new wxTreeCtrl(splitter_, ID_USER_LIST, FromDIP(wxPoint(175, 5)), FromDIP(wxSize(145, 140)),
+    auto* right = new wxPanel(splitter_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+                              "userPane");
+    auto* rightSizer = new wxBoxSizer(wxVERTICAL);
+    right->SetSizer(rightSizer);
+    userCount_ = new wxStaticText(right, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                  wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END, "UserCount");
+    rightSizer->Add(userCount_, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(2));
+    userList_ = new wxTreeCtrl(right, ID_USER_LIST, FromDIP(wxPoint(175, 5)), FromDIP(wxSize(145, 140)),
                                wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS, wxDefaultValidator, "UserList");
     userList_->SetFont(ListFont());
+    rightSizer->Add(userList_, 1, wxEXPAND);
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(splitter_, 1, wxEXPAND);
     SetSizer(sizer);
 
     userMenu_.Append(ID_PRIVATE_CHAT, "Private Chat");
+    userMenu_.AppendSeparator();
+    userMenu_.Append(ID_IGNORE, "Ignore");
+    userMenu_.Append(ID_STOP_IGNORING, "Stop ignoring");
 
     splitter_->SetMinimumPaneSize(FromDIP(130));
-    splitter_->SplitVertically(left, userList_, -FromDIP(kUserListWidth));
+    splitter_->SplitVertically(left, right, -FromDIP(kUserListWidth));
     // The left pane takes every change of width, the user list keeps its own.
     splitter_->SetSashGravity(1.0);
 
@@ -145,6 +158,7 @@ void ChannelPage::OnItemMenu(wxTreeEvent& event)
 {
     // At the pointer for a click; the list gives the item's place for the
     // menu key.
+    UpdateUserMenu();
     PopupMenu(&userMenu_, ScreenToClient(userList_->ClientToScreen(event.GetPoint())));
 }
 
@@ -170,6 +184,7 @@ void ChannelPage::OnUserListKey(wxKeyEvent& event)
     wxRect rect;
     if (!userList_->GetBoundingRect(item, rect, true))
         return;
+    UpdateUserMenu();
     PopupMenu(&userMenu_, ScreenToClient(userList_->ClientToScreen(rect.GetBottomLeft())));
 }
 
@@ -215,4 +230,27 @@ bool ScrollChannelPageToEnd(wxWindow* page)
         return false;
     channelPage->ChatBox()->RequestScrollToEnd();
     return true;
+}
+
+void ChannelPage::UpdateUserMenu()
+{
+    const wxTreeItemId item = userList_->GetSelection();
+    const bool user = host_ && item.IsOk() && item != root_ && item != notJoinedLine_;
+    const bool ignored = user && host_->UserIgnored(this, item);
+    userMenu_.Enable(ID_IGNORE, user && !ignored);
+    userMenu_.Enable(ID_STOP_IGNORING, user && ignored);
+}
+
+void ChannelPage::OnIgnore(wxCommandEvent& event)
+{
+    const wxTreeItemId item = userList_->GetSelection();
+    if (host_ && item.IsOk() && item != root_ && item != notJoinedLine_)
+        host_->IgnoreRequested(this, item, event.GetId() == ID_IGNORE);
+}
+
+void ChannelPage::SetUserCountText(const std::string& text)
+{
+    const wxString shown = BytesToWx(text);
+    if (userCount_->GetLabel() != shown)
+        userCount_->SetLabel(shown);
 }

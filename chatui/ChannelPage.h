@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
@@ -27,6 +28,8 @@ public:
         ID_USER_LIST = 1002,
         ID_SPLITTER = 1003,
         ID_PRIVATE_CHAT = 1004,
+        ID_IGNORE = 1005,
+        ID_STOP_IGNORING = 1006,
     };
 
     ChannelPage(wxWindow* notebook, ChatWindowHost* host, const std::string& name,
@@ -51,6 +54,10 @@ public:
     FindBar* FindInPage() const { return findBar_; }
     wxTextCtrl* CommandEdit() const { return commandEdit_; }
     wxTreeCtrl* UserList() const { return userList_; }
+    // The line above the user list: how many users and ops the channel has.
+    wxStaticText* UserCount() const { return userCount_; }
+    void SetUserCountText(const std::string& text);
+    wxMenu* UserMenu() { UpdateUserMenu(); return &userMenu_; }
     wxSplitterWindow* Splitter() const { return splitter_; }
 
     // User lines, in the order they are added (text as bytes: prefix + nick).
@@ -75,6 +82,9 @@ private:
     void OnItemMenu(wxTreeEvent& event);
     void OnUserListKey(wxKeyEvent& event);
     void OnPrivateChat(wxCommandEvent& event);
+    void OnIgnore(wxCommandEvent& event);
+    // Offers "Ignore" or "Stop ignoring", whichever applies to the selected user.
+    void UpdateUserMenu();
     void OnEnter(wxCommandEvent& event);
     void OnSashChanging(wxSplitterEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -90,6 +100,7 @@ private:
     FindBar* findBar_ = nullptr;
     wxTextCtrl* commandEdit_ = nullptr;
     wxTreeCtrl* userList_ = nullptr;
+    wxStaticText* userCount_ = nullptr;
     wxTreeItemId root_;
     wxTreeItemId notJoinedLine_;
     Activity sinceViewed_;

@@ -33,6 +33,10 @@ public:
 
     // "Private Chat" (or a double click) on a user line of a channel page.
     virtual void PrivateChatRequested(ChannelPage* page, wxTreeItemId item) = 0;
+    // "Ignore" / "Stop ignoring" on a user line; the menu offers the one
+    // that applies to the user.
+    virtual void IgnoreRequested(ChannelPage* page, wxTreeItemId item, bool ignore) = 0;
+    virtual bool UserIgnored(ChannelPage* page, wxTreeItemId item) = 0;
 
     // A private window is closing; it destroys itself after this call.
     virtual void PrivateWindowClosing(PrivmsgDlg* window) = 0;

@@ -12,6 +12,7 @@
 #include "base/UserSettings.h"
 #include "base/WxTextBytes.h"
 #include "chat/ChatSession.h"
+#include "chat/UserCount.h"
 #include "chatui/ChannelListDlg.h"
 #include "chatui/ChannelPage.h"
 #include "chatui/ChatAttention.h"
@@ -209,10 +210,23 @@ void WxChatView::OnPageChanged(wxAuiNotebookEvent& event)
         event.Skip();
 }
 
+void WxChatView::ShowUserCounts()
+{
+    userCountsDue_ = false;
+    if (!session_)
+        return;
+    for (const ChannelEntry& entry : session_->JoinedChannels()) {
+        ChannelPage* page = PageOf(entry.page);
+        page->SetUserCountText(page->IsNotification() ? std::string() : UserCountText(CountUsers(entry)));
+    }
+}
+
 void WxChatView::OnIdle(wxIdleEvent& event)
 {
     // Every idle turn, so once a line in a busy channel: the paths are
     // looked at once a second only.
+    if (userCountsDue_)
+        ShowUserCounts();
     chatLogs_.WriteOut(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
     event.Skip();
 }
@@ -247,6 +261,16 @@ InputLineOutcome WxChatView::ChannelInputEntered(ChannelPage* page, const std::s
 void WxChatView::PrivateChatRequested(ChannelPage* page, wxTreeItemId item)
 {
     session_->PrivateChatRequested(HandleOf(page), HandleOfItem(item));
+}
+
+void WxChatView::IgnoreRequested(ChannelPage* page, wxTreeItemId item, bool ignore)
+{
+    session_->IgnoreRequested(HandleOf(page), HandleOfItem(item), ignore);
+}
+
+bool WxChatView::UserIgnored(ChannelPage* page, wxTreeItemId item)
+{
+    return session_->UserIgnored(HandleOf(page), HandleOfItem(item));
 }
 
 void WxChatView::PrivateWindowClosing(PrivmsgDlg* window)
@@ -455,21 +479,25 @@ void WxChatView::DestroyPage(PageHandle handle)
 
 UserItemHandle WxChatView::AddUserItem(PageHandle page, const std::string& text)
 {
+    userCountsDue_ = true;
     return HandleOfItem(PageOf(page)->AddUserLine(text));
 }
 
 void WxChatView::SetUserItemText(PageHandle page, UserItemHandle item, const std::string& text)
 {
+    userCountsDue_ = true;
     PageOf(page)->SetUserLineText(ItemOf(item), text);
 }
 
 void WxChatView::DeleteUserItem(PageHandle page, UserItemHandle item)
 {
+    userCountsDue_ = true;
     PageOf(page)->DeleteUserLine(ItemOf(item));
 }
 
 void WxChatView::DeleteAllUserItems(PageHandle page)
 {
+    userCountsDue_ = true;
     PageOf(page)->DeleteAllUserLines();
 }
 

@@ -71,6 +71,8 @@ public:
     InputLineOutcome PrivateInputEntered(PrivmsgDlg* window, const std::string& value) override;
     InputLineOutcome ChannelInputEntered(ChannelPage* page, const std::string& value) override;
     void PrivateChatRequested(ChannelPage* page, wxTreeItemId item) override;
+    void IgnoreRequested(ChannelPage* page, wxTreeItemId item, bool ignore) override;
+    bool UserIgnored(ChannelPage* page, wxTreeItemId item) override;
     void PrivateWindowClosing(PrivmsgDlg* window) override;
     void ChannelRowActivated(const std::string& channel) override;
     void ChannelListClosing(ChannelListDlg* window) override;
@@ -127,6 +129,10 @@ private:
     void OnPageClose(wxAuiNotebookEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);
     void OnIdle(wxIdleEvent& event);
+    // Writes each channel's user count above its user list. The user lines
+    // change before the session's records do, so this runs when the loop
+    // goes idle after a change.
+    void ShowUserCounts();
 
     ChatShell& shell_;
     ServerEndpoints endpoints_;
@@ -135,6 +141,7 @@ private:
     ChannelPage* notificationPage_ = nullptr;
     ChannelListDlg* channelList_ = nullptr;
     std::unique_ptr<ChatAttention> attention_;
+    bool userCountsDue_ = false;
     ChatLogFiles chatLogs_;  // written out when the loop goes idle
     // Runs while the link is up or being opened, or a connect waits for its
     // time, so that the session can look at the clock (the registration

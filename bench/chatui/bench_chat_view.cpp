@@ -44,6 +44,8 @@ public:
     InputLineOutcome PrivateInputEntered(PrivmsgDlg*, const std::string&) override { return {}; }
     InputLineOutcome ChannelInputEntered(ChannelPage*, const std::string&) override { return {}; }
     void PrivateChatRequested(ChannelPage*, wxTreeItemId) override {}
+    void IgnoreRequested(ChannelPage*, wxTreeItemId, bool) override {}
+    bool UserIgnored(ChannelPage*, wxTreeItemId) override { return false; }
     void PrivateWindowClosing(PrivmsgDlg*) override {}
     void ChannelRowActivated(const std::string&) override {}
     void ChannelListClosing(ChannelListDlg*) override {}

@@ -4,6 +4,7 @@
 #include <wx/textdlg.h>
 
 #include "ChatFixture.h"
+#include "base/WxTextBytes.h"
 
 using namespace guitest;
 
@@ -34,6 +35,8 @@ TEST_P(ChatTest, ChannelPageShowsTopicJoinsModesAndParts)
     ASSERT_TRUE(WaitFor([&] { return Page("#topic") && UserLines(Page("#topic")).size() == 2; }));
     ChannelPage* page = Page("#topic");
     EXPECT_EQ(UserLines(page), (std::vector<std::string>{"ann", "@bob"}));
+    const auto countShown = [&] { return WxToBytes(page->UserCount()->GetLabel()); };
+    EXPECT_TRUE(WaitFor([&] { return countShown() == "2 users, 1 op"; })) << countShown();
     const std::string setLine = "Set by " + setter + " on " + LocalTimeText(when, "%d-%m-%Y %H:%M:%S.");
     ASSERT_TRUE(WaitFor([&] { return ShowsLine(page->ChatBox(), setLine); })) << ShownText(page->ChatBox());
     // Every reply also has its plain line in the status window.
@@ -42,6 +45,7 @@ TEST_P(ChatTest, ChannelPageShowsTopicJoinsModesAndParts)
     carol.Send("JOIN #topic");
     EXPECT_TRUE(WaitFor([&] { return UserLines(page).size() == 3; }));
     EXPECT_EQ(UserLines(page), (std::vector<std::string>{"ann", "@bob", "carol"}));
+    EXPECT_TRUE(WaitFor([&] { return countShown() == "3 users, 1 op"; })) << countShown();
 
     // A user keeps every status: taking operator status away shows the
     // voice the user still has.
@@ -58,10 +62,12 @@ TEST_P(ChatTest, ChannelPageShowsTopicJoinsModesAndParts)
         bob.Send(std::string("MODE #topic ") + c.mode);
         EXPECT_TRUE(WaitFor([&] { return UserLines(page) == c.users; })) << c.mode;
     }
+    EXPECT_TRUE(WaitFor([&] { return countShown() == "3 users, 2 ops"; })) << countShown();
 
     carol.Send("PART #topic :see you");
     EXPECT_TRUE(WaitFor([&] { return UserLines(page).size() == 2; }));
     EXPECT_EQ(UserLines(page), (std::vector<std::string>{"+ann", "@bob"}));
+    EXPECT_TRUE(WaitFor([&] { return countShown() == "2 users, 1 op"; })) << countShown();
 
     // The whole page, in order; the part reason is not shown.
     EXPECT_EQ(ShownLines(page->ChatBox()), (std::vector<std::string>{

@@ -50,12 +50,24 @@ public:
     {
         privateChats.emplace_back(page, item);
     }
+    void IgnoreRequested(ChannelPage* page, wxTreeItemId item, bool ignore) override
+    {
+        ignoreRequests.push_back({page, item, ignore});
+    }
+    bool UserIgnored(ChannelPage*, wxTreeItemId) override { return userIgnored; }
     void PrivateWindowClosing(PrivmsgDlg* window) override { closedPrivate.push_back(window); }
     void ChannelRowActivated(const std::string& channel) override { activatedChannels.push_back(channel); }
     void ChannelListClosing(ChannelListDlg* window) override { closedLists.push_back(window); }
 
     UserSettings settings;
     bool writeLogFiles = false;
+    struct IgnoreRequest {
+        ChannelPage* page;
+        wxTreeItemId item;
+        bool ignore;
+    };
+    std::vector<IgnoreRequest> ignoreRequests;
+    bool userIgnored = false;
     InputLineOutcome answer{true, true};
 
     std::vector<std::pair<std::string, std::string>> logged;

@@ -316,6 +316,37 @@ TEST_F(ChannelPageTest, ActivationAndRightClickOpenPrivateChat)
     EXPECT_EQ(host.privateChats[0].second, bob);
 }
 
+TEST_F(ChannelPageTest, TheUserMenuOffersIgnoreOrStopIgnoringForTheSelectedUser)
+{
+    page->AddUserLine("ann");
+    const wxTreeItemId bob = page->AddUserLine("bob");
+    wxTreeCtrl* tree = page->UserList();
+    wxMenu* menu = page->UserMenu();
+    // Nobody selected: neither applies.
+    tree->UnselectAll();
+    menu = page->UserMenu();
+    EXPECT_FALSE(menu->IsEnabled(ChannelPage::ID_IGNORE));
+    EXPECT_FALSE(menu->IsEnabled(ChannelPage::ID_STOP_IGNORING));
+
+    tree->SelectItem(bob);
+    for (const bool ignored : {false, true}) {
+        host.userIgnored = ignored;
+        menu = page->UserMenu();
+        ASSERT_NE(menu->FindItem(ChannelPage::ID_IGNORE), nullptr);
+        EXPECT_EQ(menu->FindItem(ChannelPage::ID_IGNORE)->GetItemLabelText(), "Ignore");
+        EXPECT_EQ(menu->FindItem(ChannelPage::ID_STOP_IGNORING)->GetItemLabelText(), "Stop ignoring");
+        EXPECT_EQ(menu->IsEnabled(ChannelPage::ID_IGNORE), !ignored);
+        EXPECT_EQ(menu->IsEnabled(ChannelPage::ID_STOP_IGNORING), ignored);
+        wxCommandEvent chosen(wxEVT_MENU, ignored ? ChannelPage::ID_STOP_IGNORING : ChannelPage::ID_IGNORE);
+        page->GetEventHandler()->ProcessEvent(chosen);
+    }
+    ASSERT_EQ(host.ignoreRequests.size(), 2u);
+    EXPECT_EQ(host.ignoreRequests[0].page, page);
+    EXPECT_EQ(host.ignoreRequests[0].item, bob);
+    EXPECT_TRUE(host.ignoreRequests[0].ignore);
+    EXPECT_FALSE(host.ignoreRequests[1].ignore);
+}
+
 TEST_F(ChannelPageTest, EnterHandsTheLineToTheHost)
 {
     host.answer = {true, true};

@@ -45,7 +45,8 @@ const EnterCase kEnterCases[] = {
      {"write \"PRIVMSG ann :\\x0304\\x02hello\\r\\n\"", "private ann Message |<me> \\x0304\\x02hello"}, kClear},
 
     {"ChannelEmpty", Where::Channel, true, "", {}, kKeep},
-    {"ChannelOffline", Where::Channel, false, "hello", {"page #a Alert |Disconnected from server."}, kClearFocus},
+    {"ChannelOffline", Where::Channel, false, "hello", {"page #a Alert |Not connected"}, kClearFocus},
+    {"ChannelOfflineCommand", Where::Channel, false, "/me waves", {"page #a Alert |Not connected"}, kClearFocus},
     {"ChannelAction", Where::Channel, true, "/ME waves",
      {"write \"PRIVMSG #a :\\x01ACTION waves\\x01\\r\\n\"", "page #a Action |me waves"}, kClearFocus},
     {"ChannelRaw", Where::Channel, true, "/JOIN #x", {"write \"JOIN #x\\r\\n\""}, kClearFocus},
@@ -287,6 +288,26 @@ TEST_F(Commands, PrivateChatRaisesAnOpenWindow)
     EXPECT_THAT(view.TakeCalls(), ElementsAre("raise private ann", "show private ann"));
     session.PrivateChatRequested(PageOf("#a"), UserItemHandle{987654});
     EXPECT_THAT(view.TakeCalls(), IsEmpty());
+}
+
+TEST_F(Commands, IgnoreFromTheUserListIgnoresThatUsersNick)
+{
+    BuildWorld();
+    Feed(":Ann!u@h JOIN :#a\r\n");
+    const ChannelUser ann = session.JoinedChannels()[0].users.back();
+    view.TakeCalls();
+    EXPECT_FALSE(session.UserIgnored(PageOf("#a"), ann.item));
+    session.IgnoreRequested(PageOf("#a"), ann.item, true);
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("page #a Event |Ignoring Ann.", "ignored saved Ann\\n"));
+    EXPECT_TRUE(session.UserIgnored(PageOf("#a"), ann.item));
+    EXPECT_TRUE(session.Ignored().Contains("ann", CaseMapping::Rfc1459));
+    session.IgnoreRequested(PageOf("#a"), ann.item, false);
+    EXPECT_THAT(view.TakeCalls(), ElementsAre("page #a Event |No longer ignoring Ann.", "ignored saved "));
+    EXPECT_FALSE(session.UserIgnored(PageOf("#a"), ann.item));
+    // A line that is not a user's does nothing.
+    session.IgnoreRequested(PageOf("#a"), UserItemHandle{987654}, true);
+    EXPECT_THAT(view.TakeCalls(), IsEmpty());
+    EXPECT_TRUE(session.Ignored().Nicks().empty());
 }
 
 TEST_F(Commands, ClosingAPrivateWindowForgetsThatWindowOnly)
