@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/TextLines.h"
 #include "base/WholeFile.h"
 
 namespace {
@@ -146,16 +147,7 @@ std::string EncodeSavedServers(const SavedServers& saved)
 std::optional<SavedServers> DecodeSavedServers(std::string_view bytes)
 {
     std::vector<std::string_view> lines;
-    for (size_t start = 0; start < bytes.size();) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
+    ForEachTextLine(bytes, [&](std::string_view line) { lines.push_back(line); });
     if (lines.empty() || lines.front() != kHeader)
         return std::nullopt;
     SavedServers saved;

@@ -1,5 +1,7 @@
 #include "chat/IgnoredNicks.h"
 
+#include "base/TextLines.h"
+
 #include <algorithm>
 
 namespace {
@@ -50,13 +52,6 @@ IgnoredNicks IgnoredNicks::Decode(std::string_view bytes, CaseMapping mapping)
     IgnoredNicks list;
     if (bytes.size() > kMaxIgnoredNicksFileSize)
         bytes = bytes.substr(0, kMaxIgnoredNicksFileSize);
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        list.Add(line, mapping);
-    }
+    ForEachTextLine(bytes, [&](std::string_view line) { list.Add(line, mapping); });
     return list;
 }

@@ -1,5 +1,7 @@
 #include "chat/KeptChannels.h"
 
+#include "base/TextLines.h"
+
 namespace {
 
 constexpr std::string_view kRejoinOn = "rejoin=yes";
@@ -30,18 +32,13 @@ KeptChannels DecodeKeptChannels(std::string_view bytes)
     KeptChannels kept;
     if (bytes.size() > kMaxKeptChannelsFileSize)
         bytes = bytes.substr(0, kMaxKeptChannelsFileSize);
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    ForEachTextLine(bytes, [&](std::string_view line) {
         if (line == kRejoinOn)
             kept.rejoinAtStart = true;
         else if (line == kRejoinOff)
             kept.rejoinAtStart = false;
         else if (CouldBeChannel(line) && kept.channels.size() < kMaxKeptChannels)
             kept.channels.emplace_back(line);
-    }
+    });
     return kept;
 }
